@@ -66,7 +66,7 @@ void DataReader::Fail()
     throw DataReaderException(std::wstring());
 }
 
-void DataReader::ReadBytes(void* dest, size_t n)
+void DataReader::ReadBytesChecked(void* dest, size_t n)
 {
     mBitIndex = 0;
     if (mMemory) {
@@ -82,54 +82,6 @@ void DataReader::ReadBytes(void* dest, size_t n)
     } else {
         throw DataReaderException(std::wstring());
     }
-}
-
-uint32_t DataReader::ReadLong()
-{
-    unsigned char b[4];
-    ReadBytes(b, 4);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-uint16_t DataReader::ReadShort()
-{
-    unsigned char b[2];
-    ReadBytes(b, 2);
-    return static_cast<uint16_t>(b[0] | b[1] << 8);
-}
-
-uint8_t DataReader::ReadByte()
-{
-    uint8_t b;
-    ReadBytes(&b, 1);
-    return b;
-}
-
-bool DataReader::ReadBool()
-{
-    return ReadByte() != 0;
-}
-
-float DataReader::ReadFloat()
-{
-    uint32_t bits = ReadLong();
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
-bool DataReader::ReadBit()
-{
-    if (mBitIndex == 0)
-        mCurByte = ReadByte();
-    bool bit = (mCurByte >> mBitIndex) & 1;
-    mBitIndex = (mBitIndex + 1) & 7;
-    return bit;
-}
-
-void DataReader::EndBit()
-{
-    mBitIndex = 0;
 }
 
 void DataReader::ReadString(std::string& value)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "DataLib/DataReaderException.h"
@@ -28,14 +29,55 @@ public:
     void OpenMemory(const void* data, size_t size, bool own);
     void Close();
 
-    void ReadBytes(void* dest, size_t n);
-    uint32_t ReadLong();
-    uint16_t ReadShort();
-    uint8_t ReadByte();
-    bool ReadBool();
-    float ReadFloat();
-    bool ReadBit();
-    void EndBit();
+    // A block with the bytes left is read inline: copies through the save
+    // stream read many small values.
+    void ReadBytes(void* dest, size_t n)
+    {
+        if (mMemory && !mExhausted && n <= mSize - mPos) {
+            mBitIndex = 0;
+            if (n)
+                std::memcpy(dest, mReadPtr, n);
+            mReadPtr += n;
+            mPos += n;
+            return;
+        }
+        ReadBytesChecked(dest, n);
+    }
+    uint32_t ReadLong()
+    {
+        unsigned char b[4];
+        ReadBytes(b, 4);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    uint16_t ReadShort()
+    {
+        unsigned char b[2];
+        ReadBytes(b, 2);
+        return static_cast<uint16_t>(b[0] | b[1] << 8);
+    }
+    uint8_t ReadByte()
+    {
+        uint8_t b;
+        ReadBytes(&b, 1);
+        return b;
+    }
+    bool ReadBool() { return ReadByte() != 0; }
+    float ReadFloat()
+    {
+        uint32_t bits = ReadLong();
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    }
+    bool ReadBit()
+    {
+        if (mBitIndex == 0)
+            mCurByte = ReadByte();
+        bool bit = (mCurByte >> mBitIndex) & 1;
+        mBitIndex = (mBitIndex + 1) & 7;
+        return bit;
+    }
+    void EndBit() { mBitIndex = 0; }
     void ReadString(std::string& value);
     // Keeps count / 4 characters; the one to three bytes of a count that is not
     // a multiple of 4 are consumed and dropped.
@@ -51,6 +93,8 @@ public:
     bool CanReadBytes(int n) const;
 
 private:
+    // ReadBytes from a file, or failing.
+    void ReadBytesChecked(void* dest, size_t n);
     [[noreturn]] void Fail();
 
     FILE* mFile;

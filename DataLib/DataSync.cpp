@@ -75,109 +75,11 @@ DataWriter* DataSync::StartWriteMemory(size_t capacity)
     return &mOwnWriter;
 }
 
-DataWriter& DataSync::Writer()
+void DataSync::NoDirection()
 {
     // Syncing with no direction set is a caller error; refuse it the one way
     // the loaders already handle.
-    if (!mWriter)
-        throw DataReaderException(std::wstring());
-    return *mWriter;
-}
-
-void DataSync::SyncLong(uint32_t& value)
-{
-    if (mReader)
-        value = mReader->ReadLong();
-    else
-        Writer().WriteLong(value);
-}
-
-void DataSync::SyncLong(int& value)
-{
-    if (mReader)
-        value = static_cast<int32_t>(mReader->ReadLong());
-    else
-        Writer().WriteLong(static_cast<uint32_t>(value));
-}
-
-void DataSync::SyncShort(uint32_t& value)
-{
-    if (mReader)
-        value = mReader->ReadShort();
-    else
-        Writer().WriteShort(static_cast<uint16_t>(value));
-}
-
-void DataSync::SyncShort(int& value)
-{
-    if (mReader)
-        value = mReader->ReadShort();
-    else
-        Writer().WriteShort(static_cast<uint16_t>(value));
-}
-
-void DataSync::SyncSShort(int& value)
-{
-    if (mReader)
-        value = static_cast<int16_t>(mReader->ReadShort());
-    else
-        Writer().WriteShort(static_cast<uint16_t>(value));
-}
-
-void DataSync::SyncByte(uint32_t& value)
-{
-    if (mReader)
-        value = mReader->ReadByte();
-    else
-        Writer().WriteByte(static_cast<uint8_t>(value));
-}
-
-void DataSync::SyncByte(int& value)
-{
-    if (mReader)
-        value = mReader->ReadByte();
-    else
-        Writer().WriteByte(static_cast<uint8_t>(value));
-}
-
-void DataSync::SyncSByte(int& value)
-{
-    if (mReader)
-        value = static_cast<int8_t>(mReader->ReadByte());
-    else
-        Writer().WriteByte(static_cast<uint8_t>(value));
-}
-
-void DataSync::SyncBool(bool& value)
-{
-    if (mReader)
-        value = mReader->ReadBool();
-    else
-        Writer().WriteBool(value);
-}
-
-void DataSync::SyncBoolBit(bool& value)
-{
-    if (mReader)
-        value = mReader->ReadBit();
-    else
-        Writer().WriteBit(value);
-}
-
-void DataSync::EndBit()
-{
-    if (mReader)
-        mReader->EndBit();
-    else
-        Writer().EndBit();
-}
-
-void DataSync::SyncFloat(float& value)
-{
-    if (mReader)
-        value = mReader->ReadFloat();
-    else
-        Writer().WriteFloat(value);
+    throw DataReaderException(std::wstring());
 }
 
 void DataSync::SyncString(std::string& value)
@@ -208,12 +110,12 @@ int DataSync::AddRefCount(RefCount* object)
 {
     if (!object)
         return 0;
-    auto found = mObjectNumbers.find(object);
-    if (found != mObjectNumbers.end())
-        return found->second;
-    int number = static_cast<int>(mObjects.size()) + FIRST_OBJECT_NUMBER;
+    // One lookup both finds a registered object and registers a new one.
+    const int number = static_cast<int>(mObjects.size()) + FIRST_OBJECT_NUMBER;
+    auto [at, added] = mObjectNumbers.try_emplace(object, number);
+    if (!added)
+        return at->second;
     mObjects.push_back(object);
-    mObjectNumbers.emplace(object, number);
     return 1;
 }
 

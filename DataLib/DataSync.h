@@ -57,23 +57,97 @@ public:
     void SetFastLoad(bool fast) { mFastLoad = fast; }
     bool GetFastLoad() const { return mFastLoad; }
 
+    // The fixed-size values are inline: copies through the save stream sync
+    // many of them.
     // Stored as 4 bytes.
-    void SyncLong(uint32_t& value);
-    void SyncLong(int& value);
+    void SyncLong(uint32_t& value)
+    {
+        if (mReader)
+            value = mReader->ReadLong();
+        else
+            Writer().WriteLong(value);
+    }
+    void SyncLong(int& value)
+    {
+        if (mReader)
+            value = static_cast<int32_t>(mReader->ReadLong());
+        else
+            Writer().WriteLong(static_cast<uint32_t>(value));
+    }
     // Stored as the low 16 bits; read back zero-extended.
-    void SyncShort(uint32_t& value);
-    void SyncShort(int& value);
+    void SyncShort(uint32_t& value)
+    {
+        if (mReader)
+            value = mReader->ReadShort();
+        else
+            Writer().WriteShort(static_cast<uint16_t>(value));
+    }
+    void SyncShort(int& value)
+    {
+        if (mReader)
+            value = mReader->ReadShort();
+        else
+            Writer().WriteShort(static_cast<uint16_t>(value));
+    }
     // Stored as the low 16 bits; read back sign-extended.
-    void SyncSShort(int& value);
+    void SyncSShort(int& value)
+    {
+        if (mReader)
+            value = static_cast<int16_t>(mReader->ReadShort());
+        else
+            Writer().WriteShort(static_cast<uint16_t>(value));
+    }
     // Stored as the low 8 bits; read back zero-extended.
-    void SyncByte(uint32_t& value);
-    void SyncByte(int& value);
+    void SyncByte(uint32_t& value)
+    {
+        if (mReader)
+            value = mReader->ReadByte();
+        else
+            Writer().WriteByte(static_cast<uint8_t>(value));
+    }
+    void SyncByte(int& value)
+    {
+        if (mReader)
+            value = mReader->ReadByte();
+        else
+            Writer().WriteByte(static_cast<uint8_t>(value));
+    }
     // Stored as the low 8 bits; read back sign-extended.
-    void SyncSByte(int& value);
-    void SyncBool(bool& value);
-    void SyncBoolBit(bool& value);
-    void EndBit();
-    void SyncFloat(float& value);
+    void SyncSByte(int& value)
+    {
+        if (mReader)
+            value = static_cast<int8_t>(mReader->ReadByte());
+        else
+            Writer().WriteByte(static_cast<uint8_t>(value));
+    }
+    void SyncBool(bool& value)
+    {
+        if (mReader)
+            value = mReader->ReadBool();
+        else
+            Writer().WriteBool(value);
+    }
+    void SyncBoolBit(bool& value)
+    {
+        if (mReader)
+            value = mReader->ReadBit();
+        else
+            Writer().WriteBit(value);
+    }
+    void EndBit()
+    {
+        if (mReader)
+            mReader->EndBit();
+        else
+            Writer().EndBit();
+    }
+    void SyncFloat(float& value)
+    {
+        if (mReader)
+            value = mReader->ReadFloat();
+        else
+            Writer().WriteFloat(value);
+    }
     void SyncString(std::string& value);
     void SyncString(std::wstring& value);
     void SyncBytes(void* data, size_t n);
@@ -106,7 +180,13 @@ public:
     void SyncPointers();
 
 private:
-    DataWriter& Writer();
+    DataWriter& Writer()
+    {
+        if (!mWriter)
+            NoDirection();
+        return *mWriter;
+    }
+    [[noreturn]] static void NoDirection();
 
     DataReader* mReader;
     DataWriter* mWriter;

@@ -104,7 +104,7 @@ void DataWriter::FlushPendingBits()
     }
 }
 
-void DataWriter::WriteBytes(const void* data, size_t n)
+void DataWriter::WriteBytesGrowing(const void* data, size_t n)
 {
     if (mData) {
         if (n > SIZE_MAX - mLength)
@@ -120,46 +120,9 @@ void DataWriter::WriteBytes(const void* data, size_t n)
     }
 }
 
-void DataWriter::WriteLong(uint32_t value)
+void DataWriter::WriteFileBit(bool value)
 {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    WriteBytes(bytes, 4);
-}
-
-void DataWriter::WriteShort(uint16_t value)
-{
-    const unsigned char bytes[2] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
-    WriteBytes(bytes, 2);
-}
-
-void DataWriter::WriteByte(uint8_t value)
-{
-    WriteBytes(&value, 1);
-}
-
-void DataWriter::WriteBool(bool value)
-{
-    WriteByte(value ? 1 : 0);
-}
-
-void DataWriter::WriteFloat(float value)
-{
-    uint32_t bits;
-    static_assert(sizeof(bits) == sizeof(value), "float must be 32 bits");
-    std::memcpy(&bits, &value, sizeof(bits));
-    WriteLong(bits);
-}
-
-void DataWriter::WriteBit(bool value)
-{
-    if (mData) {
-        if (mBitIndex == 0)
-            WriteByte(0);
-        if (value)
-            mData[mLength - 1] |= static_cast<unsigned char>(1u << mBitIndex);
-        mBitIndex = (mBitIndex + 1) & 7;
-    } else if (mFile.IsOpen()) {
+    if (mFile.IsOpen()) {
         if (value)
             mPendingByte |= static_cast<uint8_t>(1u << mBitIndex);
         if (++mBitIndex == 8) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Win32Fakery/AtomicFile.h"
@@ -36,13 +37,52 @@ public:
     // Always true when there was no file.
     [[nodiscard]] bool Close();
 
-    void WriteBytes(const void* data, size_t n);
-    void WriteLong(uint32_t value);
-    void WriteShort(uint16_t value);
-    void WriteByte(uint8_t value);
-    void WriteBool(bool value);
-    void WriteFloat(float value);
-    void WriteBit(bool value);
+    // A block with room takes the write inline: copies through the save
+    // stream write many small values.
+    void WriteBytes(const void* data, size_t n)
+    {
+        if (mData && n <= mCapacity - mLength) {
+            if (n)
+                std::memcpy(mData + mLength, data, n);
+            mLength += n;
+            mBitIndex = 0;
+            return;
+        }
+        WriteBytesGrowing(data, n);
+    }
+    void WriteLong(uint32_t value)
+    {
+        const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                        static_cast<unsigned char>(value >> 16),
+                                        static_cast<unsigned char>(value >> 24)};
+        WriteBytes(bytes, 4);
+    }
+    void WriteShort(uint16_t value)
+    {
+        const unsigned char bytes[2] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
+        WriteBytes(bytes, 2);
+    }
+    void WriteByte(uint8_t value) { WriteBytes(&value, 1); }
+    void WriteBool(bool value) { WriteByte(value ? 1 : 0); }
+    void WriteFloat(float value)
+    {
+        uint32_t bits;
+        static_assert(sizeof(bits) == sizeof(value), "float must be 32 bits");
+        std::memcpy(&bits, &value, sizeof(bits));
+        WriteLong(bits);
+    }
+    void WriteBit(bool value)
+    {
+        if (!mData) {
+            WriteFileBit(value);
+            return;
+        }
+        if (mBitIndex == 0)
+            WriteByte(0);
+        if (value)
+            mData[mLength - 1] |= static_cast<unsigned char>(1u << mBitIndex);
+        mBitIndex = (mBitIndex + 1) & 7;
+    }
     void EndBit();
     // A u16 byte count (the length modulo 65536), then that many bytes.
     void WriteString(const std::string& value);
@@ -61,6 +101,9 @@ public:
     void EnsureCapacity(size_t needed);
 
 private:
+    // WriteBytes where the block must grow, or into the file.
+    void WriteBytesGrowing(const void* data, size_t n);
+    void WriteFileBit(bool value);
     void FlushPendingBits();
     void DiscardFile();
 
