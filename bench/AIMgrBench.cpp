@@ -54,6 +54,7 @@ struct Fixture {
         // The densest level: the largest level file of the bundle.
         level = BenchSupport::LargestLevel();
         services.mPictures = &cache;
+        services.mResPathPrefix = "1024x768/";
         GameServices::Install(&services);
         cache.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
         services.mPhysicalDisplayHeight = 600;

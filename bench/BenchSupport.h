@@ -52,8 +52,8 @@ inline bool OpenPlayResources(std::unique_ptr<Tando::TandoApp>& app, std::unique
 {
     using namespace Tando;
     SetResourceDirOption(BundleFolder());
-    TandoAppBase::mResPathPrefix = "1024x768/";
     app = std::make_unique<TandoApp>();
+    app->mResPathPrefix = "1024x768/";
     if (app->mSoundManager == nullptr)
         app->mSoundManager = new CoreAudioSoundManager();
     manager = std::make_unique<ResourceManager>(app.get());
@@ -76,6 +76,7 @@ inline Tando::GameServices& PlayViewServices()
         Tando::GameServices made;
         made.mPhysicalDisplayHeight = kPlayDisplayHeight;
         made.mEmitterMaker = &Tando::Emitter::Make;
+        made.mResPathPrefix = "1024x768/";
         return made;
     }();
     return services;
@@ -148,7 +149,6 @@ inline std::unique_ptr<Tando::Board> LoadBundleLevel(const std::string& name, bo
 {
     using namespace Tando;
     SetResourceDirOption(BundleFolder());
-    TandoAppBase::mResPathPrefix = "1024x768/";
     GetGameServices().RestartSortIds();
     GetGameServices().Random().SRand(4357);
     auto board = std::make_unique<Board>(nullptr);

@@ -342,6 +342,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     ImageMgr cache;
     GameServices services;
     services.mPictures = &cache;
+    services.mResPathPrefix = "1024x768/";
     services.mPhysicalDisplayHeight = BenchSupport::kPlayDisplayHeight;
     const GameServices* saved = GameServices::Install(&services);
     std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);

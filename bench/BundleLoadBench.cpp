@@ -44,8 +44,8 @@ struct Fixture {
         if (!controller.View()->CreateSurface(Tando::GetPhysicalDisplayWidth(), Tando::GetPhysicalDisplayHeight()))
             return;
         Tando::SetResourceDirOption(bundle + "/");
-        Tando::TandoAppBase::mResPathPrefix = "1024x768/";
         app = std::make_unique<Tando::TandoApp>();
+        app->mResPathPrefix = "1024x768/";
         if (app->mSoundManager == nullptr)
             app->mSoundManager = new Tando::CoreAudioSoundManager();
         ready = true;

@@ -215,6 +215,7 @@ Board* DenseBundleLevel(std::string* name)
         tried = true;
         if (std::filesystem::is_directory(BenchSupport::BundleFolder() + "levels")) {
             services.mPictures = &cache;
+            services.mResPathPrefix = "1024x768/";
             GameServices::Install(&services);
             cache.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
             services.mPhysicalDisplayHeight = 600;

@@ -263,6 +263,7 @@ struct Play {
             return gTandoAppBase != nullptr ? gTandoAppBase->GetImage(path, true) : nullptr;
         });
         services.mPictures = &cache;
+        services.mResPathPrefix = "1024x768/";
         services.mPhysicalDisplayHeight = BenchSupport::kPlayDisplayHeight;
         Tando::GameServices::Install(&services);
         BenchSupport::StartPlayGraphics();

@@ -48,6 +48,7 @@ struct Fixture {
         if (!std::filesystem::is_directory(BenchSupport::BundleFolder() + "levels"))
             return;
         services.mPictures = &cache;
+        services.mResPathPrefix = "1024x768/";
         GameServices::Install(&services);
         cache.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
         services.mPhysicalDisplayHeight = 600;

@@ -31,7 +31,6 @@
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -340,7 +339,7 @@ bool Board::LoadLevel(const std::string& path)
             name = mTrophy->mBackgroundOverride;
         ImageMgr* cache = GetImageMgr();
         if (IsSafeLevelName(name) && cache) {
-            const std::string imagePath = "levels/" + TandoAppBase::mResPathPrefix + name;
+            const std::string imagePath = "levels/" + ResPathPrefix() + name;
             bool cached = false;
             Image* image = cache->GetImage(GetResourceDir() + imagePath, &cached);
             if (image) {

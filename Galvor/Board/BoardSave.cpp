@@ -21,6 +21,7 @@
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
@@ -30,7 +31,6 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -65,7 +65,7 @@ bool IsSafeBackgroundName(const std::string& name)
 // The background names a picture of the current display class.
 void RenameBackground(PhysObj* obj)
 {
-    const std::string& prefix = TandoAppBase::mResPathPrefix;
+    const std::string& prefix = ResPathPrefix();
     if (prefix.empty() || obj->mImageName.find(prefix) != std::string::npos)
         return;
     const size_t first = obj->mImageName.find('/');

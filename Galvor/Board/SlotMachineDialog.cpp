@@ -333,7 +333,7 @@ void SlotMachineDialog::Draw(Graphics* g)
                         mRandomPowerCel);
 
     g->SetColorizeImages(true);
-    const int scale = TandoAppBase::mLayoutScaleFactor > 0 ? TandoAppBase::mLayoutScaleFactor : 1;
+    const int scale = LayoutScaleFactor() > 0 ? LayoutScaleFactor() : 1;
     for (int i = 0; i < NUM_LIGHTS; ++i) {
         const int t = mLights[i];
         if (t <= 0)

@@ -9,8 +9,8 @@
 #include "DataLib/ConfigParser.h"
 #include "DataLib/ParserException.h"
 #include "Galvor/Foundation/ImageMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "ImageLib/ImageLib.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
@@ -34,7 +34,7 @@ std::wstring Wide(const std::string& s)
 
 void CharacterMgr::Load(const std::atomic<bool>* stop)
 {
-    ReadConfig(GetResourceDir() + "characters/" + TandoAppBase::mResPathPrefix + "characters.cfg", stop);
+    ReadConfig(GetResourceDir() + "characters/" + ResPathPrefix() + "characters.cfg", stop);
 }
 
 void CharacterMgr::ReadConfig(const std::string& path, const std::atomic<bool>* stop)
@@ -200,7 +200,7 @@ void CharacterMgr::ReadImageKey(ConfigParser& parser, CharacterInfo& info)
 {
     StringParser& value = parser.GetValParser();
     const std::string name = WStringToString(value.ReadString(true, true));
-    const std::string rel = "characters/" + TandoAppBase::mResPathPrefix + name;
+    const std::string rel = "characters/" + ResPathPrefix() + name;
     const std::string folder = GetResourceDir();
     // Names come from a data file: nothing outside the resource folder.
     const bool safe = ImageMgr::IsAllowedPath(folder + rel);
@@ -319,7 +319,7 @@ void CharacterMgr::ReadImageKey(ConfigParser& parser, CharacterInfo& info)
 
 Image* CharacterMgr::LoadPupil(ConfigParser& parser, const std::string& name)
 {
-    const std::string path = GetResourceDir() + "characters/" + TandoAppBase::mResPathPrefix + name;
+    const std::string path = GetResourceDir() + "characters/" + ResPathPrefix() + name;
     Image* image = mImageMgr->GetImage(path);
     if (!image)
         parser.Error(L"Image not found: " + Wide(path), true, true);

@@ -17,7 +17,6 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Mover.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -306,8 +305,8 @@ bool Emitter::ResolveImage()
     ImageMgr* cache = GetImageMgr();
     if (!cache)
         return false;
-    mEmitImage = cache->GetImage(GetResourceDir() + "images/" + TandoAppBase::mResPathPrefix + "emitters/" + mImageName,
-                                 nullptr, true);
+    mEmitImage =
+        cache->GetImage(GetResourceDir() + "images/" + ResPathPrefix() + "emitters/" + mImageName, nullptr, true);
     return mEmitImage != nullptr;
 }
 

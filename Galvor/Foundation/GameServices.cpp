@@ -39,6 +39,8 @@ void GameServices::Attach(TandoAppBase& app)
     mScreenWidth = &app.mWidth;
     mScreenHeight = &app.mHeight;
     mAccelerated = app.Is3DAccelerated();
+    mLayoutScaleFactor = app.mLayoutScaleFactor;
+    mResPathPrefix = app.mResPathPrefix;
     mLoadPicture = [&app](const std::string& path) { return app.GetImage(path, true); };
 }
 

@@ -97,6 +97,10 @@ public:
     // The physical display's short side in pixels (the landscape height).
     // Play-field units convert to pixels as units * height / 600.
     int32_t mPhysicalDisplayHeight = 320;
+    // The display class's layout scale factor and the folder prefix of its
+    // pictures and data, as the application's; 1 and none without one.
+    int mLayoutScaleFactor = 1;
+    std::string mResPathPrefix;
     // Whether drawing runs on graphics hardware (the emitters' rates).
     bool mAccelerated = true;
     // Whether the texts floating over the field have the rules' English
@@ -110,7 +114,8 @@ public:
     // outlines only.
     int mOutlineMode = 0;
 
-    // Points the members above at what the application keeps.
+    // Points the members above at what the application keeps, and takes its
+    // display class's scale factor and folder prefix.
     void Attach(TandoAppBase& app);
 
     // The text of the id, else the fallback.

@@ -20,6 +20,16 @@ int32_t PhysicalDisplayHeight()
     return GetGameServices().mPhysicalDisplayHeight;
 }
 
+int LayoutScaleFactor()
+{
+    return GetGameServices().mLayoutScaleFactor;
+}
+
+const std::string& ResPathPrefix()
+{
+    return GetGameServices().mResPathPrefix;
+}
+
 int DisplayClassForLongSide(int longSide)
 {
     if (longSide == 1024)
@@ -40,10 +50,12 @@ void ChooseDisplayClass(TandoAppBase& app, GameServices& services, int shortSide
     app.mWidth = longSide;
     app.mHeight = shortSide;
     int displayClass = DisplayClassForLongSide(longSide);
-    TandoAppBase::mResoultionType = displayClass;
-    TandoAppBase::mLayoutScaleFactor = RESOLUTION_SCALE_FACTOR[displayClass];
-    SetLayoutScale(services, TandoAppBase::mLayoutScaleFactor);
-    TandoAppBase::mResPathPrefix = PATH_RESOLUTION_PREFIX[displayClass];
+    app.mResoultionType = displayClass;
+    app.mLayoutScaleFactor = RESOLUTION_SCALE_FACTOR[displayClass];
+    app.mResPathPrefix = PATH_RESOLUTION_PREFIX[displayClass];
+    SetLayoutScale(services, app.mLayoutScaleFactor);
+    services.mLayoutScaleFactor = app.mLayoutScaleFactor;
+    services.mResPathPrefix = app.mResPathPrefix;
 }
 
 void ChooseDisplayClass(TandoAppBase& app, GameServices& services)

@@ -27,6 +27,9 @@ const LayoutTable& Layout();
 // game's services carry it: 320 until the application chooses its display.
 // Play-field units convert to pixels as units * height / 600.
 int32_t PhysicalDisplayHeight();
+// The current services' layout scale factor and resource folder prefix.
+int LayoutScaleFactor();
+const std::string& ResPathPrefix();
 
 // The display class of a display by its long side in pixels: 1024 gives 1,
 // 960 gives 2, every other length 0.
@@ -37,9 +40,9 @@ void SetLayoutScale(GameServices& services, int factor);
 
 // The application constructor's choice of display class from the physical
 // display (short and long side in pixels): sets the application's width and
-// height, TandoAppBase::mResoultionType, mLayoutScaleFactor and
-// mResPathPrefix, and gives the services the display height and the class's
-// layout table.
+// height, display class, layout scale factor and resource folder prefix, and
+// gives the services the display height, the class's layout table, scale
+// factor and prefix.
 void ChooseDisplayClass(TandoAppBase& app, GameServices& services, int shortSide, int longSide);
 // The same for the device's display.
 void ChooseDisplayClass(TandoAppBase& app, GameServices& services);

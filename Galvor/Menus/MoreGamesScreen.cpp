@@ -74,7 +74,7 @@ std::string MoreGamesScreen::CataloguePath(const std::string& name)
 {
     if (!IsPlainFileName(name))
         return std::string();
-    return GetResourceDir("net_content/" + TandoAppBase::mResPathPrefix + name);
+    return GetResourceDir("net_content/" + ResPathPrefix() + name);
 }
 
 void MoreGamesScreen::LoadGames()

@@ -6,7 +6,6 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -112,7 +111,7 @@ bool PhysObj::LoadImage()
     if (!cache)
         return false;
     const std::string resDir = GetResourceDir();
-    const std::string emitters = resDir + "images/" + TandoAppBase::mResPathPrefix + "emitters/";
+    const std::string emitters = resDir + "images/" + ResPathPrefix() + "emitters/";
     if (hasFolder) {
         mImage = cache->GetImage(resDir + safeName, &mImageShared, true);
         if (!mImage)

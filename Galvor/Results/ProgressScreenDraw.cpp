@@ -26,7 +26,7 @@ constexpr int SPARKLE_POINTS = 13;
 // Arrays marked for their readers to scale.
 int Scaled(int value)
 {
-    return value * TandoAppBase::mLayoutScaleFactor;
+    return value * LayoutScaleFactor();
 }
 
 // The table's members, so that the one static table serves every layout.

@@ -36,7 +36,7 @@ void RoomPlay(ScreenApp* app, int sound)
 
 int RoomScaled(int value)
 {
-    return value * TandoAppBase::mLayoutScaleFactor;
+    return value * LayoutScaleFactor();
 }
 
 int LocationX(int index)
@@ -269,7 +269,7 @@ void TrophyRoom::Draw(Graphics* g)
         if (image != nullptr) {
             const int w = image->GetWidth();
             const int h = image->GetHeight();
-            const int k = std::max(0, static_cast<int>(h - 0.75 * TandoAppBase::mLayoutScaleFactor * mTrophyTick));
+            const int k = std::max(0, static_cast<int>(h - 0.75 * LayoutScaleFactor() * mTrophyTick));
             if (h - k > 0)
                 g->DrawImage(image, LocationX(mRevealIndex), LocationY(mRevealIndex) + k, TRect<int>(0, k, w, h - k));
         }
@@ -338,8 +338,7 @@ void TrophyRoom::DrawTrophyEffect(Graphics* g)
     const int x = LocationX(mRevealIndex);
     const int y = LocationY(mRevealIndex);
     const int T = mTrophyTick;
-    const int hy = static_cast<int>(h + y - Tando::Layout().TROPHY_ROOM_HALO_OFFSET_Y -
-                                    0.75 * TandoAppBase::mLayoutScaleFactor * T);
+    const int hy = static_cast<int>(h + y - Tando::Layout().TROPHY_ROOM_HALO_OFFSET_Y - 0.75 * LayoutScaleFactor() * T);
     const int ringW = w + Tando::Layout().TROPHY_ROOM_TROPHY_OFFSET_W;
     const int cx = ringW / 2 + x - Tando::Layout().TROPHY_ROOM_TROPHY_OFFSET_W;
     const int r = ringW / 2;

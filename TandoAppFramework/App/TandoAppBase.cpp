@@ -28,9 +28,6 @@ namespace Tando {
 TandoAppBase* gTandoAppBase = nullptr;
 
 std::atomic<bool> TandoAppBase::mUpdateAllowInputTimeStamp(false);
-int TandoAppBase::mResoultionType = 0;
-int TandoAppBase::mLayoutScaleFactor = 1;
-std::string TandoAppBase::mResPathPrefix;
 
 namespace {
 

@@ -70,9 +70,9 @@ public:
     // The display class (0, 1, 2), its layout scale factor and its resource
     // folder prefix, which the resource manager puts in front of resource
     // paths. Set once by the game's application constructor.
-    static int mResoultionType;
-    static int mLayoutScaleFactor;
-    static std::string mResPathPrefix;
+    int mResoultionType = 0;
+    int mLayoutScaleFactor = 1;
+    std::string mResPathPrefix;
 
     std::string mProductName;
     TandoString mTitle;

@@ -240,7 +240,7 @@ void ResourceManager::ReadAllMaps()
         {"atlasImageMap.dat", &ResourceManager::mAtlasImageMap},
     };
     for (const auto& entry : kMaps)
-        ReadRes(this->*entry.mMap, GetResourceDir("data_res/" + TandoAppBase::mResPathPrefix + entry.mName));
+        ReadRes(this->*entry.mMap, GetResourceDir("data_res/" + mApp->mResPathPrefix + entry.mName));
 }
 
 bool ResourceManager::InsertToMap(ResMap& map, BaseRes* res)

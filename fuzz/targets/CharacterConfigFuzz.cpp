@@ -76,7 +76,7 @@ const std::string& PictureFolder()
 {
     static const std::string folder = [] {
         ZindleFuzz::App(); // the resource folder
-        std::string dir = Tando::GetResourceDir() + "characters/" + Tando::TandoAppBase::mResPathPrefix;
+        std::string dir = Tando::GetResourceDir() + "characters/" + Tando::ResPathPrefix();
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         WriteFigure(dir, "fig", 3, true, false, 20);

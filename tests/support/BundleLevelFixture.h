@@ -15,7 +15,6 @@
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/BundleLevels.h"
@@ -34,8 +33,7 @@ protected:
         if (!std::filesystem::exists(BundleFolder() + "levels/" + mLevel + ".dat"))
             GTEST_SKIP() << "no generated bundle at " << BundleFolder();
         UseBundleFolder();
-        mSavedPrefix = Tando::TandoAppBase::mResPathPrefix;
-        Tando::TandoAppBase::mResPathPrefix = "1024x768/";
+        mServices.mResPathPrefix = "1024x768/";
         mServices.mPictures = &mCache;
         mSavedServices = Tando::GameServices::Install(&mServices);
         mCache.SetLoader([](const std::string&) -> Tando::MemoryImage* { return nullptr; });
@@ -49,7 +47,6 @@ protected:
         mCache.Clear();
         mCache.SetLoader(nullptr);
         Tando::GameServices::Install(mSavedServices);
-        Tando::TandoAppBase::mResPathPrefix = mSavedPrefix;
         Tando::SetResourceDirOption(std::string());
     }
 
@@ -61,7 +58,6 @@ protected:
     const Tando::GameServices* mSavedServices = nullptr;
 
 private:
-    std::string mSavedPrefix;
     bool mReady = false;
 };
 

@@ -104,14 +104,12 @@ struct RoadBallPicture {
 
 bool RoadLoadBall(RoadBallPicture* ball, std::string* error)
 {
-    const std::string saved = Tando::TandoAppBase::mResPathPrefix;
     Tando::SetResourceDirOption(std::string());
     Tando::SetResourceDirOption(BuildFolder() + "/LinuxShell/data/");
-    Tando::TandoAppBase::mResPathPrefix = "1024x768/";
     Tando::TandoAppBase files; // the manager reads its maps through an application
+    files.mResPathPrefix = "1024x768/";
     Tando::ResourceManager manager(&files);
     manager.ReadAllMaps();
-    Tando::TandoAppBase::mResPathPrefix = saved;
     const auto entry = manager.mAtlasImageMap.find("IMAGE_BALL");
     if (entry == manager.mAtlasImageMap.end()) {
         *error = "the bundle has no IMAGE_BALL";

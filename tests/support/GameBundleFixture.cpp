@@ -53,8 +53,8 @@ void GameBundleTest::SetUpTestSuite()
     }
     sGL->MakeMainFrameBufferCurrent();
     Tando::SetResourceDirOption(bundle + "/");
-    Tando::TandoAppBase::mResPathPrefix = "1024x768/";
     sApp = new BundleApp();
+    sApp->mResPathPrefix = "1024x768/";
     if (sApp->mSoundManager == nullptr)
         sApp->mSoundManager = new Tando::CoreAudioSoundManager();
     sApp->mWidth = 1024;
@@ -64,6 +64,7 @@ void GameBundleTest::SetUpTestSuite()
     sServices = new AppServices(*sApp);
     // The bundle's display: 768 drawing units are 600 game units.
     sServices->Services().mPhysicalDisplayHeight = sApp->mHeight;
+    sServices->Services().mResPathPrefix = sApp->mResPathPrefix;
     sManager = new Tando::ResourceManager(sApp);
     sManager->ReadAllMaps();
     for (const char* group : {"LoadingThread", "Dialog"}) {

@@ -259,8 +259,8 @@ void ResourceTest::SetUp()
     ASSERT_TRUE(sGL->IsReady()) << sGL->Failure();
     sGL->MakeMainFrameBufferCurrent();
     mResourceDir = FontFixtures::UseFreshResourceDir();
-    Tando::TandoAppBase::mResPathPrefix = "1024x768/";
     mApp = std::make_unique<ResourceApp>();
+    mApp->mResPathPrefix = "1024x768/";
     if (mApp->mSoundManager == nullptr)
         mApp->mSoundManager = new Tando::CoreAudioSoundManager();
     mManager = std::make_unique<Tando::ResourceManager>(mApp.get());

@@ -167,8 +167,8 @@ TEST_F(GalvorAppTest, DisplayIsTheLandscapeClassAndAccessorsAnswer)
     GalvorApp& app = Make();
     EXPECT_EQ(app.mWidth, 1024);
     EXPECT_EQ(app.mHeight, 768);
-    EXPECT_EQ(TandoAppBase::mResoultionType, 1);
-    EXPECT_EQ(TandoAppBase::mResPathPrefix, "1024x768/");
+    EXPECT_EQ(app.mResoultionType, 1);
+    EXPECT_EQ(app.mResPathPrefix, "1024x768/");
     EXPECT_EQ(app.mProductName, "Zindle");
     app.SetCurStage(11);
     app.SetCurLevel(4);

@@ -34,7 +34,6 @@
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
@@ -113,8 +112,7 @@ protected:
         mRoot = TandoTest::TestScratchDir("/tmp/boardlevel");
         SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot.string() + "/");
-        mSavedPrefix = TandoAppBase::mResPathPrefix;
-        TandoAppBase::mResPathPrefix = "1024x768/";
+        mServices.mResPathPrefix = "1024x768/";
         mServices.mPictures = &mCache;
         mSavedServices = GameServices::Install(&mServices);
         mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
@@ -137,14 +135,12 @@ protected:
         mCache.Clear();
         mCache.SetLoader(nullptr);
         GameServices::Install(mSavedServices);
-        TandoAppBase::mResPathPrefix = mSavedPrefix;
         SetResourceDirOption(std::string());
     }
     std::string Path(const std::string& name) const { return Board::MakeLevelPath(name); }
     Board& B() { return *mBoard->mBoard; }
 
     std::filesystem::path mRoot;
-    std::string mSavedPrefix;
     ImageMgr mCache;
     GameServices mServices;
     const GameServices* mSavedServices = nullptr;
@@ -784,8 +780,6 @@ struct BundleModeBoard {
     BundleModeBoard()
     {
         TandoTest::UseBundleFolder();
-        mSavedPrefix = TandoAppBase::mResPathPrefix;
-        TandoAppBase::mResPathPrefix = "1024x768/";
         GalvorApp& app = *rb.mApp;
         app.Characters()->Load();
         app.Stages()->Load(nullptr);
@@ -804,11 +798,7 @@ struct BundleModeBoard {
         StageInfo* stage = app.Stages()->GetStageInfo(1);
         app.SetCurLevelInfo(stage && stage->mLevels.size() > 2 ? stage->mLevels[2].get() : nullptr);
     }
-    ~BundleModeBoard()
-    {
-        TandoAppBase::mResPathPrefix = mSavedPrefix;
-        SetResourceDirOption(std::string());
-    }
+    ~BundleModeBoard() { SetResourceDirOption(std::string()); }
     void Reset(GameMode mode)
     {
         rb.mApp->SetGameMode(mode);
@@ -836,7 +826,6 @@ struct BundleModeBoard {
         EXPECT_EQ(b.LoadErrorCount(), 0) << what;
     }
     TandoTest::RulesAppBoard rb;
-    std::string mSavedPrefix;
 };
 
 TEST(BoardSetUp, BundleLevelsSetUpEachMode)

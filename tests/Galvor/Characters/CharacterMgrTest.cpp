@@ -20,7 +20,6 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "ImageLib/Image.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -42,10 +41,9 @@ protected:
         mRoot = TandoTest::TestScratchDir("/tmp/charactermgr").string() + "/";
         SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot);
-        mSavedPrefix = TandoAppBase::mResPathPrefix;
-        TandoAppBase::mResPathPrefix = "1024x768/";
         mFolder = mRoot + "characters/1024x768/";
         mDisplay.emplace(600);
+        mDisplay->Services().mResPathPrefix = "1024x768/";
         mMgr = std::make_unique<CharacterMgr>();
         // Textures without GL: the size, and the pixels kept for checking.
         mMgr->SetTextureMaker([this](int w, int h, const uint32_t* pixels) {
@@ -69,7 +67,6 @@ protected:
     {
         mMgr.reset();
         mDisplay.reset();
-        TandoAppBase::mResPathPrefix = mSavedPrefix;
         SetResourceDirOption(std::string());
     }
 
@@ -110,7 +107,6 @@ protected:
     std::map<Image*, std::vector<uint32_t>> mTextures;
     std::string mRoot;
     std::string mFolder;
-    std::string mSavedPrefix;
     std::optional<TandoTest::DisplayHeightServices> mDisplay;
 };
 

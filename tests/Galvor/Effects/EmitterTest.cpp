@@ -19,7 +19,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/TestScratchDir.h"
@@ -270,9 +270,8 @@ TEST_F(EmitterTest, ImageNameKeepsItsLastPartAndAMissingImageStopsEmission)
     EXPECT_EQ(e->mImageName, "sparkle");
     ASSERT_FALSE(mAsked.empty());
     const std::string& asked = mAsked.back();
-    EXPECT_EQ(
-        asked.substr(asked.size() - std::string("images/" + TandoAppBase::mResPathPrefix + "emitters/sparkle").size()),
-        "images/" + TandoAppBase::mResPathPrefix + "emitters/sparkle");
+    EXPECT_EQ(asked.substr(asked.size() - std::string("images/" + ResPathPrefix() + "emitters/sparkle").size()),
+              "images/" + ResPathPrefix() + "emitters/sparkle");
     EXPECT_EQ(e->GetLiveCount(), 2);
 
     SmartPtr<Emitter> missing = Quiet();

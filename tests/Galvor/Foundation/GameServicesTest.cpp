@@ -89,6 +89,19 @@ TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
     EXPECT_EQ(app.mPictures, std::vector<std::string>{"images/a.png"});
 }
 
+TEST(GameServicesTest, AttachTakesTheApplicationsDisplayClass)
+{
+    RecordingApp app;
+    GameServices services;
+    EXPECT_EQ(services.mLayoutScaleFactor, 1);
+    EXPECT_EQ(services.mResPathPrefix, "");
+    app.mLayoutScaleFactor = 2;
+    app.mResPathPrefix = "960x640/";
+    services.Attach(app);
+    EXPECT_EQ(services.mLayoutScaleFactor, 2);
+    EXPECT_EQ(services.mResPathPrefix, "960x640/");
+}
+
 TEST(GameServicesTest, CopiesShareTheEmittersCountsAndTheCurveTables)
 {
     GameServices first;

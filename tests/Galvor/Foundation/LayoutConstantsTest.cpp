@@ -18,18 +18,7 @@ using namespace Tando;
 
 namespace {
 
-// Each test starts from an application base that has chosen no class yet.
-class DisplayClass : public ::testing::Test {
-protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset()
-    {
-        TandoAppBase::mResoultionType = 0;
-        TandoAppBase::mLayoutScaleFactor = 1;
-        TandoAppBase::mResPathPrefix.clear();
-    }
-};
+class DisplayClass : public ::testing::Test {};
 
 enum Scaling { SCALE, KEEP, READER };
 
@@ -122,9 +111,11 @@ TEST_F(DisplayClass, The1024ClassKeepsTheListedValues)
     GameServices services;
     services.mLayout = LayoutTableForFactor(2);
     ChooseDisplayClass(app, services, 768, 1024);
-    EXPECT_EQ(TandoAppBase::mResoultionType, 1);
-    EXPECT_EQ(TandoAppBase::mLayoutScaleFactor, 1);
-    EXPECT_EQ(TandoAppBase::mResPathPrefix, "1024x768/");
+    EXPECT_EQ(app.mResoultionType, 1);
+    EXPECT_EQ(app.mLayoutScaleFactor, 1);
+    EXPECT_EQ(app.mResPathPrefix, "1024x768/");
+    EXPECT_EQ(services.mLayoutScaleFactor, 1);
+    EXPECT_EQ(services.mResPathPrefix, "1024x768/");
     EXPECT_EQ(services.mPhysicalDisplayHeight, 768);
     EXPECT_EQ(app.mWidth, 1024);
     EXPECT_EQ(app.mHeight, 768);
@@ -138,9 +129,11 @@ TEST_F(DisplayClass, The960ClassDoublesWhatItScalesAndNothingElse)
     TandoTest::TestApplication app;
     GameServices services;
     ChooseDisplayClass(app, services, 640, 960);
-    EXPECT_EQ(TandoAppBase::mResoultionType, 2);
-    EXPECT_EQ(TandoAppBase::mLayoutScaleFactor, 2);
-    EXPECT_EQ(TandoAppBase::mResPathPrefix, "960x640/");
+    EXPECT_EQ(app.mResoultionType, 2);
+    EXPECT_EQ(app.mLayoutScaleFactor, 2);
+    EXPECT_EQ(app.mResPathPrefix, "960x640/");
+    EXPECT_EQ(services.mLayoutScaleFactor, 2);
+    EXPECT_EQ(services.mResPathPrefix, "960x640/");
     EXPECT_EQ(services.mPhysicalDisplayHeight, 640);
     EXPECT_EQ(app.mWidth, 960);
     EXPECT_EQ(app.mHeight, 640);
@@ -192,9 +185,10 @@ TEST_F(DisplayClass, OtherLengthsTakeThe480ClassUnscaled)
         TandoTest::TestApplication app;
         GameServices services;
         ChooseDisplayClass(app, services, 320, longSide);
-        EXPECT_EQ(TandoAppBase::mResoultionType, 0) << longSide;
-        EXPECT_EQ(TandoAppBase::mLayoutScaleFactor, 1) << longSide;
-        EXPECT_EQ(TandoAppBase::mResPathPrefix, "480x320/") << longSide;
+        EXPECT_EQ(app.mResoultionType, 0) << longSide;
+        EXPECT_EQ(app.mLayoutScaleFactor, 1) << longSide;
+        EXPECT_EQ(app.mResPathPrefix, "480x320/") << longSide;
+        EXPECT_EQ(services.mResPathPrefix, "480x320/") << longSide;
         EXPECT_EQ(ConstantsOff(services.mLayout, 1), std::vector<std::string>{}) << longSide;
     }
 }
@@ -204,12 +198,12 @@ TEST_F(DisplayClass, TheDevicesDisplayIsOfThe1024Class)
     TandoTest::TestApplication app;
     GameServices services;
     ChooseDisplayClass(app, services);
-    EXPECT_EQ(TandoAppBase::mResPathPrefix, "1024x768/");
+    EXPECT_EQ(app.mResPathPrefix, "1024x768/");
     EXPECT_EQ(services.mPhysicalDisplayHeight, 768);
 }
 
-// The readers' table and display height are the installed services' while
-// some are, the plain ones' otherwise.
+// The readers' table, display height, scale factor and folder prefix are the
+// installed services' while some are, the plain ones' otherwise.
 TEST_F(DisplayClass, TheReadersFollowTheInstalledServices)
 {
     TandoTest::TestApplication app;
@@ -219,9 +213,13 @@ TEST_F(DisplayClass, TheReadersFollowTheInstalledServices)
     EXPECT_EQ(&Layout(), &services.mLayout);
     EXPECT_EQ(Layout().SCREEN_WIDTH, 2048);
     EXPECT_EQ(PhysicalDisplayHeight(), 640);
+    EXPECT_EQ(LayoutScaleFactor(), 2);
+    EXPECT_EQ(ResPathPrefix(), "960x640/");
     GameServices::Install(saved);
     EXPECT_EQ(Layout().SCREEN_WIDTH, 1024);
     EXPECT_EQ(PhysicalDisplayHeight(), 320);
+    EXPECT_EQ(LayoutScaleFactor(), 1);
+    EXPECT_EQ(ResPathPrefix(), "");
 }
 
 // With the class chosen, the resource maps are read from the class's folder.
@@ -230,7 +228,7 @@ class DisplayClassMaps : public ResourceFixtures::ResourceTest {};
 TEST_F(DisplayClassMaps, TheResourceMapsAreReadFromTheClassFolder)
 {
     ResourceFixtures::WriteBundle(mResourceDir);
-    TandoAppBase::mResPathPrefix.clear();
+    mApp->mResPathPrefix.clear();
     GameServices services;
     ChooseDisplayClass(*mApp, services, 768, 1024);
     Console([&] { mManager->ReadAllMaps(); });

@@ -13,7 +13,6 @@
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -31,8 +30,7 @@ protected:
         SetResourceDirOption(mRoot);
         SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot);
-        mSavedPrefix = TandoAppBase::mResPathPrefix;
-        TandoAppBase::mResPathPrefix = "1024x768/";
+        mServices.mResPathPrefix = "1024x768/";
         mServices.mPictures = &mCache;
         mSavedServices = GameServices::Install(&mServices);
         GetImageMgr()->Clear();
@@ -51,7 +49,6 @@ protected:
         GetImageMgr()->Clear();
         GetImageMgr()->SetLoader(nullptr);
         GameServices::Install(mSavedServices);
-        TandoAppBase::mResPathPrefix = mSavedPrefix;
         SetResourceDirOption(std::string());
     }
 
@@ -59,7 +56,6 @@ protected:
     GameServices mServices;
     const GameServices* mSavedServices = nullptr;
     std::string mRoot;
-    std::string mSavedPrefix;
     std::vector<std::string> mAsked;
     std::set<std::string> mLoadable;
     std::vector<std::string> mLog;

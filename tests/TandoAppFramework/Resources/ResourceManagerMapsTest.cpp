@@ -155,7 +155,7 @@ TEST_F(MapsTest, OtherDisplayClassesReadTheirOwnFolder)
         WriteFile(mResourceDir + "data_res/" + prefix + "imageMap.dat", MapFile({ImageRecord(Img(prefix))}));
     }
     for (const char* prefix : {"480x320/", "1024x768/", "960x640/"}) {
-        Tando::TandoAppBase::mResPathPrefix = prefix;
+        mApp->mResPathPrefix = prefix;
         ResourceManager manager(mApp.get());
         manager.ReadAllMaps();
         ASSERT_EQ(manager.mImageMap.size(), 1u) << prefix;
