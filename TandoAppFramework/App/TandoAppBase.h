@@ -16,6 +16,7 @@
 #include "TandoAppFramework/Graphics/SharedImageRef.h"
 #include "TandoAppFramework/Resources/Brevloc.h"
 #include "TandoAppFramework/Widgets/ButtonListener.h"
+#include "TandoAppFramework/Widgets/DialogColors.h"
 #include "TandoAppFramework/Widgets/DialogListener.h"
 #include "TandoAppFramework/Widgets/WidgetSafeDeleteInfo.h"
 
@@ -132,6 +133,8 @@ public:
         std::wstring mCancel = L"CANCEL";
     };
     DialogCaptions mDialogCaptions;
+    // The colours every dialog is built with.
+    DialogColors mDialogColors;
     bool mSettingsRead;                // Shutdown writes the settings back only when set
     ResourceManager* mResourceManager; // owned
 

@@ -5,16 +5,15 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/DialogColors.h"
 #include "TandoAppFramework/Widgets/DialogListener.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
 
-int gDialogColors[7][3] = {
-    {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {80, 80, 80}, {255, 255, 255},
-};
-
 namespace {
+
+const DialogColors kPlainColors;
 
 // Keeps a removed button from pointing at a container after it is gone.
 void DetachAndDelete(DialogButton* button)
@@ -83,12 +82,15 @@ Dialog::Dialog(Image* componentImage, Image* buttonImage, int id, bool isModal, 
         mNoButton->mLabel = *noCaption;
     }
 
+    // The application's colours; the plain ones without an application.
+    DialogColors plain;
+    DialogColors& colors = gTandoAppBase ? gTandoAppBase->mDialogColors : plain;
     if (!buttonImage) {
         // Plain buttons are light grey: dark captions on them.
         for (int row = 3; row <= 4; ++row)
-            gDialogColors[row][0] = gDialogColors[row][1] = gDialogColors[row][2] = 0;
+            colors.mRows[row][0] = colors.mRows[row][1] = colors.mRows[row][2] = 0;
     }
-    SetColors(gDialogColors, 7);
+    SetColors(colors.mRows, 7);
 }
 
 Dialog::~Dialog()
@@ -244,9 +246,9 @@ void Dialog::Draw(Graphics* g)
         g->DrawImageBox(TRect<int>(ci.mLeft, ci.mTop, mWidth - ci.mLeft - ci.mRight, mHeight - ci.mTop - ci.mBottom),
                         mComponentImage);
     } else {
-        g->SetColor(GetColor(6, Color(gDialogColors[6])));
+        g->SetColor(GetColor(6, Color(kPlainColors.mRows[6])));
         g->DrawRect(12, 12, mWidth - 25, mHeight - 25);
-        g->SetColor(GetColor(5, Color(gDialogColors[5])));
+        g->SetColor(GetColor(5, Color(kPlainColors.mRows[5])));
         g->FillRect(13, 13, mWidth - 26, mHeight - 26);
         g->SetColor(Color(0, 0, 0, 128));
         g->FillRect(mWidth - 12, 24, 12, mHeight - 36);

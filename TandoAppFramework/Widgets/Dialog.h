@@ -24,12 +24,6 @@ class Font;
 class Graphics;
 class Image;
 
-// Default colours (red, green, blue) of every dialog: header, body, footer,
-// button caption, button caption hovered, plain frame fill, plain frame
-// outline. Shared: a dialog built without a button image turns rows 3 and 4
-// black for itself and every dialog built after it.
-extern int gDialogColors[7][3];
-
 class Dialog : public Widget, public ButtonListener {
 public:
     enum {

@@ -1,4 +1,5 @@
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,19 +35,14 @@ typedef std::vector<std::string> Lines;
 
 class DialogTest : public TandoTest::WidgetTreeFixture {
 protected:
-    // The colour table is shared and changed by dialogs built without a
-    // button image: each test starts from the defaults and leaves them.
     DialogTest()
     {
-        std::memcpy(mSavedColors, Tando::gDialogColors, sizeof(mSavedColors));
         mButtonImage.mWidth = 30;
         mButtonImage.mHeight = 40;
     }
-    ~DialogTest() override { std::memcpy(Tando::gDialogColors, mSavedColors, sizeof(mSavedColors)); }
 
     static std::wstring Caption(DialogButton* button) { return button ? button->mLabel : L"(none)"; }
 
-    int mSavedColors[7][3];
     Tando::Image mButtonImage;
     TandoTest::FixedMetricsFont mFont;
 };
@@ -279,6 +274,21 @@ TEST_F(DialogTest, DialogWithoutButtonImageTurnsSharedCaptionColoursBlack)
     EXPECT_EQ(later.mNoButton->GetColor(1), Tando::Color(1, 2, 3));
 }
 
+// Without an application nothing keeps the change: each dialog starts from
+// the plain colours.
+TEST(DialogWithoutApplication, EachDialogStartsFromThePlainColours)
+{
+    ASSERT_EQ(Tando::gTandoAppBase, nullptr);
+    Tando::Image buttonImage;
+    buttonImage.mWidth = 30;
+    buttonImage.mHeight = 40;
+    Dialog plain(nullptr, nullptr, 1, false, L"", L"", L"", Dialog::ButtonsNone);
+    EXPECT_EQ(plain.GetColor(3), Tando::Color(0, 0, 0));
+    Dialog later(nullptr, &buttonImage, 2, false, L"", L"", L"", Dialog::ButtonsYesNo);
+    EXPECT_EQ(later.GetColor(3), Tando::Color(255, 255, 255));
+    EXPECT_EQ(later.mNoButton->GetColor(0), Tando::Color(255, 255, 255));
+}
+
 TEST_F(DialogTest, FontsAreOwnedCopies)
 {
     Dialog dialog(nullptr, &mButtonImage, 1, false, L"", L"", L"", Dialog::ButtonsYesNo);
@@ -308,8 +318,6 @@ class DialogDrawTest : public TandoTest::ImageDrawTest {};
 
 TEST_F(DialogDrawTest, PlainFrameIsOutlineFillAndShadow)
 {
-    int saved[7][3];
-    std::memcpy(saved, Tando::gDialogColors, sizeof(saved));
     TandoTest::FixedMetricsFont font;
     Dialog dialog(nullptr, nullptr, 1, false, L"Head", L"Body", L"Foot", Dialog::ButtonsNone);
     dialog.SetHeaderFont(&font);
@@ -317,7 +325,6 @@ TEST_F(DialogDrawTest, PlainFrameIsOutlineFillAndShadow)
     dialog.Resize(0, 0, 200, 150);
     Tando::Graphics g(nullptr);
     dialog.Draw(&g);
-    std::memcpy(Tando::gDialogColors, saved, sizeof(saved));
 
     TandoTest::PixelImage screen = ReadScreen();
     EXPECT_EQ(screen.At(12, 40), (TandoTest::Pixel{255, 255, 255, 255})); // outline
