@@ -7,6 +7,7 @@
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/OpponentInfo.h"
@@ -39,7 +40,7 @@ constexpr int FIRST_POWER_SOUND_ID = 604;
 
 std::wstring Text(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 int Alpha(float fade, float scale)

@@ -15,6 +15,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/Rules/RulesTiming.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Text/Font.h"
 
