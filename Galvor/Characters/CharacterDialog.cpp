@@ -236,10 +236,11 @@ void CharacterDialog::PlayCharacterSound(int i)
         return;
     if (gTandoAppBase->mSoundManager)
         gTandoAppBase->mSoundManager->StopAllSounds();
+    const GameServices& services = mHost ? mHost->Services() : GetGameServices();
     if (i >= 0 && i <= 10)
-        gTandoAppBase->PlaySample(GetSoundById(FIRST_POWER_SOUND_ID + i));
+        services.PlaySound(GetSoundById(FIRST_POWER_SOUND_ID + i));
     else if (i == RANDOM)
-        gTandoAppBase->PlaySample(Res().SOUND_LEVELDONE);
+        services.PlaySound(Res().SOUND_LEVELDONE);
 }
 
 void CharacterDialog::ApplyFade()

@@ -82,8 +82,8 @@ void LogicMgr::DoFeverSlow()
 
 void LogicMgr::DoFeverMissed()
 {
-    if (!mSighSound && gTandoAppBase && gTandoAppBase->mSoundManager)
-        mSighSound = gTandoAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned>(Res().SOUND_SIGH));
+    if (!mSighSound)
+        mSighSound = GetGameServices().SoundInstanceOf(Res().SOUND_SIGH);
     if (mSighSound)
         mSighSound->Play(false, false);
 }
