@@ -38,6 +38,7 @@ void GameServices::Attach(TandoAppBase& app)
     mUpdateCount = &app.mUpdateCount;
     mScreenWidth = &app.mWidth;
     mScreenHeight = &app.mHeight;
+    mOrientation = &app.mOrientation;
     mAccelerated = app.Is3DAccelerated();
     mLoadPicture = [&app](const std::string& path) { return app.GetImage(path, true); };
 }

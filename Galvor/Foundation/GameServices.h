@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/LayoutTable.h"
 #include "Galvor/Foundation/ParticleCounts.h"
 #include "Galvor/Foundation/ResourceHandles.h"
+#include "TandoAppFramework/App/UIOrientation.h"
 #include "TandoAppFramework/Base/MTRand.h"
 #include "TandoAppFramework/Base/TandoString.h"
 
@@ -77,7 +78,7 @@ public:
 
     // What the application keeps, not owned; each may be left unset, and the
     // calls below then answer as without an application: the fallback text,
-    // no sound, update 0, a 0 x 0 screen.
+    // no sound, update 0, a 0 x 0 screen of unknown orientation.
     // The localised texts by id.
     const Brevloc* mTexts = nullptr;
     // The texts the properties name by key.
@@ -91,6 +92,8 @@ public:
     // The screen's logical size.
     const int* mScreenWidth = nullptr;
     const int* mScreenHeight = nullptr;
+    // The way the screen is turned.
+    const UI_ORIENTATION* mOrientation = nullptr;
     // The layout of the display class the application chose; the 1024x768
     // one without an application.
     LayoutTable mLayout = kLayout1024;
@@ -124,6 +127,7 @@ public:
     int UpdateCount() const { return mUpdateCount ? *mUpdateCount : 0; }
     int ScreenWidth() const { return mScreenWidth ? *mScreenWidth : 0; }
     int ScreenHeight() const { return mScreenHeight ? *mScreenHeight : 0; }
+    int Orientation() const { return mOrientation ? static_cast<int>(*mOrientation) : 0; }
 
     std::time_t Now() const;
     std::tm LocalNow() const;

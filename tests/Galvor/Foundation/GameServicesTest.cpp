@@ -48,6 +48,7 @@ TEST(GameServicesTest, UnsetAnswersAsWithoutAnApplication)
     EXPECT_EQ(services.UpdateCount(), 0);
     EXPECT_EQ(services.ScreenWidth(), 0);
     EXPECT_EQ(services.ScreenHeight(), 0);
+    EXPECT_EQ(services.Orientation(), UI_ORIENTATION_UNKNOWN);
     EXPECT_TRUE(services.mAccelerated);
     EXPECT_FALSE(services.mRewritePhrases);
     EXPECT_FALSE(services.mLoadPicture);
@@ -80,6 +81,8 @@ TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
     app.mHeight = 768;
     EXPECT_EQ(services.ScreenWidth(), 1024);
     EXPECT_EQ(services.ScreenHeight(), 768);
+    app.mOrientation = UI_ORIENTATION_LANDSCAPE_RIGHT;
+    EXPECT_EQ(services.Orientation(), UI_ORIENTATION_LANDSCAPE_RIGHT);
     delete app.mSoundManager;
     app.mSoundManager = nullptr;
     EXPECT_EQ(services.SoundInstanceOf(1), nullptr);
