@@ -83,6 +83,8 @@ public:
     const Brevloc* mTexts = nullptr;
     // The texts the properties name by key.
     const std::map<std::string, TandoString>* mNamedTexts = nullptr;
+    // The whole numbers the properties name by key.
+    const std::map<std::string, int>* mNamedIntegers = nullptr;
     // Plays a sound effect once.
     std::function<void(int)> mPlaySound;
     // An instance of the sound for a loop to hold; null when none is free.
@@ -120,6 +122,8 @@ public:
     TandoString Text(int id, const TandoString& fallback) const;
     // The text the properties name by the key; null without one.
     const TandoString* NamedText(const std::string& key) const;
+    // The number the properties name by the key, else the fallback.
+    int NamedInteger(const std::string& key, int fallback) const;
     void PlaySound(int id) const;
     SoundInstance* SoundInstanceOf(int id) const { return mSoundInstance ? mSoundInstance(id) : nullptr; }
     // True when the update count is the application's.

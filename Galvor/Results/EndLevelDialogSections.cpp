@@ -281,9 +281,7 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
     g->SetFont(font);
     const int left = Tando::Layout().END_LEVEL_COL_SPACING_W;
     const int right = width - Tando::Layout().END_LEVEL_COL_SPACING_W;
-    int spacing = 0;
-    if (gTandoAppBase != nullptr)
-        spacing = gTandoAppBase->GetInteger("ENDLEVELDIALOG_ADVENTURECOMPLETE_FONT_LINESPACING", 0);
+    const int spacing = GetGameServices().NamedInteger("ENDLEVELDIALOG_ADVENTURECOMPLETE_FONT_LINESPACING", 0);
     const int step = FontHeight(font) + spacing;
     const struct {
         std::wstring label;

@@ -42,6 +42,7 @@ TEST(GameServicesTest, UnsetAnswersAsWithoutAnApplication)
     const GameServices services;
     EXPECT_EQ(services.Text(63, L"Name"), L"Name");
     EXPECT_EQ(services.NamedText("UEF_GLOW_IMAGE_INDEX"), nullptr);
+    EXPECT_EQ(services.NamedInteger("SPACING", -2), -2);
     services.PlaySound(3); // nothing to play it: no effect
     EXPECT_EQ(services.SoundInstanceOf(3), nullptr);
     EXPECT_FALSE(services.HasUpdateCount());
@@ -67,6 +68,9 @@ TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
     ASSERT_NE(services.NamedText("UEF_GLOW_IMAGE_INDEX"), nullptr);
     EXPECT_EQ(*services.NamedText("UEF_GLOW_IMAGE_INDEX"), L"1,2");
     EXPECT_EQ(services.NamedText("MISSING"), nullptr);
+    app.mIntProperties["SPACING"] = 7;
+    EXPECT_EQ(services.NamedInteger("SPACING", -2), 7);
+    EXPECT_EQ(services.NamedInteger("MISSING", -2), -2);
 
     // Sounds go through the application's own call.
     services.PlaySound(7);
