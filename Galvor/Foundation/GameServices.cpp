@@ -41,6 +41,7 @@ void GameServices::Attach(TandoAppBase& app)
     mScreenHeight = &app.mHeight;
     mOrientation = &app.mOrientation;
     mAccelerated = app.Is3DAccelerated();
+    mReadFile = [&app](const std::string& path, Buffer* buffer) { return app.ReadBufferFromFile(path, buffer, false); };
     mLoadPicture = [&app](const std::string& path) { return app.GetImage(path, true); };
 }
 

@@ -29,6 +29,7 @@
 namespace Tando {
 
 class Brevloc;
+class Buffer;
 class DDImage;
 class FieldDriver;
 class ImageMgr;
@@ -107,6 +108,8 @@ public:
     // Whether the texts floating over the field have the rules' English
     // phrases rewritten into their localised forms.
     bool mRewritePhrases = false;
+    // Reads a whole file; without one the readers open it themselves.
+    std::function<bool(const std::string&, Buffer*)> mReadFile;
     // Loads a picture the cache has no loader of its own for.
     std::function<DDImage*(const std::string&)> mLoadPicture;
     // The player's colour-blind setting: zids draw their marked pictures.

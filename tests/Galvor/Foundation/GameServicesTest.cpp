@@ -5,12 +5,15 @@
 #include "Galvor/Foundation/GameServices.h"
 
 #include "Galvor/Foundation/GameCommon.h"
+#include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +56,7 @@ TEST(GameServicesTest, UnsetAnswersAsWithoutAnApplication)
     EXPECT_TRUE(services.mAccelerated);
     EXPECT_FALSE(services.mRewritePhrases);
     EXPECT_FALSE(services.mLoadPicture);
+    EXPECT_FALSE(services.mReadFile);
 }
 
 TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
@@ -94,6 +98,15 @@ TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
     ASSERT_TRUE(services.mLoadPicture);
     EXPECT_EQ(services.mLoadPicture("images/a.png"), nullptr);
     EXPECT_EQ(app.mPictures, std::vector<std::string>{"images/a.png"});
+
+    const std::string path = testing::TempDir() + "services_read.bin";
+    std::ofstream(path, std::ios::binary) << "abc";
+    ASSERT_TRUE(services.mReadFile);
+    Buffer buffer;
+    ASSERT_TRUE(services.mReadFile(path, &buffer));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetDataPtr()), buffer.GetDataLen()), "abc");
+    EXPECT_FALSE(services.mReadFile(path + ".missing", &buffer));
+    std::remove(path.c_str());
 }
 
 TEST(GameServicesTest, CopiesShareTheEmittersCountsAndTheCurveTables)
