@@ -14,6 +14,7 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
@@ -872,9 +873,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     if (!logic)
         return true;
-    auto text = [](int id, const wchar_t* fallback) {
-        return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
-    };
+    auto text = [](int id, const wchar_t* fallback) { return GetGameServices().Text(id, fallback); };
     auto widen = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
     const TrophyInfo* trophy = mBoard->GetTrophy();
     const int levels = trophy ? static_cast<int>(trophy->mLevels.size()) : 0;

@@ -6,8 +6,9 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/ObjectLinks.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Buffer.h"
 
 namespace Tando {
@@ -16,8 +17,8 @@ namespace {
 
 bool LevelFileReadWhole(const std::string& path, Buffer* buffer)
 {
-    if (gTandoAppBase)
-        return gTandoAppBase->ReadBufferFromFile(path, buffer, false);
+    if (const GameServices& services = GetGameServices(); services.mReadFile)
+        return services.mReadFile(path, buffer);
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;

@@ -6,6 +6,8 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Field/SoundMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/PlayHost.h"
@@ -30,8 +32,7 @@ bool IsBorderLight(int light)
 } // namespace
 
 SlotMachineDialog::SlotMachineDialog(Board* board)
-    : GalvorDialog(23, false, gTandoAppBase ? gTandoAppBase->mLocTable.GetString(368, L"Lucky Spin!") : L"Lucky Spin!",
-                   L"", L"", 0),
+    : GalvorDialog(23, false, GetGameServices().Text(368, L"Lucky Spin!"), L"", L"", 0),
       mHost(board ? board->GetHost() : nullptr),
       mBoard(board)
 {

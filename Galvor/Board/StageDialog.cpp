@@ -4,6 +4,7 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/PlayHost.h"
@@ -22,7 +23,7 @@ namespace {
 
 std::wstring Text(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 int PackFirstStage(const PlayHost* host)

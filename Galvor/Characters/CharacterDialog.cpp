@@ -7,6 +7,7 @@
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/OpponentInfo.h"
@@ -39,7 +40,7 @@ constexpr int FIRST_POWER_SOUND_ID = 604;
 
 std::wstring Text(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 int Alpha(float fade, float scale)
@@ -235,10 +236,11 @@ void CharacterDialog::PlayCharacterSound(int i)
         return;
     if (gTandoAppBase->mSoundManager)
         gTandoAppBase->mSoundManager->StopAllSounds();
+    const GameServices& services = mHost ? mHost->Services() : GetGameServices();
     if (i >= 0 && i <= 10)
-        gTandoAppBase->PlaySample(GetSoundById(FIRST_POWER_SOUND_ID + i));
+        services.PlaySound(GetSoundById(FIRST_POWER_SOUND_ID + i));
     else if (i == RANDOM)
-        gTandoAppBase->PlaySample(Res().SOUND_LEVELDONE);
+        services.PlaySound(Res().SOUND_LEVELDONE);
 }
 
 void CharacterDialog::ApplyFade()

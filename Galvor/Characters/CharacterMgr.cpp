@@ -12,13 +12,13 @@
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "ImageLib/Image.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Image.h"
 
 namespace Tando {
@@ -32,7 +32,7 @@ constexpr int MAX_BLINK = 100 * 40;
 
 int CurrentOrientation()
 {
-    return gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
+    return GetGameServices().Orientation();
 }
 
 } // namespace

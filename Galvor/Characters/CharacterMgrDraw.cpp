@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Galvor/Field/PlayField.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
@@ -14,7 +16,6 @@
 #include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -52,7 +53,7 @@ void CharacterMgr::CreateShooterImage(int /*colour*/)
 {
     // Nothing draws an off-screen launcher picture; the orientation it was
     // made for still decides when the panel remakes it.
-    mShooterImageOrientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
+    mShooterImageOrientation = GetGameServices().Orientation();
 }
 
 void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board)
@@ -74,7 +75,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
         cel = 1;
     else if (rules.State() == LOGICSTATE_SHOT && rules.StateFrame() <= 3)
         cel = 2;
-    const int orientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
+    const int orientation = GetGameServices().Orientation();
     if (mShooterImageOrientation != orientation && !board->IsZoomRequested())
         CreateShooterImage(GetColorForCharacter(mCurCharacter, 0, false));
     const float scale = DesignScale();

@@ -29,6 +29,7 @@ void GameServices::Attach(TandoAppBase& app)
 {
     mTexts = &app.mLocTable;
     mNamedTexts = &app.mStringProperties;
+    mNamedIntegers = &app.mIntProperties;
     // The application's own call, which a test application may record.
     mPlaySound = [&app](int id) { app.PlaySample(id); };
     // The sound manager is made after the application, at its start.
@@ -38,9 +39,11 @@ void GameServices::Attach(TandoAppBase& app)
     mUpdateCount = &app.mUpdateCount;
     mScreenWidth = &app.mWidth;
     mScreenHeight = &app.mHeight;
+    mOrientation = &app.mOrientation;
     mAccelerated = app.Is3DAccelerated();
     mLayoutScaleFactor = app.mLayoutScaleFactor;
     mResPathPrefix = app.mResPathPrefix;
+    mReadFile = [&app](const std::string& path, Buffer* buffer) { return app.ReadBufferFromFile(path, buffer, false); };
     mLoadPicture = [&app](const std::string& path) { return app.GetImage(path, true); };
 }
 
@@ -55,6 +58,14 @@ const TandoString* GameServices::NamedText(const std::string& key) const
         return nullptr;
     auto it = mNamedTexts->find(key);
     return it != mNamedTexts->end() ? &it->second : nullptr;
+}
+
+int GameServices::NamedInteger(const std::string& key, int fallback) const
+{
+    if (!mNamedIntegers)
+        return fallback;
+    auto it = mNamedIntegers->find(key);
+    return it != mNamedIntegers->end() ? it->second : fallback;
 }
 
 void GameServices::PlaySound(int id) const

@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/LayoutTable.h"
 #include "Galvor/Foundation/ParticleCounts.h"
 #include "Galvor/Foundation/ResourceHandles.h"
+#include "TandoAppFramework/App/UIOrientation.h"
 #include "TandoAppFramework/Base/MTRand.h"
 #include "TandoAppFramework/Base/TandoString.h"
 
@@ -28,6 +29,7 @@
 namespace Tando {
 
 class Brevloc;
+class Buffer;
 class DDImage;
 class FieldDriver;
 class ImageMgr;
@@ -77,11 +79,13 @@ public:
 
     // What the application keeps, not owned; each may be left unset, and the
     // calls below then answer as without an application: the fallback text,
-    // no sound, update 0, a 0 x 0 screen.
+    // no sound, update 0, a 0 x 0 screen of unknown orientation.
     // The localised texts by id.
     const Brevloc* mTexts = nullptr;
     // The texts the properties name by key.
     const std::map<std::string, TandoString>* mNamedTexts = nullptr;
+    // The whole numbers the properties name by key.
+    const std::map<std::string, int>* mNamedIntegers = nullptr;
     // Plays a sound effect once.
     std::function<void(int)> mPlaySound;
     // An instance of the sound for a loop to hold; null when none is free.
@@ -91,6 +95,8 @@ public:
     // The screen's logical size.
     const int* mScreenWidth = nullptr;
     const int* mScreenHeight = nullptr;
+    // The way the screen is turned.
+    const UI_ORIENTATION* mOrientation = nullptr;
     // The layout of the display class the application chose; the 1024x768
     // one without an application.
     LayoutTable mLayout = kLayout1024;
@@ -106,6 +112,8 @@ public:
     // Whether the texts floating over the field have the rules' English
     // phrases rewritten into their localised forms.
     bool mRewritePhrases = false;
+    // Reads a whole file; without one the readers open it themselves.
+    std::function<bool(const std::string&, Buffer*)> mReadFile;
     // Loads a picture the cache has no loader of its own for.
     std::function<DDImage*(const std::string&)> mLoadPicture;
     // The player's colour-blind setting: zids draw their marked pictures.
@@ -122,6 +130,8 @@ public:
     TandoString Text(int id, const TandoString& fallback) const;
     // The text the properties name by the key; null without one.
     const TandoString* NamedText(const std::string& key) const;
+    // The number the properties name by the key, else the fallback.
+    int NamedInteger(const std::string& key, int fallback) const;
     void PlaySound(int id) const;
     SoundInstance* SoundInstanceOf(int id) const { return mSoundInstance ? mSoundInstance(id) : nullptr; }
     // True when the update count is the application's.
@@ -129,6 +139,7 @@ public:
     int UpdateCount() const { return mUpdateCount ? *mUpdateCount : 0; }
     int ScreenWidth() const { return mScreenWidth ? *mScreenWidth : 0; }
     int ScreenHeight() const { return mScreenHeight ? *mScreenHeight : 0; }
+    int Orientation() const { return mOrientation ? static_cast<int>(*mOrientation) : 0; }
 
     std::time_t Now() const;
     std::tm LocalNow() const;

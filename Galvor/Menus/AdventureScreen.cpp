@@ -1,6 +1,8 @@
 #include "Galvor/Menus/AdventureScreen.h"
 
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/AdventureStatsWidget.h"
@@ -23,7 +25,7 @@ namespace {
 
 std::wstring Text(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 const int STRIPE_COLOR = 0x120952;

@@ -1,6 +1,7 @@
 #include "Galvor/Menus/AdventureStatsWidget.h"
 
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::wstring StatsText(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 // The first "%d" of the text replaced by the number.

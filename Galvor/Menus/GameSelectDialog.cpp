@@ -1,5 +1,7 @@
 #include "Galvor/Menus/GameSelectDialog.h"
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
@@ -17,7 +19,7 @@ namespace {
 
 std::wstring SelectText(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 const int TROPHY_ROOM_TO_MAIN_MENU = 1;

@@ -28,7 +28,7 @@ namespace {
 
 std::wstring LevelText(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ constexpr int FIRST_SECOND_PACK_STAGE = LevelThumbnailsWidget::NUM_STAGES_ZINDLE
 
 std::wstring ThumbsText(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 } // namespace

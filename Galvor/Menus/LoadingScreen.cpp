@@ -3,6 +3,8 @@
 #include "DataLib/ConfigParser.h"
 #include "DataLib/ParserException.h"
 #include "DataLib/StringParser.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
@@ -145,9 +147,7 @@ std::wstring GetPhrase(int n)
 {
     if (n < 0 || n >= LoadingScreen::PHRASE_COUNT)
         return std::wstring();
-    if (!gTandoAppBase)
-        return PHRASES[n];
-    return gTandoAppBase->mLocTable.GetString(269 + n, PHRASES[n]);
+    return GetGameServices().Text(269 + n, PHRASES[n]);
 }
 
 bool Solve2Eq(float a1, float b1, float c1, float a2, float b2, float c2, float& x, float& y)

@@ -2,6 +2,7 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::wstring OptionsText(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 // The version's muted blue, lightened to stand out on the dialog's dark fill.

@@ -1,6 +1,8 @@
 #include "Galvor/Menus/ThumbnailDialog.h"
 
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/ThumbnailDialogListener.h"
@@ -24,7 +26,7 @@ const Color CAPTION_COLOR(57, 165, 66);
 
 std::wstring ThumbnailText(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 // Each button takes its own image's size: its top half at rest, its bottom

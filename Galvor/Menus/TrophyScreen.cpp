@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
@@ -23,7 +25,7 @@ namespace {
 
 std::wstring TrophyScreenText(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 } // namespace

@@ -50,8 +50,7 @@ void TypingTextWidget::Update()
     if (IsDone())
         return;
     ++mTypedCount;
-    if (gTandoAppBase)
-        gTandoAppBase->PlaySample(Res().SOUND_TYPING);
+    GetGameServices().PlaySound(Res().SOUND_TYPING);
     const int index = mTypedCount - 1;
     if (GetGameServices().LevelPack() != 1) {
         if (index >= 0 && index < static_cast<int>(mTexts[0].size()))

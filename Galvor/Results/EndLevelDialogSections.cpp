@@ -7,6 +7,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/HighScoreEntry.h"
@@ -17,6 +18,7 @@
 #include "Galvor/Results/EndLevelWidget.h"
 #include "Galvor/Results/ResultsText.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -174,8 +176,8 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
             title = StrFormat(ResultsText(152, L"%S Wins!").c_str(), StringToWString(logic->PlayerName(0)).c_str());
         } else {
             const std::wstring name = StringToWString(logic->PlayerName(1));
-            const std::wstring shown =
-                gTandoAppBase != nullptr ? gTandoAppBase->GetString(logic->PlayerName(1), name) : name;
+            const TandoString* named = GetGameServices().NamedText(logic->PlayerName(1));
+            const std::wstring shown = named != nullptr ? *named : name;
             title = StrFormat(ResultsText(153, L"%S Wins!").c_str(), shown.c_str());
         }
     }
@@ -279,9 +281,7 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
     g->SetFont(font);
     const int left = Tando::Layout().END_LEVEL_COL_SPACING_W;
     const int right = width - Tando::Layout().END_LEVEL_COL_SPACING_W;
-    int spacing = 0;
-    if (gTandoAppBase != nullptr)
-        spacing = gTandoAppBase->GetInteger("ENDLEVELDIALOG_ADVENTURECOMPLETE_FONT_LINESPACING", 0);
+    const int spacing = GetGameServices().NamedInteger("ENDLEVELDIALOG_ADVENTURECOMPLETE_FONT_LINESPACING", 0);
     const int step = FontHeight(font) + spacing;
     const struct {
         std::wstring label;

@@ -6,14 +6,15 @@
 
 #include <string>
 
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 
 namespace Tando {
 
 inline std::wstring ResultsText(int id, const wchar_t* fallback)
 {
-    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return GetGameServices().Text(id, fallback);
 }
 
 // The text's width in the context's font; 0 without a font.

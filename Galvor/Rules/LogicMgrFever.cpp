@@ -12,6 +12,7 @@
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
@@ -21,6 +22,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/Rules/RulesTiming.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Log.h"
@@ -80,8 +82,8 @@ void LogicMgr::DoFeverSlow()
 
 void LogicMgr::DoFeverMissed()
 {
-    if (!mSighSound && gTandoAppBase && gTandoAppBase->mSoundManager)
-        mSighSound = gTandoAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned>(Res().SOUND_SIGH));
+    if (!mSighSound)
+        mSighSound = GetGameServices().SoundInstanceOf(Res().SOUND_SIGH);
     if (mSighSound)
         mSighSound->Play(false, false);
 }

@@ -7,6 +7,8 @@
 #include "Galvor/Field/FieldOverlay.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
@@ -160,7 +162,7 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
     }
     mGameStats[mCurPlayer].mStyleShots[kind] += 1;
 
-    const bool accelerated = !gTandoAppBase || gTandoAppBase->Is3DAccelerated();
+    const bool accelerated = GetGameServices().mAccelerated;
     // Without a name line the points line stays at the feat's own x.
     float nameX = x;
     for (int i = 0; i < 2; ++i) {

@@ -5,7 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
@@ -13,9 +14,7 @@ namespace Tando {
 // The localised text of an id, or its English default without a string table.
 inline std::wstring RulesText(int id, const wchar_t* fallback)
 {
-    if (gTandoAppBase)
-        return gTandoAppBase->mLocTable.GetString(id, fallback);
-    return fallback;
+    return GetGameServices().Text(id, fallback);
 }
 
 // Floating texts widen their narrow text one byte per character, so the rules

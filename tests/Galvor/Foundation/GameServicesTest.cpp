@@ -5,12 +5,15 @@
 #include "Galvor/Foundation/GameServices.h"
 
 #include "Galvor/Foundation/GameCommon.h"
+#include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,15 +45,18 @@ TEST(GameServicesTest, UnsetAnswersAsWithoutAnApplication)
     const GameServices services;
     EXPECT_EQ(services.Text(63, L"Name"), L"Name");
     EXPECT_EQ(services.NamedText("UEF_GLOW_IMAGE_INDEX"), nullptr);
+    EXPECT_EQ(services.NamedInteger("SPACING", -2), -2);
     services.PlaySound(3); // nothing to play it: no effect
     EXPECT_EQ(services.SoundInstanceOf(3), nullptr);
     EXPECT_FALSE(services.HasUpdateCount());
     EXPECT_EQ(services.UpdateCount(), 0);
     EXPECT_EQ(services.ScreenWidth(), 0);
     EXPECT_EQ(services.ScreenHeight(), 0);
+    EXPECT_EQ(services.Orientation(), UI_ORIENTATION_UNKNOWN);
     EXPECT_TRUE(services.mAccelerated);
     EXPECT_FALSE(services.mRewritePhrases);
     EXPECT_FALSE(services.mLoadPicture);
+    EXPECT_FALSE(services.mReadFile);
 }
 
 TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
@@ -66,6 +72,9 @@ TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
     ASSERT_NE(services.NamedText("UEF_GLOW_IMAGE_INDEX"), nullptr);
     EXPECT_EQ(*services.NamedText("UEF_GLOW_IMAGE_INDEX"), L"1,2");
     EXPECT_EQ(services.NamedText("MISSING"), nullptr);
+    app.mIntProperties["SPACING"] = 7;
+    EXPECT_EQ(services.NamedInteger("SPACING", -2), 7);
+    EXPECT_EQ(services.NamedInteger("MISSING", -2), -2);
 
     // Sounds go through the application's own call.
     services.PlaySound(7);
@@ -80,6 +89,8 @@ TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
     app.mHeight = 768;
     EXPECT_EQ(services.ScreenWidth(), 1024);
     EXPECT_EQ(services.ScreenHeight(), 768);
+    app.mOrientation = UI_ORIENTATION_LANDSCAPE_RIGHT;
+    EXPECT_EQ(services.Orientation(), UI_ORIENTATION_LANDSCAPE_RIGHT);
     delete app.mSoundManager;
     app.mSoundManager = nullptr;
     EXPECT_EQ(services.SoundInstanceOf(1), nullptr);
@@ -87,6 +98,15 @@ TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
     ASSERT_TRUE(services.mLoadPicture);
     EXPECT_EQ(services.mLoadPicture("images/a.png"), nullptr);
     EXPECT_EQ(app.mPictures, std::vector<std::string>{"images/a.png"});
+
+    const std::string path = testing::TempDir() + "services_read.bin";
+    std::ofstream(path, std::ios::binary) << "abc";
+    ASSERT_TRUE(services.mReadFile);
+    Buffer buffer;
+    ASSERT_TRUE(services.mReadFile(path, &buffer));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetDataPtr()), buffer.GetDataLen()), "abc");
+    EXPECT_FALSE(services.mReadFile(path + ".missing", &buffer));
+    std::remove(path.c_str());
 }
 
 TEST(GameServicesTest, AttachTakesTheApplicationsDisplayClass)
