@@ -68,6 +68,11 @@ bool PlaceBlockWhereTheGuessIsMade(Touch touch)
 
 TEST(LeakChecker, AThreadLocalBlockOfALateModuleDoesNotCrashTheCheckAtExit)
 {
+#ifndef __SANITIZE_ADDRESS__
+    // Without the sanitizer there is no check at exit, and the plain
+    // allocator does not hand out blocks where the guess is made.
+    GTEST_SKIP() << "only the sanitizer's leak check makes the guess";
+#endif
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
