@@ -510,6 +510,7 @@ private:
     bool TakeNewTrophy() override;
     void ShowReplayError() override;
     void ReportSaveError() override;
+    void ReportResourceError() override;
     void AnswerContinue(bool yes) override;
     int FreeReplayId() override;
     void ReplayIdTaken(int id) override;
