@@ -168,7 +168,7 @@ public:
     // This platform has no game service: reports go to a file in the
     // player's data folder, each identifier once.
     static std::string AchievementsPath();
-    static bool ReportAchievement(const std::string& identifier);
+    bool ReportAchievement(const std::string& identifier);
 
     // --- Screen switching (GalvorAppScreens.cpp) ---
     void CheckScrollOff(Widget* widget, WidgetScroll side, bool remove) override;
@@ -510,6 +510,7 @@ private:
     bool TakeNewTrophy() override;
     void ShowReplayError() override;
     void ReportSaveError() override;
+    void ReportResourceError() override;
     void AnswerContinue(bool yes) override;
     int FreeReplayId() override;
     void ReplayIdTaken(int id) override;

@@ -88,7 +88,7 @@ bool GalvorApp::ReportAchievement(const std::string& identifier)
 
     std::string text;
     Buffer buffer;
-    if (gTandoAppBase && gTandoAppBase->ReadBufferFromFile(AchievementsPath(), &buffer)) {
+    if (ReadBufferFromFile(AchievementsPath(), &buffer)) {
         if (static_cast<size_t>(buffer.GetDataLen()) > MAX_REPORT_FILE) {
             Log(LogLevel::Warning, "App", "The achievements file is too large; not written");
             return false;
@@ -103,7 +103,7 @@ bool GalvorApp::ReportAchievement(const std::string& identifier)
     if (!text.empty() && text.back() != '\n')
         text += '\n';
     text += identifier + "\n";
-    if (!gTandoAppBase || !gTandoAppBase->WriteBytesToFile(AchievementsPath(), text.data(), text.size())) {
+    if (!WriteBytesToFile(AchievementsPath(), text.data(), text.size())) {
         Log(LogLevel::Warning, "App", "Achievement %s could not be recorded", identifier.c_str());
         return false;
     }
@@ -116,7 +116,7 @@ void GalvorApp::SyncGameCenterAchievements()
     if (!mCurProfile)
         return;
     const PlayerInfo& p = *mCurProfile;
-    auto report = [](int index) { ReportAchievement(GetAchievementGameCenterID(index)); };
+    auto report = [this](int index) { ReportAchievement(GetAchievementGameCenterID(index)); };
     for (int i = 0; i < p.mBadgeCount && i < 10; ++i)
         report(i);
     for (int i = 0; i < p.mRank && i < 3; ++i)

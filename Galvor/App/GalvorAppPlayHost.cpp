@@ -169,6 +169,11 @@ void GalvorApp::ReportSaveError()
     ShowSaveError();
 }
 
+void GalvorApp::ReportResourceError()
+{
+    ShowResourceError(false);
+}
+
 void GalvorApp::AnswerContinue(bool yes)
 {
     FinishContinueDialog(yes);

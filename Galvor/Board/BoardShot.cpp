@@ -4,18 +4,18 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
 
 namespace {
 
-// The screen's last mouse point, where a shot asked for is remembered.
-TPoint<int> BoardShotScreenTouch()
+// The host screen's last mouse point, where a shot asked for is remembered.
+TPoint<int> BoardShotScreenTouch(const PlayHost* host)
 {
-    const WidgetManager* widgets = gTandoAppBase ? gTandoAppBase->mWidgetManager : nullptr;
+    const WidgetManager* widgets = host ? host->WidgetMgr() : nullptr;
     return widgets ? TPoint<int>(widgets->mMouseX, widgets->mMouseY) : TPoint<int>(0, 0);
 }
 
@@ -23,7 +23,7 @@ TPoint<int> BoardShotScreenTouch()
 
 void Board::UpdateRules()
 {
-    switch (mLogicMgr->UpdateAim(BoardShotScreenTouch())) {
+    switch (mLogicMgr->UpdateAim(BoardShotScreenTouch(mHost))) {
     case LogicMgr::Launch::Ball: LaunchBall(); break;
     case LogicMgr::Launch::ZenAim:
         HandGunPlay();

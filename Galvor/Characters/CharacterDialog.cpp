@@ -19,8 +19,6 @@
 #include "Galvor/UIKit/GalvorCheckbox.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "Galvor/UIKit/WidgetMover.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
-#include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -48,9 +46,9 @@ int Alpha(float fade, float scale)
     return static_cast<int>(fade * scale);
 }
 
-ResourceManager* Resources()
+ResourceManager* Resources(const PlayHost* host)
 {
-    return gTandoAppBase ? gTandoAppBase->mResourceManager : nullptr;
+    return host ? host->ResourceMgr() : nullptr;
 }
 
 // Whether the profile has reached a stage whose character is this one, in
@@ -84,14 +82,14 @@ CharacterDialog::CharacterDialog(PlayField* board)
     for (int i = 0; i < 12; ++i)
         mPowerTitles[i] = Text(titleIds[i], titles[i]);
 
-    ResourceManager* resources = Resources();
+    ResourceManager* resources = Resources(mHost);
     if (resources) {
         // Unless the story screen still shows them, the in-game characters
         // make room for the select pictures.
         resources->DeleteResources("CharInGame");
         if (!resources->IsGroupLoaded("CharSelect") &&
             (!resources->LoadResources("CharSelect") || !ExtractCharSelectResources(resources, true)))
-            gTandoAppBase->ShowResourceError(false);
+            mHost->ReportResourceError();
     }
     mCharacterMgr = mHost ? mHost->Characters() : (board ? board->GetCharacterMgr() : nullptr);
     mPlayerInfo = mHost ? mHost->Profile() : nullptr;
@@ -201,7 +199,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
 
 CharacterDialog::~CharacterDialog()
 {
-    if (ResourceManager* resources = Resources())
+    if (ResourceManager* resources = Resources(mHost))
         resources->DeleteResources("CharSelect");
     RemoveAllWidgets(true, false);
 }
@@ -232,11 +230,8 @@ bool CharacterDialog::CanSelectCharacter(int i)
 
 void CharacterDialog::PlayCharacterSound(int i)
 {
-    if (!gTandoAppBase)
-        return;
-    if (gTandoAppBase->mSoundManager)
-        gTandoAppBase->mSoundManager->StopAllSounds();
     const GameServices& services = mHost ? mHost->Services() : GetGameServices();
+    services.StopSounds();
     if (i >= 0 && i <= 10)
         services.PlaySound(GetSoundById(FIRST_POWER_SOUND_ID + i));
     else if (i == RANDOM)
@@ -311,11 +306,11 @@ void CharacterDialog::ButtonDepress(int id)
     SaveDetails();
     if (mBoard)
         mBoard->SetDialogUp(false);
-    if (ResourceManager* resources = Resources()) {
+    if (ResourceManager* resources = Resources(mHost)) {
         resources->DeleteResources("CharSelect");
         if (!resources->IsGroupLoaded("CharInGame") &&
             (!resources->LoadResources("CharInGame") || !ExtractCharInGameResources(resources, true)))
-            gTandoAppBase->ShowResourceError(false);
+            mHost->ReportResourceError();
     }
     if (mBoard) {
         if (mBoard->mManager)
@@ -324,8 +319,8 @@ void CharacterDialog::ButtonDepress(int id)
             mBoard->GetOverlay()->UpdateInterfaceColor();
     }
     // Last: the application deletes the dialog after this step.
-    if (gTandoAppBase)
-        gTandoAppBase->KillDialog(this);
+    if (mHost)
+        mHost->CloseDialog(this);
 }
 
 void CharacterDialog::CheckboxChecked(int id, bool /*checked*/)

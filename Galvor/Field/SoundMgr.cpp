@@ -4,10 +4,10 @@
 #include <tuple>
 
 #include "DataLib/DataSync.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
-#include "TandoAppFramework/Audio/SoundManager.h"
 
 namespace Tando {
 
@@ -57,7 +57,8 @@ int SoundMgr::RepeatClock() const
 {
     // Headless, without an application, the queue's own steps stand in,
     // counted from 1 so that a play in the first step is remembered.
-    return gTandoAppBase ? gTandoAppBase->mUpdateCount : mTick + 1;
+    const GameServices& services = GetGameServices();
+    return services.HasUpdateCount() ? services.UpdateCount() : mTick + 1;
 }
 
 void SoundMgr::AddSound(int id, float pitch, int pan, int delay, int minGap, float volume)
@@ -84,10 +85,9 @@ void SoundMgr::PlaySample(const SoundDesc& desc)
         return;
     last = now;
     mPlayed.push_back({desc.mId, desc.mPitch, mTick});
-    TandoAppBase* app = gTandoAppBase;
-    if (!app || !app->mSoundManager || desc.mId < 0)
+    if (desc.mId < 0)
         return;
-    SoundInstance* instance = app->mSoundManager->GetSoundInstance(static_cast<unsigned int>(desc.mId));
+    SoundInstance* instance = GetGameServices().SoundInstanceOf(desc.mId);
     if (!instance)
         return;
     if (desc.mPitch != 0.0f)
@@ -147,7 +147,7 @@ void SoundMgr::PauseMusic(bool pause)
     if (pause == mMusicPaused)
         return;
     mMusicPaused = pause;
-    MusicInterface* music = gTandoAppBase ? gTandoAppBase->mMusicInterface : nullptr;
+    MusicInterface* music = GetGameServices().Music();
     if (!music)
         return;
     if (pause)
@@ -158,10 +158,10 @@ void SoundMgr::PauseMusic(bool pause)
 
 void SoundMgr::FadeMusic(int steps)
 {
-    TandoAppBase* app = gTandoAppBase;
+    const GameServices& services = GetGameServices();
     // Without an application nothing is heard, and the duck is kept so that
     // a board run headless follows the same course.
-    if (app && (app->mMusicVolume <= 0.0 || app->mSfxVolume <= 0.0))
+    if (services.mMusicVolume && services.mSfxVolume && (*services.mMusicVolume <= 0.0 || *services.mSfxVolume <= 0.0))
         return;
     mMusicHold = std::max(mMusicHold, steps);
     mMusicLevelStep = -0.03f;

@@ -36,6 +36,14 @@ void GameServices::Attach(TandoAppBase& app)
     mSoundInstance = [&app](int id) {
         return app.mSoundManager ? app.mSoundManager->GetSoundInstance(static_cast<unsigned int>(id)) : nullptr;
     };
+    mStopSounds = [&app] {
+        if (app.mSoundManager)
+            app.mSoundManager->StopAllSounds();
+    };
+    // Made by the application's start too.
+    mMusic = [&app] { return app.mMusicInterface; };
+    mMusicVolume = &app.mMusicVolume;
+    mSfxVolume = &app.mSfxVolume;
     mUpdateCount = &app.mUpdateCount;
     mScreenWidth = &app.mWidth;
     mScreenHeight = &app.mHeight;

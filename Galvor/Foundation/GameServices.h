@@ -4,11 +4,11 @@
 // and the random seed it was started with, the play random generator,
 // what drives play from outside, the picture cache, the drawing settings
 // (colour-blind, outlines), the handles of the bound resources and what the
-// parts read of the application they run in (its texts, sounds, update count
-// and screen). The application makes
-// them from what the program was started with, sets the drawing settings
-// from the player's and keeps them; a part without the application (a tool,
-// a benchmark, a test) installs its own.
+// parts read of the application they run in (its texts, sounds, music,
+// update count and screen). The application makes them from what the
+// program was started with, sets the drawing settings from the player's and
+// keeps them; a part without the application (a tool, a benchmark, a test)
+// installs its own.
 
 #include "Galvor/Foundation/CurveTableCache.h"
 #include "Galvor/Foundation/LayoutTable.h"
@@ -33,6 +33,7 @@ class Buffer;
 class DDImage;
 class FieldDriver;
 class ImageMgr;
+class MusicInterface;
 class PhysObj;
 class SoundInstance;
 class TandoAppBase;
@@ -79,7 +80,7 @@ public:
 
     // What the application keeps, not owned; each may be left unset, and the
     // calls below then answer as without an application: the fallback text,
-    // no sound, update 0, a 0 x 0 screen of unknown orientation.
+    // no sound or music, update 0, a 0 x 0 screen of unknown orientation.
     // The localised texts by id.
     const Brevloc* mTexts = nullptr;
     // The texts the properties name by key.
@@ -90,6 +91,13 @@ public:
     std::function<void(int)> mPlaySound;
     // An instance of the sound for a loop to hold; null when none is free.
     std::function<SoundInstance*(int)> mSoundInstance;
+    // Stops every sound effect playing.
+    std::function<void()> mStopSounds;
+    // The music player; null while there is none.
+    std::function<MusicInterface*()> mMusic;
+    // The player's music and sound-effect volumes, 0..1.
+    const double* mMusicVolume = nullptr;
+    const double* mSfxVolume = nullptr;
     // The application's fixed update steps run so far.
     const int* mUpdateCount = nullptr;
     // The screen's logical size.
@@ -134,6 +142,12 @@ public:
     int NamedInteger(const std::string& key, int fallback) const;
     void PlaySound(int id) const;
     SoundInstance* SoundInstanceOf(int id) const { return mSoundInstance ? mSoundInstance(id) : nullptr; }
+    void StopSounds() const
+    {
+        if (mStopSounds)
+            mStopSounds();
+    }
+    MusicInterface* Music() const { return mMusic ? mMusic() : nullptr; }
     // True when the update count is the application's.
     bool HasUpdateCount() const { return mUpdateCount != nullptr; }
     int UpdateCount() const { return mUpdateCount ? *mUpdateCount : 0; }

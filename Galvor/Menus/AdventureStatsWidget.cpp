@@ -7,6 +7,7 @@
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/GameStats.h"
 #include "Galvor/Records/PlayerInfo.h"
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"
@@ -40,7 +41,7 @@ const int LEVEL_COUNT = 115;
 
 Color RankColor(int rank)
 {
-    const uint32_t rgb = gTandoAppBase ? gTandoAppBase->HSLToRGB((rank * 245 + 70) % 256, 255, 128) : 0xFFFFFF;
+    const uint32_t rgb = Tando::HSLToRGB((rank * 245 + 70) % 256, 255, 128);
     return Color(static_cast<int>(rgb & 0xFFFFFF), 255);
 }
 

@@ -6,7 +6,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -105,7 +105,7 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
     for (const HighScoreEntry& entry : *mHighScores) {
         if (rank > TOP_SCORES)
             break;
-        const uint32_t hue = gTandoAppBase != nullptr ? gTandoAppBase->HSLToRGB(rank * 10, 255, 128) : 0xFF8000;
+        const uint32_t hue = Tando::HSLToRGB(rank * 10, 255, 128);
         const Color color(static_cast<int>(hue & 0xFFFFFF), 255);
         g->SetColor(color);
         g->SetFont(rowFont);

@@ -94,6 +94,8 @@ public:
     virtual void ShowReplayError() = 0;
     // The notice of a save that could not be written.
     virtual void ReportSaveError() = 0;
+    // The notice of resources that could not be loaded; play goes on.
+    virtual void ReportResourceError() = 0;
     // The continue prompt's answer.
     virtual void AnswerContinue(bool yes) = 0;
 

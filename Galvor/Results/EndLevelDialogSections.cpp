@@ -18,7 +18,7 @@
 #include "Galvor/Results/EndLevelWidget.h"
 #include "Galvor/Results/ResultsText.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -130,8 +130,8 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
         if (rank > MAX_SCORE_ROWS)
             break;
         Color color = Color::White;
-        if (entry.mIsNew && gTandoAppBase != nullptr)
-            color = Color(static_cast<int>(gTandoAppBase->HSLToRGB(mTick % 255, 255, 128)));
+        if (entry.mIsNew)
+            color = Color(static_cast<int>(Tando::HSLToRGB(mTick % 255, 255, 128)));
         g->SetColor(color);
         g->SetFont(font);
         g->DrawString(StrFormat(L"%d.", rank), c1, y);

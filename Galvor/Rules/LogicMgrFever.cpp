@@ -22,9 +22,9 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/Rules/RulesTiming.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 
@@ -184,9 +184,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
         if (zen)
             trail->mColor = 0;
         else
-            trail->mColor = gTandoAppBase
-                                ? static_cast<int>(gTandoAppBase->HSLToRGB(mStateFrame % 255, 255, 128) & 0xFFFFFF)
-                                : 0xFFFFFF;
+            trail->mColor = static_cast<int>(Tando::HSLToRGB(mStateFrame % 255, 255, 128) & 0xFFFFFF);
         trail->mTick = -1;
 
         const float r1 = RandFraction();

@@ -27,8 +27,6 @@ namespace Tando {
 
 TandoAppBase* gTandoAppBase = nullptr;
 
-std::atomic<bool> TandoAppBase::mUpdateAllowInputTimeStamp(false);
-
 namespace {
 
 constexpr double kStepSeconds = 0.01;    // 100 update steps a second
@@ -82,7 +80,6 @@ TandoAppBase::TandoAppBase()
       mContentUpdater(nullptr)
 {
     gTandoAppBase = this;
-    mUpdateAllowInputTimeStamp = false;
 
     mOrientation = GetStartupOrientation();
     GetWidthHeightForOrientation(mOrientation, &mWidth, &mHeight);

@@ -64,10 +64,11 @@ uint32_t GetApplicationTextEncoding();
 
 class TandoAppBase : public ButtonListener, public DialogListener {
 public:
-    // Raised by the resource manager when it has loaded or deleted a group
-    // (possibly on the loading thread); read and cleared on the main thread
-    // by UpdateAllowInputTimeStamp, so the shell drops touches made meanwhile.
-    static std::atomic<bool> mUpdateAllowInputTimeStamp;
+    // Raised by this application's resource manager when it has loaded or
+    // deleted a group (possibly on the loading thread); read and cleared on
+    // the main thread by UpdateAllowInputTimeStamp, so the shell drops
+    // touches made meanwhile.
+    std::atomic<bool> mUpdateAllowInputTimeStamp{false};
     // The display class (0, 1, 2), its layout scale factor and its resource
     // folder prefix, which the resource manager puts in front of resource
     // paths. Set once by the game's application constructor.
@@ -287,7 +288,7 @@ public:
     uint32_t HSLToRGB(int hue, int saturation, int lightness);
 
     // Answers the refresh flag and clears it, in one atomic step.
-    static bool UpdateAllowInputTimeStamp();
+    bool UpdateAllowInputTimeStamp();
 
     // Orientation and touch mapping.
     void MapScreenPointToLogicalPoint(float x, float y, float* outX, float* outY);

@@ -174,7 +174,7 @@ void TandoAppBridge_GraphicsSetWorldRotation(float degrees)
 
 bool TandoAppBridge_UpdateAllowInputTimeStamp()
 {
-    return Tando::TandoAppBase::UpdateAllowInputTimeStamp();
+    return gTandoAppBase && gTandoAppBase->UpdateAllowInputTimeStamp();
 }
 
 bool TandoAppBridge_EditShouldClear()

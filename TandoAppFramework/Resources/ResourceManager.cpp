@@ -370,7 +370,8 @@ bool ResourceManager::LoadResources(const std::string& group)
         if (res == nullptr || !LoadRecord(res))
             break;
     }
-    TandoAppBase::mUpdateAllowInputTimeStamp = true;
+    if (mApp)
+        mApp->mUpdateAllowInputTimeStamp = true;
     Guard lock(mLock);
     if (mHadError)
         return false;
@@ -410,7 +411,8 @@ void ResourceManager::DeleteResources(const std::string& group)
         Guard lock(mLock);
         mLoadedGroups.erase(group);
     }
-    TandoAppBase::mUpdateAllowInputTimeStamp = true;
+    if (mApp)
+        mApp->mUpdateAllowInputTimeStamp = true;
 }
 
 void ResourceManager::DeleteResources(ResMap& map, const std::string& group)

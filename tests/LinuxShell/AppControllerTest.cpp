@@ -154,7 +154,6 @@ protected:
     {
         gHooks.clear();
         gTicks = 1000;
-        Tando::TandoAppBase::mUpdateAllowInputTimeStamp = false;
     }
     ~AppControllerTest() override
     {
@@ -318,7 +317,7 @@ TEST_F(AppControllerTest, TouchMadeBeforeALoadEndedIsDropped)
     Push(MouseButton(SDL_MOUSEBUTTONDOWN, 300, 200));
     SDL_Delay(20);
     // What the resource manager does when it has loaded a group.
-    Tando::TandoAppBase::mUpdateAllowInputTimeStamp = true;
+    gApp->mUpdateAllowInputTimeStamp = true;
     Pump();
     EXPECT_TRUE(mLog.empty()) << ::testing::PrintToString(mLog);
     TakeLog();
@@ -340,7 +339,7 @@ TEST_F(AppControllerTest, FrameMovesTheGateBeforeTheTouchArrives)
     Launch();
     Push(MouseButton(SDL_MOUSEBUTTONDOWN, 300, 200));
     SDL_Delay(20);
-    Tando::TandoAppBase::mUpdateAllowInputTimeStamp = true;
+    gApp->mUpdateAllowInputTimeStamp = true;
     mController->RenderGLScene();
     double gate = mController->AllowInputTimestamp();
     EXPECT_GT(gate, 0.0);
@@ -353,7 +352,7 @@ TEST_F(AppControllerTest, FrameMovesTheGateBeforeTheTouchArrives)
 TEST_F(AppControllerTest, GateLetsThroughTouchesStampedAtItsTimeAndLater)
 {
     Launch();
-    Tando::TandoAppBase::mUpdateAllowInputTimeStamp = true;
+    gApp->mUpdateAllowInputTimeStamp = true;
     mController->RenderGLScene();
     const double gate = mController->AllowInputTimestamp();
     struct Case {
@@ -387,7 +386,7 @@ TEST_F(AppControllerTest, EndingTouchCarriesTheEventsTimestamp)
 TEST_F(AppControllerTest, CancelReachesTheCoreEvenPastTheGate)
 {
     Launch();
-    Tando::TandoAppBase::mUpdateAllowInputTimeStamp = true;
+    gApp->mUpdateAllowInputTimeStamp = true;
     mController->RenderGLScene();
     std::vector<_Touch> touches{TouchAt(300, 400, 0.0, 4)};
     mController->TouchesCancelled(touches, 0.0);
@@ -398,7 +397,7 @@ TEST_F(AppControllerTest, LegacyGateConsumesTheFlagWithoutMoving)
 {
     Launch();
     mController->SetLegacyInputGate(true);
-    Tando::TandoAppBase::mUpdateAllowInputTimeStamp = true;
+    gApp->mUpdateAllowInputTimeStamp = true;
     mController->RenderGLScene();
     EXPECT_EQ(mController->AllowInputTimestamp(), 0.0);
     EXPECT_FALSE(TandoAppBridge_UpdateAllowInputTimeStamp());

@@ -43,9 +43,12 @@ protected:
         // fixture's stays the one the framework calls.
         mGame = std::make_unique<GalvorApp>();
         gTandoAppBase = App();
-        // The dialog loads its pictures through the fixture's resource manager.
+        // The dialog loads its pictures through its host's resource manager,
+        // the fixture's.
         mSavedManager = App()->mResourceManager;
         App()->mResourceManager = sManager;
+        mSavedGameManager = mGame->mResourceManager;
+        mGame->mResourceManager = sManager;
         if (sManager->LoadResources("LoadCommon"))
             ExtractResourcesByName(sManager, "LoadCommon", true);
 
@@ -106,6 +109,7 @@ protected:
         mGridFixtures.clear();
         sManager->DeleteResources("LoadCommon");
         App()->mResourceManager = mSavedManager;
+        mGame->mResourceManager = mSavedGameManager;
         mBoard.reset();
         mGame.reset();
         gTandoAppBase = App();
@@ -145,6 +149,7 @@ protected:
     std::vector<Image*> mSavedGrid;
     PlayerInfo mProfile;
     ResourceManager* mSavedManager = nullptr;
+    ResourceManager* mSavedGameManager = nullptr;
 };
 
 TEST_F(CharacterDialogDrawTest, SinglePlayPage)

@@ -12,6 +12,7 @@
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
+#include "support/AppServices.h"
 #include "support/ObjectStreams.h"
 #include "support/TestApplication.h"
 
@@ -122,10 +123,13 @@ protected:
         mApp->mMusicVolume = 1.0;
         mApp->mSfxVolume = 1.0;
         mApp->mUpdateCount = 1000;
+        // The queue reads the application through the game's services.
+        mServices = std::make_unique<TandoTest::AppServices>(*mApp);
     }
     void TearDown() override
     {
         mQueue.reset();
+        mServices.reset();
         mApp.reset();
     }
 
@@ -140,6 +144,7 @@ protected:
 
     SoundLog mLog;
     std::unique_ptr<TandoTest::TestApplication> mApp;
+    std::unique_ptr<TandoTest::AppServices> mServices;
     PauseCountingMusic* mMusic = nullptr;
     std::unique_ptr<SoundMgr> mQueue = std::make_unique<SoundMgr>();
 };

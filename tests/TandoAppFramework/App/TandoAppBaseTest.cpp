@@ -56,11 +56,10 @@ bool WaitUntil(Condition condition)
 
 TEST(TandoAppBase, ConstructionSetsDefaultsAndTheGlobalPointer)
 {
-    Tando::TandoAppBase::mUpdateAllowInputTimeStamp = true;
     auto app = std::make_unique<TestApplication>();
 
     EXPECT_EQ(gTandoAppBase, app.get());
-    EXPECT_FALSE(Tando::TandoAppBase::mUpdateAllowInputTimeStamp);
+    EXPECT_FALSE(app->mUpdateAllowInputTimeStamp);
     EXPECT_EQ(app->mProductName, "Product");
     EXPECT_EQ(app->mTitle, L"TandoApp");
     EXPECT_EQ(app->mOrientation, Tando::GetStartupOrientation());
@@ -337,7 +336,7 @@ TEST(TandoAppBase, LoadingThreadFinishesWhileTheMainThreadSteps)
         }
         self.mResourceManager->LoadResources("Game");
     };
-    Tando::TandoAppBase::UpdateAllowInputTimeStamp();
+    app.UpdateAllowInputTimeStamp();
 
     int loadedSeenAtCompletion = -1;
     double lastProgress = 0.0;
@@ -346,7 +345,7 @@ TEST(TandoAppBase, LoadingThreadFinishesWhileTheMainThreadSteps)
     ASSERT_TRUE(WaitUntil([&] {
         clock.Advance(0.033);
         app.UpdateApp();
-        refreshSeen = Tando::TandoAppBase::UpdateAllowInputTimeStamp() || refreshSeen;
+        refreshSeen = app.UpdateAllowInputTimeStamp() || refreshSeen;
         double progress = app.GetLoadingThreadProgress();
         EXPECT_GE(progress, lastProgress);
         EXPECT_LE(progress, 1.0);

@@ -80,9 +80,9 @@ TEST_F(ManagerTest, TheBundleLoadsWholeAndIsFoundById)
     EXPECT_EQ(mManager->GetNumImages("Common"), 1);
     EXPECT_EQ(mManager->GetNumAtlasEntry("Common"), 2);
 
-    Tando::TandoAppBase::mUpdateAllowInputTimeStamp = false;
+    mApp->mUpdateAllowInputTimeStamp = false;
     ASSERT_TRUE(mManager->LoadResources("Common")) << mManager->GetErrorText();
-    EXPECT_TRUE(Tando::TandoAppBase::mUpdateAllowInputTimeStamp);
+    EXPECT_TRUE(mApp->mUpdateAllowInputTimeStamp);
     EXPECT_FALSE(mManager->HadError());
     EXPECT_EQ(mManager->GetErrorText(), "");
     EXPECT_TRUE(mManager->IsGroupLoaded("common"));
@@ -148,9 +148,9 @@ TEST_F(ManagerTest, DeletingAGroupReleasesItsObjectsAndKeepsTheRecords)
     ASSERT_TRUE(mManager->LoadResources("Common"));
     int sound = mManager->GetSoundThrow("SOUND_POP");
 
-    Tando::TandoAppBase::mUpdateAllowInputTimeStamp = false;
+    mApp->mUpdateAllowInputTimeStamp = false;
     mManager->DeleteResources("Common");
-    EXPECT_TRUE(Tando::TandoAppBase::mUpdateAllowInputTimeStamp);
+    EXPECT_TRUE(mApp->mUpdateAllowInputTimeStamp);
     EXPECT_FALSE(mManager->IsGroupLoaded("Common"));
     EXPECT_FALSE(Sounds()->IsSoundLoaded(static_cast<unsigned>(sound)));
     EXPECT_EQ(mManager->GetFont("FONT_MAIN"), nullptr);
@@ -161,10 +161,10 @@ TEST_F(ManagerTest, DeletingAGroupReleasesItsObjectsAndKeepsTheRecords)
     EXPECT_EQ(Thrown([&] { mManager->GetFontThrow("FONT_MAIN"); }), "Font resource not found: FONT_MAIN");
 
     // Deleting a group that is not loaded does nothing, not even the flag.
-    Tando::TandoAppBase::mUpdateAllowInputTimeStamp = false;
+    mApp->mUpdateAllowInputTimeStamp = false;
     mManager->DeleteResources("COMMON");
     EXPECT_NE(static_cast<Image*>(Rec("IMAGE_BLUE")->mImage), nullptr);
-    EXPECT_FALSE(Tando::TandoAppBase::mUpdateAllowInputTimeStamp);
+    EXPECT_FALSE(mApp->mUpdateAllowInputTimeStamp);
 
     ASSERT_TRUE(mManager->LoadResources("Common"));
     EXPECT_NE(mManager->GetFontThrow("FONT_MAIN"), nullptr);
