@@ -19,7 +19,7 @@ class ZidInfo;
 // game ball, records what it touches and when, keeps a running score of the
 // shot as the rules would count it, steps the objects only it may touch and
 // imitates the power the current player's character would trigger.
-class AIBall : public Ball {
+class AIBall final : public Ball {
 public:
     explicit AIBall(AIMgr* search);
     ~AIBall() override;

@@ -97,6 +97,8 @@ void AIMgr::Clear()
     for (SmartPtr<Ball>& ball : mBalls)
         static_cast<AIBall*>(ball.get())->mPartner = nullptr;
     mBalls.clear();
+    mMovingCopies.clear();
+    mFlying.clear();
     mSharedCopyOf.clear();
     mPerBallIndexOf.clear();
     mPerBallOriginals.clear();
@@ -106,6 +108,7 @@ void AIMgr::AddBall(const SmartPtr<AIBall>& ball)
 {
     mBalls.push_back(SmartPtr<Ball>(ball.get()));
     mSimObjects.push_back(SmartPtr<PhysObj>(ball.get()));
+    mFlying.push_back(ball.get());
     mCollisionMgr->AddObj(ball.get());
 }
 
@@ -392,6 +395,12 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         }
     }
 
+    // What stays in the list now are the moving copies; the balls follow.
+    mMovingCopies.reserve(mSimObjects.size());
+    for (const SmartPtr<PhysObj>& copy : mSimObjects)
+        mMovingCopies.push_back(copy.get());
+    mFlying.reserve(angles.size());
+
     // One simulated ball per candidate. With the electrobolt each angle is
     // fired once: the window only lengthens the search.
     for (size_t i = 0; i < angles.size(); ++i) {
@@ -416,6 +425,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         ball->SetVelocity(speed * c, -speed * s);
         mBalls.push_back(SmartPtr<Ball>(ball.get()));
         mSimObjects.push_back(SmartPtr<PhysObj>(ball.get()));
+        mFlying.push_back(ball.get());
         physics.push_back(ball.get());
         if (!perBall.empty()) {
             ball->SyncObjects(writer, sharedMovers);
@@ -437,26 +447,33 @@ void AIMgr::UpdateOneFrame()
     mThinkCount = mFrame;
     if (mBucketRadiusTarget != 0)
         UpdateFreeBallRadius(1);
-    // Index walk: nothing is added in this pass, but keep it safe if so.
-    for (auto it = mSimObjects.begin(); it != mSimObjects.end(); ++it) {
-        if (!Ball::StepIdlePeg(it->get()))
-            (*it)->Update();
+    for (PhysObj* copy : mMovingCopies) {
+        if (!Ball::StepIdlePeg(copy))
+            copy->Update();
+    }
+    // A finished ball's update does nothing; it is taken out below.
+    for (AIBall* ball : mFlying) {
+        if (ball->mFinish == 0)
+            ball->Update();
     }
     mCollisionMgr->Update(true);
-    for (SmartPtr<Ball>& b : mBalls) {
-        AIBall* ball = static_cast<AIBall*>(b.get());
+    bool retired = false;
+    for (AIBall* ball : mFlying) {
         if (ball->mFinish == 0) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
-            if (CanRetire(ball)) {
-                mCollisionMgr->RemoveObj(ball);
-                ball->mFinish = 2;
-            }
-        } else if (ball->mFinish == 1) {
-            mCollisionMgr->RemoveObj(ball);
-            ball->mFinish = 2;
+            if (!CanRetire(ball))
+                continue;
+        } else if (ball->mFinish != 1) {
+            retired = true;
+            continue;
         }
+        mCollisionMgr->RemoveObj(ball);
+        ball->mFinish = 2;
+        retired = true;
     }
+    if (retired)
+        std::erase_if(mFlying, [](const AIBall* ball) { return ball->mFinish == 2; });
     // The records are read from a vector of the searcher's own, then given
     // back: they stay readable until the next frame, and no frame allocates.
     mCollisionMgr->SwapCollisions(mFrameCollisions);

@@ -110,6 +110,10 @@ private:
     std::list<SmartPtr<PhysObj>> mStaticObjects;
     std::list<SmartPtr<PhysObj>> mBucketObjects;
     std::list<SmartPtr<Ball>> mBalls;
+    // What a frame steps, in the order of mSimObjects: the moving copies,
+    // then the balls not yet retired. A frame touches no retired ball.
+    std::vector<PhysObj*> mMovingCopies;
+    std::vector<AIBall*> mFlying;
     SmartPtr<AIBall> mChosenBall;
     SmartPtr<AIBall> mCentreBall;
     SmartPtr<AIBall> mChosenPartner;
