@@ -21,6 +21,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/CollisionPair.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Mover.h"
@@ -99,6 +100,9 @@ void AIMgr::Clear()
     mBalls.clear();
     mMovingCopies.clear();
     mFlying.clear();
+    mRetiredNow.clear();
+    mRefinished.clear();
+    mUntouchable.clear();
     mSharedCopyOf.clear();
     mPerBallIndexOf.clear();
     mPerBallOriginals.clear();
@@ -437,6 +441,15 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
             }
         }
     }
+    // A shared copy no ball can touch stays out of the manager: nothing in
+    // the search makes a copy without a logic tag collidable again, and its
+    // pairs would be sorted on every update only to be passed over.
+    std::erase_if(physics, [this](PhysObj* obj) {
+        if (obj->mType == PHYSOBJ_TYPE_BALL || obj->mCollidable)
+            return false;
+        mUntouchable.push_back(obj);
+        return true;
+    });
     mCollisionMgr->AddObjs(physics);
     mThinkBudget += window;
 }
@@ -457,23 +470,38 @@ void AIMgr::UpdateOneFrame()
             ball->Update();
     }
     mCollisionMgr->Update(true);
-    bool retired = false;
+    BoundUntouchable();
+    // A ball retired in the last update and finished by its contacts there
+    // is marked retired again, as a walk of every ball would.
+    for (AIBall* ball : mRefinished) {
+        if (ball->mFinish == 1)
+            ball->mFinish = 2;
+    }
+    mRefinished.clear();
+    size_t kept = 0;
     for (AIBall* ball : mFlying) {
+        // The manager's walk moves a ball with a pair, even one it passes
+        // over, along its box and leaves the box as it was.
+        if (OverUntouchable(ball) && !HasPair(ball))
+            ball->DoCollideUpdate(mNoShapes, nullptr, nullptr);
         if (ball->mFinish == 0) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
-            if (!CanRetire(ball))
+            if (CanRetire(ball)) {
+                mCollisionMgr->RemoveObj(ball);
+                ball->mFinish = 2;
+                mRetiredNow.push_back(ball);
                 continue;
-        } else if (ball->mFinish != 1) {
-            retired = true;
+            }
+        } else if (ball->mFinish == 1) {
+            mCollisionMgr->RemoveObj(ball);
+            ball->mFinish = 2;
+            mRetiredNow.push_back(ball);
             continue;
         }
-        mCollisionMgr->RemoveObj(ball);
-        ball->mFinish = 2;
-        retired = true;
+        mFlying[kept++] = ball;
     }
-    if (retired)
-        std::erase_if(mFlying, [](const AIBall* ball) { return ball->mFinish == 2; });
+    mFlying.resize(kept);
     // The records are read from a vector of the searcher's own, then given
     // back: they stay readable until the next frame, and no frame allocates.
     mCollisionMgr->SwapCollisions(mFrameCollisions);
@@ -481,6 +509,11 @@ void AIMgr::UpdateOneFrame()
         NotifyCollision(info.mBall.get(), info.mObj.get());
     mCollisionMgr->SwapCollisions(mFrameCollisions);
     mFrameCollisions.clear();
+    for (AIBall* ball : mRetiredNow) {
+        if (ball->mFinish == 1)
+            mRefinished.push_back(ball);
+    }
+    mRetiredNow.clear();
 }
 
 void AIMgr::CalcRetireLine(bool perBallCopies)
@@ -537,6 +570,41 @@ bool AIMgr::CanRetire(const AIBall* ball) const
     // where it falls, and partners may meet each other.
     return ball->mY - ball->mRadius > mRetireY && ball->mVelY >= 0.0f && ball->mGravity >= 0.0f &&
            ball->mBombFrame < 0 && ball->mHoleOutDelay <= 0 && !ball->mLive && !ball->mPartner;
+}
+
+void AIMgr::BoundUntouchable()
+{
+    mUntouchableBox = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (const PhysObj* obj : mUntouchable) {
+        mUntouchableBox[0] = std::min(mUntouchableBox[0], obj->mLeft);
+        mUntouchableBox[1] = std::min(mUntouchableBox[1], obj->mTop);
+        mUntouchableBox[2] = std::max(mUntouchableBox[2], obj->mRight);
+        mUntouchableBox[3] = std::max(mUntouchableBox[3], obj->mBottom);
+    }
+}
+
+bool AIMgr::HasPair(const AIBall* ball) const
+{
+    for (const CollisionPair& pair : mCollisionMgr->Pairs()) {
+        if (pair.mBall == ball)
+            return true;
+    }
+    return false;
+}
+
+bool AIMgr::OverUntouchable(const AIBall* ball) const
+{
+    // Most balls are clear of them all.
+    if (ball->mLeft > mUntouchableBox[2] || ball->mRight < mUntouchableBox[0] || ball->mTop > mUntouchableBox[3] ||
+        ball->mBottom < mUntouchableBox[1])
+        return false;
+    for (const PhysObj* obj : mUntouchable) {
+        if (ball->mLeft <= obj->mRight && ball->mRight >= obj->mLeft && ball->mTop <= obj->mBottom &&
+            ball->mBottom >= obj->mTop)
+            return true;
+    }
+    return false;
 }
 
 void AIMgr::NotifyCollision(PhysObj* ball, PhysObj* obj)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <list>
 #include <unordered_map>
 #include <vector>
@@ -114,6 +115,16 @@ private:
     // then the balls not yet retired. A frame touches no retired ball.
     std::vector<PhysObj*> mMovingCopies;
     std::vector<AIBall*> mFlying;
+    // Balls retired in this update, and those of them its contacts finished.
+    std::vector<AIBall*> mRetiredNow;
+    std::vector<AIBall*> mRefinished;
+    // The shared copies no ball can touch, kept out of the manager. A ball
+    // over one still ends its update as the manager would have ended it.
+    std::vector<PhysObj*> mUntouchable;
+    // The walk's shapes for such a ball: none.
+    std::vector<PhysObj*> mNoShapes;
+    // Their bounds this update: left, top, right, bottom.
+    std::array<float, 4> mUntouchableBox = {};
     SmartPtr<AIBall> mChosenBall;
     SmartPtr<AIBall> mCentreBall;
     SmartPtr<AIBall> mChosenPartner;
@@ -164,6 +175,9 @@ private:
     void Choose();
     void CalcRetireLine(bool perBallCopies);
     bool CanRetire(const AIBall* ball) const;
+    void BoundUntouchable();
+    bool OverUntouchable(const AIBall* ball) const;
+    bool HasPair(const AIBall* ball) const;
     void Turn();
     void HandOver();
 };
