@@ -481,8 +481,11 @@ void AIMgr::UpdateOneFrame()
     size_t kept = 0;
     for (AIBall* ball : mFlying) {
         // The manager's walk moves a ball with a pair, even one it passes
-        // over, along its box and leaves the box as it was.
-        if (OverUntouchable(ball) && !HasPair(ball))
+        // over, along its box and leaves the box as it was. A ball that
+        // stepped this update and the walk met is marked moved (a ball
+        // stepped and not marked has no pair); a finished one is looked up.
+        const bool walked = ball->mFinish == 0 ? ball->mMoved : HasPair(ball);
+        if (!walked && OverUntouchable(ball))
             ball->DoCollideUpdate(mNoShapes, nullptr, nullptr);
         if (ball->mFinish == 0) {
             if (!ball->mMoved)
@@ -574,34 +577,32 @@ bool AIMgr::CanRetire(const AIBall* ball) const
 
 void AIMgr::BoundUntouchable()
 {
-    mUntouchableBox = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                       -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const float inf = std::numeric_limits<float>::infinity();
+    Box all = {inf, inf, -inf, -inf};
+    mUntouchableBoxes.clear();
     for (const PhysObj* obj : mUntouchable) {
-        mUntouchableBox[0] = std::min(mUntouchableBox[0], obj->mLeft);
-        mUntouchableBox[1] = std::min(mUntouchableBox[1], obj->mTop);
-        mUntouchableBox[2] = std::max(mUntouchableBox[2], obj->mRight);
-        mUntouchableBox[3] = std::max(mUntouchableBox[3], obj->mBottom);
+        mUntouchableBoxes.push_back({obj->mLeft, obj->mTop, obj->mRight, obj->mBottom});
+        all = {std::min(all[0], obj->mLeft), std::min(all[1], obj->mTop), std::max(all[2], obj->mRight),
+               std::max(all[3], obj->mBottom)};
     }
+    mUntouchableBound = all;
+}
+
+bool AIMgr::OverUntouchable(const AIBall* ball) const
+{
+    const auto over = [ball](const Box& box) {
+        return ball->mLeft <= box[2] && ball->mRight >= box[0] && ball->mTop <= box[3] && ball->mBottom >= box[1];
+    };
+    // Most balls are clear of them all.
+    if (!over(mUntouchableBound))
+        return false;
+    return std::any_of(mUntouchableBoxes.begin(), mUntouchableBoxes.end(), over);
 }
 
 bool AIMgr::HasPair(const AIBall* ball) const
 {
     for (const CollisionPair& pair : mCollisionMgr->Pairs()) {
         if (pair.mBall == ball)
-            return true;
-    }
-    return false;
-}
-
-bool AIMgr::OverUntouchable(const AIBall* ball) const
-{
-    // Most balls are clear of them all.
-    if (ball->mLeft > mUntouchableBox[2] || ball->mRight < mUntouchableBox[0] || ball->mTop > mUntouchableBox[3] ||
-        ball->mBottom < mUntouchableBox[1])
-        return false;
-    for (const PhysObj* obj : mUntouchable) {
-        if (ball->mLeft <= obj->mRight && ball->mRight >= obj->mLeft && ball->mTop <= obj->mBottom &&
-            ball->mBottom >= obj->mTop)
             return true;
     }
     return false;

@@ -123,8 +123,10 @@ private:
     std::vector<PhysObj*> mUntouchable;
     // The walk's shapes for such a ball: none.
     std::vector<PhysObj*> mNoShapes;
-    // Their bounds this update: left, top, right, bottom.
-    std::array<float, 4> mUntouchableBox = {};
+    // Their boxes this update (left, top, right, bottom) and the box of all.
+    using Box = std::array<float, 4>;
+    std::vector<Box> mUntouchableBoxes;
+    Box mUntouchableBound = {};
     SmartPtr<AIBall> mChosenBall;
     SmartPtr<AIBall> mCentreBall;
     SmartPtr<AIBall> mChosenPartner;
