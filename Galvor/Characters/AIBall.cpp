@@ -134,9 +134,18 @@ PhysObj* AIBall::CopyOf(PhysObj* boardPeg)
     return nullptr;
 }
 
+int* AIBall::FindHit(const ZidInfo* zid)
+{
+    for (std::pair<ZidInfo*, int>& hit : mHitPegs) {
+        if (hit.first == zid)
+            return &hit.second;
+    }
+    return nullptr;
+}
+
 bool AIBall::IsScored(PhysObj* copy)
 {
-    return copy->mZidInfo && mHitPegs.count(copy->mZidInfo.get()) != 0;
+    return copy->mZidInfo && FindHit(copy->mZidInfo.get()) != nullptr;
 }
 
 void AIBall::Update()
@@ -187,13 +196,13 @@ bool AIBall::IsCollidableWith(PhysObj* obj)
     const bool multi = zid->mZidType == ZIDTYPE_POWERUP && mAIMgr->Powerup() == POWERUP_MULTIBALL;
     if (!multi && !zid->mCrumble && !mFireball)
         return true;
-    auto it = mHitPegs.find(zid);
-    if (it == mHitPegs.end())
+    const int* hit = FindHit(zid);
+    if (!hit)
         return true;
     if (multi || mFireball)
         return false;
     if (zid->mCrumble)
-        return it->second < 0 || mAIMgr->ThinkCount() <= it->second + CRUMBLE_FRAMES;
+        return *hit < 0 || mAIMgr->ThinkCount() <= *hit + CRUMBLE_FRAMES;
     return true;
 }
 
@@ -262,21 +271,24 @@ void AIBall::NotifyCollision(PhysObj* obj)
     if (mNumZidHits < 3)
         mZidHitFrames[mNumZidHits++] = frame;
 
-    auto found = mHitPegs.find(zid);
+    int* found = FindHit(zid);
     if (zid->mCrumble) {
-        int entry = found == mHitPegs.end() ? 0 : found->second;
+        int entry = found ? *found : 0;
         if (entry <= 0) {
             entry -= 1;
             if (entry == -3)
                 entry = frame;
         }
-        mHitPegs[zid] = entry;
+        if (found)
+            *found = entry;
+        else
+            mHitPegs.emplace_back(zid, entry);
         if (entry != -1)
             return;
     } else {
-        if (found != mHitPegs.end())
+        if (found)
             return;
-        mHitPegs[zid] = frame;
+        mHitPegs.emplace_back(zid, frame);
     }
     const int hits = static_cast<int>(mHitPegs.size());
     const ZidType type = zid->mZidType;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "Galvor/Foundation/GameCommon.h"
@@ -19,7 +19,7 @@ class ZidInfo;
 // game ball, records what it touches and when, keeps a running score of the
 // shot as the rules would count it, steps the objects only it may touch and
 // imitates the power the current player's character would trigger.
-class AIBall : public Ball {
+class AIBall final : public Ball {
 public:
     explicit AIBall(AIMgr* search);
     ~AIBall() override;
@@ -55,8 +55,9 @@ public:
     int mNumGoalHits = 0;
     int mHoleFrame = -1;
     // Pegs scored, with the frame of the first hit; a crumble zid counts its
-    // hits (-1, -2) until the third, then holds that frame.
-    std::map<ZidInfo*, int> mHitPegs;
+    // hits (-1, -2) until the third, then holds that frame. A shot scores
+    // few: a list, searched from the front.
+    std::vector<std::pair<ZidInfo*, int>> mHitPegs;
     // 0 in flight, 1 finished, 2 retired.
     uint8_t mFinish = 0;
     bool mCoverTouched = false;
@@ -77,6 +78,8 @@ private:
     // The search's copy of a peg of the rules' list, as this ball meets it;
     // null when the search holds none.
     PhysObj* CopyOf(PhysObj* boardPeg);
+    // The entry of a scored peg, or null.
+    int* FindHit(const ZidInfo* zid);
     bool IsScored(PhysObj* copy);
 };
 

@@ -21,6 +21,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/CollisionPair.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Mover.h"
@@ -97,6 +98,11 @@ void AIMgr::Clear()
     for (SmartPtr<Ball>& ball : mBalls)
         static_cast<AIBall*>(ball.get())->mPartner = nullptr;
     mBalls.clear();
+    mMovingCopies.clear();
+    mFlying.clear();
+    mRetiredNow.clear();
+    mRefinished.clear();
+    mUntouchable.clear();
     mSharedCopyOf.clear();
     mPerBallIndexOf.clear();
     mPerBallOriginals.clear();
@@ -106,6 +112,7 @@ void AIMgr::AddBall(const SmartPtr<AIBall>& ball)
 {
     mBalls.push_back(SmartPtr<Ball>(ball.get()));
     mSimObjects.push_back(SmartPtr<PhysObj>(ball.get()));
+    mFlying.push_back(ball.get());
     mCollisionMgr->AddObj(ball.get());
 }
 
@@ -392,6 +399,12 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         }
     }
 
+    // What stays in the list now are the moving copies; the balls follow.
+    mMovingCopies.reserve(mSimObjects.size());
+    for (const SmartPtr<PhysObj>& copy : mSimObjects)
+        mMovingCopies.push_back(copy.get());
+    mFlying.reserve(angles.size());
+
     // One simulated ball per candidate. With the electrobolt each angle is
     // fired once: the window only lengthens the search.
     for (size_t i = 0; i < angles.size(); ++i) {
@@ -416,6 +429,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         ball->SetVelocity(speed * c, -speed * s);
         mBalls.push_back(SmartPtr<Ball>(ball.get()));
         mSimObjects.push_back(SmartPtr<PhysObj>(ball.get()));
+        mFlying.push_back(ball.get());
         physics.push_back(ball.get());
         if (!perBall.empty()) {
             ball->SyncObjects(writer, sharedMovers);
@@ -427,6 +441,15 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
             }
         }
     }
+    // A shared copy no ball can touch stays out of the manager: nothing in
+    // the search makes a copy without a logic tag collidable again, and its
+    // pairs would be sorted on every update only to be passed over.
+    std::erase_if(physics, [this](PhysObj* obj) {
+        if (obj->mType == PHYSOBJ_TYPE_BALL || obj->mCollidable)
+            return false;
+        mUntouchable.push_back(obj);
+        return true;
+    });
     mCollisionMgr->AddObjs(physics);
     mThinkBudget += window;
 }
@@ -437,26 +460,51 @@ void AIMgr::UpdateOneFrame()
     mThinkCount = mFrame;
     if (mBucketRadiusTarget != 0)
         UpdateFreeBallRadius(1);
-    // Index walk: nothing is added in this pass, but keep it safe if so.
-    for (auto it = mSimObjects.begin(); it != mSimObjects.end(); ++it) {
-        if (!Ball::StepIdlePeg(it->get()))
-            (*it)->Update();
+    for (PhysObj* copy : mMovingCopies) {
+        if (!Ball::StepIdlePeg(copy))
+            copy->Update();
+    }
+    // A finished ball's update does nothing; it is taken out below.
+    for (AIBall* ball : mFlying) {
+        if (ball->mFinish == 0)
+            ball->Update();
     }
     mCollisionMgr->Update(true);
-    for (SmartPtr<Ball>& b : mBalls) {
-        AIBall* ball = static_cast<AIBall*>(b.get());
+    BoundUntouchable();
+    // A ball retired in the last update and finished by its contacts there
+    // is marked retired again, as a walk of every ball would.
+    for (AIBall* ball : mRefinished) {
+        if (ball->mFinish == 1)
+            ball->mFinish = 2;
+    }
+    mRefinished.clear();
+    size_t kept = 0;
+    for (AIBall* ball : mFlying) {
+        // The manager's walk moves a ball with a pair, even one it passes
+        // over, along its box and leaves the box as it was. A ball that
+        // stepped this update and the walk met is marked moved (a ball
+        // stepped and not marked has no pair); a finished one is looked up.
+        const bool walked = ball->mFinish == 0 ? ball->mMoved : HasPair(ball);
+        if (!walked && OverUntouchable(ball))
+            ball->DoCollideUpdate(mNoShapes, nullptr, nullptr);
         if (ball->mFinish == 0) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
             if (CanRetire(ball)) {
                 mCollisionMgr->RemoveObj(ball);
                 ball->mFinish = 2;
+                mRetiredNow.push_back(ball);
+                continue;
             }
         } else if (ball->mFinish == 1) {
             mCollisionMgr->RemoveObj(ball);
             ball->mFinish = 2;
+            mRetiredNow.push_back(ball);
+            continue;
         }
+        mFlying[kept++] = ball;
     }
+    mFlying.resize(kept);
     // The records are read from a vector of the searcher's own, then given
     // back: they stay readable until the next frame, and no frame allocates.
     mCollisionMgr->SwapCollisions(mFrameCollisions);
@@ -464,6 +512,11 @@ void AIMgr::UpdateOneFrame()
         NotifyCollision(info.mBall.get(), info.mObj.get());
     mCollisionMgr->SwapCollisions(mFrameCollisions);
     mFrameCollisions.clear();
+    for (AIBall* ball : mRetiredNow) {
+        if (ball->mFinish == 1)
+            mRefinished.push_back(ball);
+    }
+    mRetiredNow.clear();
 }
 
 void AIMgr::CalcRetireLine(bool perBallCopies)
@@ -520,6 +573,39 @@ bool AIMgr::CanRetire(const AIBall* ball) const
     // where it falls, and partners may meet each other.
     return ball->mY - ball->mRadius > mRetireY && ball->mVelY >= 0.0f && ball->mGravity >= 0.0f &&
            ball->mBombFrame < 0 && ball->mHoleOutDelay <= 0 && !ball->mLive && !ball->mPartner;
+}
+
+void AIMgr::BoundUntouchable()
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    Box all = {inf, inf, -inf, -inf};
+    mUntouchableBoxes.clear();
+    for (const PhysObj* obj : mUntouchable) {
+        mUntouchableBoxes.push_back({obj->mLeft, obj->mTop, obj->mRight, obj->mBottom});
+        all = {std::min(all[0], obj->mLeft), std::min(all[1], obj->mTop), std::max(all[2], obj->mRight),
+               std::max(all[3], obj->mBottom)};
+    }
+    mUntouchableBound = all;
+}
+
+bool AIMgr::OverUntouchable(const AIBall* ball) const
+{
+    const auto over = [ball](const Box& box) {
+        return ball->mLeft <= box[2] && ball->mRight >= box[0] && ball->mTop <= box[3] && ball->mBottom >= box[1];
+    };
+    // Most balls are clear of them all.
+    if (!over(mUntouchableBound))
+        return false;
+    return std::any_of(mUntouchableBoxes.begin(), mUntouchableBoxes.end(), over);
+}
+
+bool AIMgr::HasPair(const AIBall* ball) const
+{
+    for (const CollisionPair& pair : mCollisionMgr->Pairs()) {
+        if (pair.mBall == ball)
+            return true;
+    }
+    return false;
 }
 
 void AIMgr::NotifyCollision(PhysObj* ball, PhysObj* obj)

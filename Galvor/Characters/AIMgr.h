@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <list>
 #include <unordered_map>
 #include <vector>
@@ -110,6 +111,22 @@ private:
     std::list<SmartPtr<PhysObj>> mStaticObjects;
     std::list<SmartPtr<PhysObj>> mBucketObjects;
     std::list<SmartPtr<Ball>> mBalls;
+    // What a frame steps, in the order of mSimObjects: the moving copies,
+    // then the balls not yet retired. A frame touches no retired ball.
+    std::vector<PhysObj*> mMovingCopies;
+    std::vector<AIBall*> mFlying;
+    // Balls retired in this update, and those of them its contacts finished.
+    std::vector<AIBall*> mRetiredNow;
+    std::vector<AIBall*> mRefinished;
+    // The shared copies no ball can touch, kept out of the manager. A ball
+    // over one still ends its update as the manager would have ended it.
+    std::vector<PhysObj*> mUntouchable;
+    // The walk's shapes for such a ball: none.
+    std::vector<PhysObj*> mNoShapes;
+    // Their boxes this update (left, top, right, bottom) and the box of all.
+    using Box = std::array<float, 4>;
+    std::vector<Box> mUntouchableBoxes;
+    Box mUntouchableBound = {};
     SmartPtr<AIBall> mChosenBall;
     SmartPtr<AIBall> mCentreBall;
     SmartPtr<AIBall> mChosenPartner;
@@ -160,6 +177,9 @@ private:
     void Choose();
     void CalcRetireLine(bool perBallCopies);
     bool CanRetire(const AIBall* ball) const;
+    void BoundUntouchable();
+    bool OverUntouchable(const AIBall* ball) const;
+    bool HasPair(const AIBall* ball) const;
     void Turn();
     void HandOver();
 };

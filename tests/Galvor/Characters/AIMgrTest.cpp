@@ -17,6 +17,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -305,6 +306,89 @@ TEST_F(AIMgrTest, RetireLineLiesBelowAllThatMovesAndIsOffWhenAReachIsUnknown)
         }
         TearDown();
     }
+}
+
+TEST_F(AIMgrTest, ObjectsNoBallCanTouchChangeNoFlight)
+{
+    // Every ball's end and the contacts of each update, as bits.
+    const auto search = [this] {
+        GetGameServices().Random().SRand(99);
+        A().SetSkillLevel(10);
+        A().SetAimDelay(0);
+        A().SetStepsPerFrame(1);
+        A().BeginThinking(false, 0.0f, 0, -1);
+        std::vector<uint32_t> out;
+        while (A().IsThinking() && A().Frame() < A().ThinkBudget()) {
+            A().Update();
+            out.push_back(static_cast<uint32_t>(A().Physics()->Collisions().size()));
+        }
+        for (const SmartPtr<Ball>& b : A().Balls()) {
+            const AIBall* ball = static_cast<AIBall*>(b.get());
+            for (float f : {ball->mX, ball->mY, ball->mVelX, ball->mVelY})
+                out.push_back(Bits(f));
+            out.push_back(static_cast<uint32_t>(ball->mScore));
+            out.push_back(ball->mFinish);
+        }
+        out.push_back(Bits(A().ChosenAngle()));
+        return out;
+    };
+    // With the bucket each ball's own, and shared (balls retire then).
+    for (bool ownBucket : {true, false}) {
+        SCOPED_TRACE(ownBucket ? "own bucket" : "shared bucket");
+        SetUp();
+        if (!ownBucket)
+            mRb->mBucket->mLogic.clear();
+        const std::vector<uint32_t> plain = search();
+        TearDown();
+        SetUp();
+        if (!ownBucket)
+            mRb->mBucket->mLogic.clear();
+        // Across the balls' way down, one still and one moving, both above
+        // the walls' foot so the retire line stays where it was.
+        Hole* still = new Hole();
+        still->SetSize(500, 200);
+        still->SetPos(325.0f, 420.0f);
+        Hole* moving = new Hole();
+        moving->SetSize(120, 40);
+        moving->SetPos(325.0f, 300.0f);
+        Mover* mover = new Mover();
+        mover->mType = 2;
+        mover->mRadius = 200;
+        mover->mTime = 90;
+        mover->mAnchorX = mover->mX = 325.0f;
+        mover->mAnchorY = mover->mY = 300.0f;
+        moving->mMover = mover;
+        moving->mMoving = true;
+        for (Hole* hole : {still, moving}) {
+            hole->mCollidable = false;
+            B().AddObj(hole);
+        }
+        EXPECT_EQ(search(), plain);
+        TearDown();
+    }
+}
+
+TEST_F(AIMgrTest, BallRetiredAsItFinishesIsMarkedRetiredAtTheNextUpdate)
+{
+    A().SetSkillLevel(10);
+    A().BeginThinking(false, 0.0f, 2, -1); // a small search to replace
+    A().Clear();
+    A().ResumeAt(0, 10, 0);
+    A().SetRetireLine(100.0f);
+    // A hole without an exit finishes the ball that falls in it.
+    SmartPtr<Hole> hole(new Hole());
+    hole->SetSize(100, 100);
+    hole->SetPos(300.0f, 300.0f);
+    A().Physics()->AddObj(hole.get());
+    SmartPtr<AIBall> ball(new AIBall(&A()));
+    ball->SetPos(300.0f, 300.0f);
+    ball->SetVelocity(0.0f, 1.0f);
+    A().AddBall(ball);
+    A().Update();
+    EXPECT_EQ(ball->mFinish, 1);
+    A().Update();
+    EXPECT_EQ(ball->mFinish, 2);
+    A().Clear();
 }
 
 TEST_F(AIMgrTest, BallsInPlayAreLeftOutOfTheCopy)
