@@ -122,10 +122,11 @@ std::vector<uint32_t> LeftOut(PhysObj* obj)
     return out;
 }
 
-// Copies the objects both ways from one sort id, the direct copy first (so
-// it alone brings the objects up to date, as writing them does), and
-// compares the copies. The sort ids go on from the copies, as after a search.
-void ExpectSameCopies(ObjList& objects)
+// Copies the objects both ways from one sort id and compares the copies.
+// The direct copy goes first, or copies a twin of the objects: either way it
+// alone must bring them up to date as writing them does. The sort ids go on
+// from the copies, as after a search.
+void ExpectSameCopies(ObjList& objects, ObjList& twin)
 {
     ObjectCopier copier;
     ASSERT_TRUE(copier.CanCopy(objects));
@@ -134,7 +135,7 @@ void ExpectSameCopies(ObjList& objects)
     copier.Copy(objects, direct);
     const int32_t directLast = *GetGameServices().mLastSortId;
     *GetGameServices().mLastSortId = firstId;
-    ObjList streamed = StreamCopy(objects);
+    ObjList streamed = StreamCopy(twin);
     EXPECT_EQ(directLast, *GetGameServices().mLastSortId);
     ASSERT_EQ(direct.size(), streamed.size());
     size_t i = 0;
@@ -145,6 +146,10 @@ void ExpectSameCopies(ObjList& objects)
         }
     }
     EXPECT_EQ(WriteList(direct), WriteList(streamed));
+    if (&objects == &twin)
+        return;
+    for (auto o = objects.begin(), t = twin.begin(); o != objects.end(); ++o, ++t)
+        EXPECT_EQ(LeftOut(o->get()), LeftOut(t->get())) << "original " << (*t)->mId;
 }
 
 TEST(ObjectCopierLevels, CopiesAsTheStreamOnEveryBundleLevelAtItsStartAndAfterShots)
@@ -160,7 +165,7 @@ TEST(ObjectCopierLevels, CopiesAsTheStreamOnEveryBundleLevelAtItsStartAndAfterSh
         rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_PRESHOT; }, 2000);
         for (int shot = 0; shot < 4; ++shot) {
             SCOPED_TRACE("after shot " + std::to_string(shot));
-            ExpectSameCopies(objects);
+            ExpectSameCopies(objects, objects);
             copied += objects.size();
             if (::testing::Test::HasFailure())
                 return;
@@ -198,6 +203,7 @@ ObjList HandMadeObjects()
     poly->mScale = 2.0f;
     poly->mFlashCounter = 70000;
     poly->mImageDX = -0.0f;
+    poly->mImageRot = 0.25f;
     poly->mSound = 300;
     poly->mId = std::string(70000, 'x');
     poly->DelayedInitRotatedFromPoints(0.5f);
@@ -230,14 +236,15 @@ ObjList HandMadeObjects()
     peg->mMover = rider;
     peg->mLive = false;
     peg->mVelX = 3.0f; // a peg's record has no velocity
+    peg->mX = 5.0f;    // off its mover until written
     objects.push_back(SmartPtr<PhysObj>(peg));
     Brick* brick = new Brick();
     brick->mBrickType = 5;
     brick->mSweep = 10.0f;
     brick->mSubdivisions = 2;
     brick->mWidth = 30.0f;
-    brick->mCornerIndex[2] = 260;
     brick->InitFromParams();
+    brick->mCornerIndex[2] = 260;
     objects.push_back(SmartPtr<PhysObj>(brick));
     Line* line = new Line(10.0f, 20.0f, 30.0f, 400.0f);
     line->mVelY = -0.0f;
@@ -246,6 +253,7 @@ ObjList HandMadeObjects()
     PhysObj* plain = new PhysObj();
     plain->mFlipperFlags = 0x1FF;
     plain->mLogic = "spin";
+    plain->mAIMarked = true;
     objects.push_back(SmartPtr<PhysObj>(plain));
     return objects;
 }
@@ -254,7 +262,9 @@ TEST(ObjectCopier, CopiesAsTheStreamWhatTheRecordNarrowsAndLeavesOut)
 {
     GetGameServices().RestartSortIds();
     ObjList objects = HandMadeObjects();
-    ExpectSameCopies(objects);
+    GetGameServices().RestartSortIds();
+    ObjList twin = HandMadeObjects();
+    ExpectSameCopies(objects, twin);
     // The copies hold each other and the shared movers as the originals do.
     ObjectCopier copier;
     ObjList copies;
