@@ -182,27 +182,32 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     mMinAngle = DegToRad(mMinAngleDeg);
     mMaxAngle = DegToRad(mMaxAngleDeg);
 
-    // The copy: the board's objects through the save stream and back, so
-    // nothing of the live board is shared with the search. Copies are read
-    // without their pictures. The block starts at the size the last copy
-    // reached, so it seldom grows.
+    // The copy: the board's objects copied as the save stream's copy record
+    // would copy them, so nothing of the live board is shared with the
+    // search. Copies are made without their pictures. Kinds without a direct
+    // copy go through the stream and back; its block starts at the size the
+    // last copy reached, so it seldom grows.
     DataSync writer;
-    writer.StartWriteMemory(mCopyBytes);
-    writer.SetVersion(AIMGR_STREAM_VERSION);
-    writer.SetSyncType(AIMGR_SYNC_TYPE);
-    writer.SetFastLoad(true);
-    mBoard->WriteObjects(writer);
-    writer.SyncPointers();
     try {
-        DataSync reader;
-        DataWriter* block = writer.GetWriter();
-        mCopyBytes = std::max(mCopyBytes, block->GetDataLen());
-        reader.StartReadMemory(block->GetDataPtr(), block->GetDataLen(), false);
-        reader.SetVersion(AIMGR_STREAM_VERSION);
-        reader.SetSyncType(AIMGR_SYNC_TYPE);
-        reader.SetFastLoad(true);
-        DataSync_SyncSTLListImplSimple(reader, mSimObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-        reader.SyncPointers();
+        if (mCopier.CanCopy(mBoard->Objects())) {
+            mCopier.Copy(mBoard->Objects(), mSimObjects);
+        } else {
+            writer.StartWriteMemory(mCopyBytes);
+            writer.SetVersion(AIMGR_STREAM_VERSION);
+            writer.SetSyncType(AIMGR_SYNC_TYPE);
+            writer.SetFastLoad(true);
+            mBoard->WriteObjects(writer);
+            writer.SyncPointers();
+            DataSync reader;
+            DataWriter* block = writer.GetWriter();
+            mCopyBytes = std::max(mCopyBytes, block->GetDataLen());
+            reader.StartReadMemory(block->GetDataPtr(), block->GetDataLen(), false);
+            reader.SetVersion(AIMGR_STREAM_VERSION);
+            reader.SetSyncType(AIMGR_SYNC_TYPE);
+            reader.SetFastLoad(true);
+            DataSync_SyncSTLListImplSimple(reader, mSimObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+            reader.SyncPointers();
+        }
     } catch (const DataReaderException&) {
         mSimObjects.clear();
         return;
@@ -238,8 +243,11 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     if (lead < 0 || flag)
         lead = 0;
 
+    // The per-ball copies' template: copy records, read back by each ball.
     writer.StartWriteMemory(32);
     writer.SetVersion(AIMGR_STREAM_VERSION);
+    writer.SetSyncType(AIMGR_SYNC_TYPE);
+    writer.SetFastLoad(true);
     std::vector<RefCount*> sharedMovers;
     std::list<SmartPtr<PhysObj>> perBall;
     // What the search's manager holds, added at once when all are placed.

@@ -8,6 +8,7 @@
 #include "Galvor/Characters/AIBall.h"
 #include "Galvor/Field/FieldSearch.h"
 #include "Galvor/Objects/CollisionInfo.h"
+#include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
@@ -19,7 +20,7 @@ class CollisionMgr;
 class Graphics;
 
 // The shot searcher of one play field. It copies the board's level objects
-// through the save stream, fires one simulated ball per candidate angle into
+// as the save stream would, fires one simulated ball per candidate angle into
 // a collision manager of its own, runs them all forward for a budget of
 // frames spread over the board's updates, then picks a shot and turns the
 // launcher to it. The computer player, the zen power and the beginner's
@@ -164,7 +165,9 @@ private:
     std::unordered_map<PhysObj*, int> mPerBallIndexOf;
     std::list<SmartPtr<PhysObj>> mPerBallOriginals;
     std::vector<CollisionInfo> mFrameCollisions;
-    // The largest board copy written so far, in bytes.
+    // Makes the board copy; kept so its table keeps its size.
+    ObjectCopier mCopier;
+    // The largest board copy written through the stream so far, in bytes.
     size_t mCopyBytes = 32;
 
     // The searching player's skill, set before each search.

@@ -6,6 +6,7 @@
 #include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Base/TandoMath.h"
@@ -507,6 +508,91 @@ void Ball::SyncState(DataSync& sync)
         if (mElectrified)
             StartLightningSound();
     }
+}
+
+void Ball::CopyRecordOf(Ball& from, ObjectCopier& copier)
+{
+    PhysObj::CopyRecordOf(from, copier);
+    mUpdatesSinceRoll = NEVER_ROLLED;
+    mSpareRollCount = NEVER_ROLLED;
+    mHoleOutDelay = 0;
+    mRollHitTimer = 0;
+    mRollHitCount = 0;
+    mLastRollHitTick = NO_ROLL_HIT_TICK;
+    mHoleExit = nullptr;
+    mCollided = false;
+    mLogPosApplied = false;
+    mStationary = from.mStationary;
+    mWrapPending = from.mWrapPending;
+    mLive = from.mLive;
+    mFireball = from.mFireball;
+    if (!from.mMover) {
+        mX = from.mX;
+        mY = from.mY;
+    } else if (!mMover) {
+        throw DataReaderException(std::wstring());
+    } else {
+        // Writing the record puts the ball on its mover, as reading does.
+        from.mX = from.mMover->mX;
+        from.mY = from.mMover->mY;
+        mX = mMover->mX;
+        mY = mMover->mY;
+    }
+    mRadius = from.mRadius;
+    if (mType == PHYSOBJ_TYPE_BALL) {
+        mPrevX = from.mPrevX;
+        mPrevY = from.mPrevY;
+        mVelX = from.mVelX;
+        mVelY = from.mVelY;
+        mDrawX = from.mDrawX;
+        mDrawY = from.mDrawY;
+        mBallStopCount = from.mBallStopCount;
+        for (int i = 0; i < 5; ++i)
+            mPosHistory[i] = from.mPosHistory[i];
+        mStopStepBack = from.mStopStepBack;
+        mHasCollided = from.mHasCollided;
+        mCollided = from.mCollided;
+        mHitFlipper = from.mHitFlipper;
+        mHitFreeBallCover = from.mHitFreeBallCover;
+        mBallKey = from.mBallKey;
+        mHasWrapped = from.mHasWrapped;
+        mWearsHat = from.mWearsHat;
+        mIsHatFollower = from.mIsHatFollower;
+        mHitBumperHole = from.mHitBumperHole;
+        mElectrified = from.mElectrified;
+        if (from.mUpdatesSinceRoll <= 999999)
+            mUpdatesSinceRoll = from.mUpdatesSinceRoll;
+        if (from.mSpareRollCount <= 999999)
+            mSpareRollCount = from.mSpareRollCount;
+        mHoleOutDelay = from.mHoleOutDelay;
+        if (from.mHoleExit) {
+            // Held by nothing until it is taken: a refused link leaves the
+            // copies to the copier.
+            PhysObj* exit = copier.CopyOf(from.mHoleExit.get());
+            if (ObjectLinks::Reaches(exit, this))
+                throw DataReaderException(std::wstring());
+            mHoleExit = exit;
+        }
+        mRollHitTimer = from.mRollHitTimer;
+        mLastRollHitTick = from.mLastRollHitTick;
+        mRollHitCount = from.mRollHitCount;
+        if (from.mFreeBallTouchTick != 0) {
+            mFreeBallTouchTick = from.mFreeBallTouchTick;
+            mFreeBallTouches = from.mFreeBallTouches;
+            mMinYSinceFreeBall = from.mMinYSinceFreeBall;
+        }
+        // The copier takes no ball wearing a hat: the record reads the hat
+        // as a plain ball whatever its class.
+        mWallTouchTick = from.mWallTouchTick;
+        mWallTouches = from.mWallTouches;
+    }
+    SyncBounds();
+    mHatX = mX;
+    mHatY = mY;
+    if (mFireball)
+        StartFireballSound();
+    if (mElectrified)
+        StartLightningSound();
 }
 
 } // namespace Tando

@@ -84,6 +84,7 @@ public:
 
     bool EditGetSetValHook(const std::string& key, bool apply) override;
     void SyncState(DataSync& sync) override;
+    void CopyRecordOf(Ball& from, ObjectCopier& copier);
     int GetClass() override;
     void SetPos(float x, float y) override;
     void Translate(float dx, float dy) override;

@@ -328,6 +328,33 @@ void Brick::SyncState(DataSync& sync)
         InitFromParams();
 }
 
+void Brick::CopyRecordOf(Brick& from, ObjectCopier& copier)
+{
+    PhysObj::CopyRecordOf(from, copier);
+    CopyCommonOf(from, copier);
+    // What the record leaves out reads back as the reader's defaults, or as
+    // made.
+    mBrickType = from.mBrickType & 0xFF;
+    mSubdivisions = from.mSubdivisions != 2 && from.mBrickType != 5 ? from.mSubdivisions & 0xFF : 1;
+    if (from.mBrickType != 5)
+        mSweep = from.mSweep;
+    mLeftAngle = from.mLeftAngle != 0.0f ? from.mLeftAngle : 0.0f;
+    mRightAngle = from.mRightAngle != 0.0f ? from.mRightAngle : 0.0f;
+    mWidth = from.mWidth != 20.0f ? from.mWidth : 20.0f;
+    mOffsetX = from.mOffsetX != 0.0f ? from.mOffsetX : 0.0f;
+    mOffsetY = from.mOffsetY != 0.0f ? from.mOffsetY : 0.0f;
+    mAnchoredStart = from.mAnchoredStart;
+    mAnchoredEnd = from.mAnchoredEnd;
+    mFlipTexture = from.mFlipTexture;
+    mInnerRadius = from.mInnerRadius;
+    mAngle = from.mAngle;
+    for (float angle : {mLeftAngle, mRightAngle, mSweep, mAngle})
+        if (!std::isfinite(angle))
+            throw DataReaderException(std::wstring());
+    for (int i = 0; i < 4; ++i)
+        mCornerIndex[i] = from.mCornerIndex[i] & 0xFF;
+}
+
 // ---- drawing -------------------------------------------------------------------
 
 namespace {

@@ -51,6 +51,7 @@ public:
 
     bool EditGetSetValHook(const std::string& key, bool set) override;
     void SyncState(DataSync& sync) override;
+    void CopyRecordOf(Brick& from, ObjectCopier& copier);
     int GetClass() override;
     void EditGetDragMode(float x, float y) override;
     void EditDoPointDrag(float x, float y) override;

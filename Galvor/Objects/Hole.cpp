@@ -8,6 +8,7 @@
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/CollisionListener.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -187,6 +188,42 @@ void Hole::SyncState(DataSync& sync)
         if (!hasVel)
             mVelX = mVelY = 0.0f;
     }
+    SetSize(mWidth, mHeight);
+}
+
+void Hole::CopyRecordOf(Hole& from, ObjectCopier& copier)
+{
+    PhysObj::CopyRecordOf(from, copier);
+    mCircular = from.mCircular;
+    mWidth = from.mWidth;
+    mHeight = from.mHeight;
+    mFlashCount = from.mFlashCount & 0xFFFF;
+    mScore = from.mScore;
+    mOutDelay = from.mOutDelay;
+    mExit = nullptr;
+    if (from.mExit) {
+        // Held by nothing until it is taken: a refused link leaves the
+        // copies to the copier.
+        PhysObj* exit = copier.CopyOf(from.mExit.get());
+        if (ObjectLinks::Reaches(exit, this))
+            throw DataReaderException(std::wstring());
+        mExit = exit;
+    }
+    if (!from.mMover) {
+        mX = from.mX;
+        mY = from.mY;
+    } else if (mMover) {
+        mX = mMover->mX;
+        mY = mMover->mY;
+    }
+    if (from.mVelX != 0.0f || from.mVelY != 0.0f) {
+        mVelX = from.mVelX;
+        mVelY = from.mVelY;
+    } else {
+        mVelX = mVelY = 0.0f;
+    }
+    // Writing the record sets the box from the size as reading does.
+    from.SetSize(from.mWidth, from.mHeight);
     SetSize(mWidth, mHeight);
 }
 

@@ -35,6 +35,7 @@ public:
 
     bool EditGetSetValHook(const std::string& key, bool set) override;
     void SyncState(DataSync& sync) override;
+    void CopyRecordOf(Hole& from, ObjectCopier& copier);
     int GetClass() override;
     void EditDrawOutline(Graphics* g) override;
     void SetPos(float x, float y) override;

@@ -383,6 +383,23 @@ void Line::SyncState(DataSync& sync)
         Init(mX1, mY1, mX2, mY2);
 }
 
+void Line::CopyRecordOf(Line& from, ObjectCopier& copier)
+{
+    PhysObj::CopyRecordOf(from, copier);
+    mOneSided = from.mOneSided;
+    mX1 = from.mX1;
+    mY1 = from.mY1;
+    mX2 = from.mX2;
+    mY2 = from.mY2;
+    mVelX = from.mVelX != 0.0f ? from.mVelX : 0.0f;
+    mVelY = from.mVelY != 0.0f ? from.mVelY : 0.0f;
+    mDeltaX = from.mDeltaX;
+    mDeltaY = from.mDeltaY;
+    mNormal = from.mNormal;
+    mMostlyVertical = from.mMostlyVertical;
+    SetPos(mX1, mY1);
+}
+
 // ---- editing ----------------------------------------------------------------
 
 void Line::EditDrawOutline(Graphics* g)

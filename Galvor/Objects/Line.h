@@ -34,6 +34,7 @@ public:
     void Init(float x1, float y1, float x2, float y2);
 
     void SyncState(DataSync& sync) override;
+    void CopyRecordOf(Line& from, ObjectCopier& copier);
     int GetClass() override;
     void SetPos(float x, float y) override;
     void Translate(float dx, float dy) override;

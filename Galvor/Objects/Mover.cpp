@@ -5,6 +5,7 @@
 
 #include "DataLib/DataCommon.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
 #include "TandoAppFramework/Base/MathConstants.h"
@@ -453,6 +454,53 @@ void Mover::SyncState(DataSync& sync)
         mX = mAnchorX;
         mY = mAnchorY;
     }
+}
+
+void Mover::CopyRecordOf(const Mover& from, ObjectCopier& copier)
+{
+    copier.EnterRecord();
+    InitDefaults();
+    // The record's widths: a field left out when zero reads back as +0.
+    auto carried = [](float v) { return v != 0.0f ? v : 0.0f; };
+    mType = static_cast<int8_t>(from.mType);
+    mAnchorX = from.mAnchorX;
+    mAnchorY = from.mAnchorY;
+    mTime = static_cast<uint16_t>(from.mTime);
+    mOffset = static_cast<int16_t>(from.mOffset);
+    mRadius = static_cast<int16_t>(from.mRadius);
+    mPhase = carried(from.mPhase);
+    mMoveRotation = carried(from.mMoveRotation);
+    mRadius2 = static_cast<int16_t>(from.mRadius2);
+    mPause1 = static_cast<uint16_t>(from.mPause1);
+    mPause2 = static_cast<uint16_t>(from.mPause2);
+    mPhase1 = static_cast<int8_t>(from.mPhase1);
+    mPhase2 = static_cast<int8_t>(from.mPhase2);
+    mPostDelayPhase = carried(from.mPostDelayPhase);
+    mMaxAngle = carried(from.mMaxAngle);
+    mAngle = carried(from.mAngle);
+    mRotation = carried(from.mRotation);
+    for (float* angle : {&mMoveRotation, &mMaxAngle, &mAngle, &mRotation})
+        if (!TakeAngleFromFile(*angle))
+            throw DataReaderException(std::wstring());
+    if (from.mBaseMover) {
+        mBaseLastX = from.mBaseLastX;
+        mBaseLastY = from.mBaseLastY;
+        // Held by nothing until it is taken: a refused chain leaves the
+        // copies to the copier.
+        Mover* base = copier.CopyOf(from.mBaseMover.get());
+        for (Mover* m = base; m; m = m->mBaseMover.get())
+            if (m == this)
+                throw DataReaderException(std::wstring());
+        mBaseMover = base;
+    }
+    if (from.mX != from.mAnchorX || from.mY != from.mAnchorY) {
+        mX = from.mX;
+        mY = from.mY;
+    } else {
+        mX = mAnchorX;
+        mY = mAnchorY;
+    }
+    copier.LeaveRecord();
 }
 
 } // namespace Tando

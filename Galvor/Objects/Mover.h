@@ -10,6 +10,7 @@ namespace Tando {
 
 class DataSync;
 class Graphics;
+class ObjectCopier;
 
 // A never-negative remainder: a mod b for a >= 0, b - ((-a) mod b) below 0
 // (so a negative multiple of b gives b); 0 for b <= 0.
@@ -38,6 +39,10 @@ public:
     int GetTimeTillPhase(int step, float target);
     void DrawMovement(Graphics* g);
     void SyncState(DataSync& sync);
+    // Into this new mover, what SyncState would carry of from; its base
+    // mover is the copier's copy. Throws DataReaderException where reading
+    // would.
+    void CopyRecordOf(const Mover& from, ObjectCopier& copier);
 
     int mType;
     int mOffset;

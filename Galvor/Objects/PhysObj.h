@@ -14,6 +14,7 @@ namespace Tando {
 
 class Ball;
 class DataSync;
+class ObjectCopier;
 class FieldHost;
 class Graphics;
 class Image;
@@ -53,6 +54,11 @@ public:
 
     virtual bool EditGetSetValHook(const std::string& key, bool set) override;
     virtual void SyncState(DataSync& sync);
+    // Into this object, made for the copy: what a copy record (sync type 3,
+    // fast load) of from would carry, read back as SyncState reads it. The
+    // kinds with a record of their own have one each; ObjectCopier calls
+    // the one of from's class.
+    void CopyRecordOf(PhysObj& from, ObjectCopier& copier);
     virtual int GetClass();
     virtual int GetTypeFlags();
     virtual void EditDrawMovement(Graphics* g);

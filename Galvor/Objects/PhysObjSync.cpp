@@ -1,4 +1,5 @@
 #include "DataLib/DataSync.h"
+#include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
 
@@ -133,6 +134,53 @@ void PhysObj::SyncState(DataSync& sync)
 
     if (reading && !sync.GetFastLoad())
         LoadImage();
+}
+
+void PhysObj::CopyRecordOf(PhysObj& from, ObjectCopier& copier)
+{
+    copier.EnterRecord();
+    InitDefaults();
+    // A field the record leaves out when it is zero reads back as +0.
+    auto carried = [](float v) { return v != 0.0f ? v : 0.0f; };
+    // Strings are stored with a 16-bit length.
+    auto carriedText = [](std::string& to, const std::string& text) {
+        to.assign(text, 0, static_cast<uint16_t>(text.size()));
+    };
+    mCollidable = from.mCollidable;
+    mVisible = from.mVisible;
+    mMoving = from.mMoving;
+    mBackground = from.mBackground;
+    mBaseObj = from.mBaseObj;
+    mBallStopReset = from.mBallStopReset;
+    mForeground = from.mForeground;
+    mDrawSort = from.mDrawSort;
+    mForeground2 = from.mForeground2;
+    mDrawFloat = from.mDrawFloat;
+    mAIMarked = from.mAIMarked;
+    mDrawShadow = from.mDrawShadow;
+    mRolly = carried(from.mRolly);
+    mBouncy = carried(from.mBouncy);
+    mMoveUpdateCnt = from.mMoveUpdateCnt;
+    mSolidColor = from.mSolidColor;
+    mOutlineColor = from.mOutlineColor;
+    carriedText(mImageName, from.mImageName);
+    mImageDX = carried(from.mImageDX);
+    mImageDY = carried(from.mImageDY);
+    mImageRot = carried(from.mImageRot);
+    mDeactivateCnt = from.mDeactivateCnt;
+    carriedText(mId, from.mId);
+    mStopMovingCnt = from.mStopMovingCnt;
+    mSound = from.mSound & 0xFF;
+    carriedText(mLogic, from.mLogic);
+    mMaxBounceVel = carried(from.mMaxBounceVel);
+    mSubId = from.mSubId;
+    mFlipperFlags = from.mFlipperFlags & 0xFF;
+    if (from.mZidInfo) {
+        mZidInfo = new ZidInfo();
+        mZidInfo->CopyRecordOf(*from.mZidInfo);
+    }
+    mMover = copier.CopyOf(from.mMover.get());
+    copier.LeaveRecord();
 }
 
 } // namespace Tando

@@ -10,6 +10,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/MathConstants.h"
@@ -715,6 +716,64 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
         sync.SyncLong(mGrowType);
     if (hasFlashCounter)
         sync.SyncShort(mFlashCounter);
+}
+
+void Poly::CopyRecordOf(Poly& from, ObjectCopier& copier)
+{
+    PhysObj::CopyRecordOf(from, copier);
+    CopyCommonOf(from, copier);
+}
+
+void Poly::CopyCommonOf(Poly& from, ObjectCopier& copier)
+{
+    // The record takes the edges as they are once brought up to date.
+    from.EnsureLines();
+    InitDefaults();
+    const bool hasMover = from.mMover.get() != nullptr;
+    mIsRect = from.mIsRect;
+    mImageTile = from.mImageTile;
+    mImageMirror = from.mImageMirror;
+    mAllowFlash = from.mAllowFlash;
+    if (from.mRotation != 0.0f && hasMover)
+        mRotation = from.mRotation;
+    if (from.mAngularVel != 0.0f)
+        mAngularVel = from.mAngularVel;
+    if (!TakeAngleFromFile(mRotation) || !std::isfinite(mAngularVel))
+        throw DataReaderException(std::wstring());
+    if (from.mNormalDir != 1)
+        mNormalDir = static_cast<int8_t>(from.mNormalDir);
+    if (!hasMover) {
+        mCenterX = from.mCenterX;
+        mCenterY = from.mCenterY;
+    }
+    if (mMover) {
+        mRotation = mMover->mAngle;
+        mCenterX = mMover->mX;
+        mCenterY = mMover->mY;
+    }
+    mImageAngle = mRotation;
+    if (from.mPoints.size() > static_cast<size_t>(DATASYNC_MAX_VECTOR_COUNT) ||
+        from.mLineOffsets.size() > static_cast<size_t>(DATASYNC_MAX_VECTOR_COUNT) ||
+        from.mLines.size() > static_cast<size_t>(DATASYNC_MAX_VECTOR_COUNT))
+        throw DataReaderException(std::wstring());
+    mPoints = from.mPoints;
+    mLeft = from.mLeft;
+    mRight = from.mRight;
+    mTop = from.mTop;
+    mBottom = from.mBottom;
+    mLineOffsets = from.mLineOffsets;
+    mLines.clear();
+    mLines.reserve(from.mLines.size());
+    for (const SmartPtr<Line>& line : from.mLines) {
+        PhysObj* copy = copier.CopyOf(line.get());
+        Line* edge = dynamic_cast<Line*>(copy);
+        if (!edge)
+            throw DataReaderException(std::wstring());
+        mLines.push_back(SmartPtr<Line>(edge));
+    }
+    mGrowCounter = from.mGrowCounter & 0xFF;
+    mGrowType = from.mGrowType;
+    mFlashCounter = from.mFlashCounter & 0xFFFF;
 }
 
 bool Poly::EditGetSetValHook(const std::string& key, bool set)

@@ -95,6 +95,9 @@ public:
     // Record and properties.
     void SyncCommon(DataSync& sync, bool withPoints);
     void SyncState(DataSync& sync) override;
+    void CopyRecordOf(Poly& from, ObjectCopier& copier);
+    // The part of the record a brick shares, with the points.
+    void CopyCommonOf(Poly& from, ObjectCopier& copier);
     bool EditGetSetValHook(const std::string& key, bool set) override;
     int GetClass() override;
 

@@ -344,4 +344,17 @@ void ZidInfo::SyncState(DataSync& sync)
         sync.SyncByte(mCrumbleStage);
 }
 
+void ZidInfo::CopyRecordOf(const ZidInfo& from)
+{
+    mZidType = static_cast<ZidType>(static_cast<uint8_t>(from.mZidType));
+    mHit = from.mHit;
+    mVariable = from.mVariable;
+    mCrumble = from.mCrumble;
+    mShowFlower = from.mShowFlower;
+    mHitAge = from.mHitAge;
+    mFlashCounter = from.mFlashCounter;
+    mFlashKind = from.mFlashKind & 0xFF;
+    mCrumbleStage = from.mCrumbleStage & 0xFF;
+}
+
 } // namespace Tando

@@ -39,6 +39,8 @@ public:
 
     virtual bool EditGetSetValHook(const std::string& key, bool set) override;
     virtual void SyncState(DataSync& sync);
+    // Into this new record, what SyncState would carry of from.
+    void CopyRecordOf(const ZidInfo& from);
 
     void Reset();
     void SetHit(bool hit);
