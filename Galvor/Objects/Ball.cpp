@@ -362,23 +362,28 @@ bool Ball::EditGetSetValHook(const std::string& key, bool apply)
     return false;
 }
 
+// What a record does not carry starts over on a read or a copy.
+void Ball::ClearUnrecorded()
+{
+    mUpdatesSinceRoll = NEVER_ROLLED;
+    mSpareRollCount = NEVER_ROLLED;
+    mWrapPending = false;
+    mHoleOutDelay = 0;
+    mRollHitTimer = 0;
+    mRollHitCount = 0;
+    mLastRollHitTick = NO_ROLL_HIT_TICK;
+    mHoleExit = nullptr;
+    mCollided = false;
+    mLogPosApplied = false;
+}
+
 void Ball::SyncState(DataSync& sync)
 {
     PhysObj::SyncState(sync);
     bool reading = sync.GetReader() != nullptr;
     int version = sync.GetVersion();
-    if (reading) {
-        mUpdatesSinceRoll = NEVER_ROLLED;
-        mSpareRollCount = NEVER_ROLLED;
-        mWrapPending = false;
-        mHoleOutDelay = 0;
-        mRollHitTimer = 0;
-        mRollHitCount = 0;
-        mLastRollHitTick = NO_ROLL_HIT_TICK;
-        mHoleExit = nullptr;
-        mCollided = false;
-        mLogPosApplied = false;
-    }
+    if (reading)
+        ClearUnrecorded();
     bool hasMover = mMover.get() != nullptr;
     bool noMover = !hasMover;
     bool hasRollCount = mUpdatesSinceRoll <= 999999;
@@ -513,15 +518,7 @@ void Ball::SyncState(DataSync& sync)
 void Ball::CopyRecordOf(Ball& from, ObjectCopier& copier)
 {
     PhysObj::CopyRecordOf(from, copier);
-    mUpdatesSinceRoll = NEVER_ROLLED;
-    mSpareRollCount = NEVER_ROLLED;
-    mHoleOutDelay = 0;
-    mRollHitTimer = 0;
-    mRollHitCount = 0;
-    mLastRollHitTick = NO_ROLL_HIT_TICK;
-    mHoleExit = nullptr;
-    mCollided = false;
-    mLogPosApplied = false;
+    ClearUnrecorded();
     mStationary = from.mStationary;
     mWrapPending = from.mWrapPending;
     mLive = from.mLive;

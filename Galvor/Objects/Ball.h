@@ -161,6 +161,7 @@ private:
     // The launcher runs the effects of the ball it holds.
     friend class Gun;
 
+    void ClearUnrecorded();
     // Sparks and loop sounds belong with the ball's drawing; these are the
     // points where the flight hands over to them.
     void UpdateEffects();
