@@ -8,7 +8,7 @@
 
 namespace Tando {
 
-int gButtonWidgetColors[6][3] = {
+const int gButtonWidgetColors[6][3] = {
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212},
 };
 

@@ -19,7 +19,7 @@ class Image;
 
 // Default colours (red, green, blue): caption, caption hovered, dark bevel,
 // light bevel, inner bevel, background of the image-less look.
-extern int gButtonWidgetColors[6][3];
+extern const int gButtonWidgetColors[6][3];
 
 class ButtonWidget : public Widget {
 public:

@@ -6,7 +6,7 @@
 
 namespace Tando {
 
-int gDialogButtonColors[6][3] = {
+const int gDialogButtonColors[6][3] = {
     {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212},
 };
 

@@ -9,7 +9,7 @@ namespace Tando {
 
 // Default colours (red, green, blue) of dialog buttons, numbered as a push
 // button's.
-extern int gDialogButtonColors[6][3];
+extern const int gDialogButtonColors[6][3];
 
 class DialogButton : public ButtonWidget {
 public:
