@@ -377,6 +377,18 @@ void Ball::ClearUnrecorded()
     mLogPosApplied = false;
 }
 
+// A read or copied ball takes up its box, its hat and its loop sounds.
+void Ball::StartAsRecorded()
+{
+    SyncBounds();
+    mHatX = mX;
+    mHatY = mY;
+    if (mFireball)
+        StartFireballSound();
+    if (mElectrified)
+        StartLightningSound();
+}
+
 void Ball::SyncState(DataSync& sync)
 {
     PhysObj::SyncState(sync);
@@ -504,15 +516,8 @@ void Ball::SyncState(DataSync& sync)
         }
     }
 
-    if (reading) {
-        SyncBounds();
-        mHatX = mX;
-        mHatY = mY;
-        if (mFireball)
-            StartFireballSound();
-        if (mElectrified)
-            StartLightningSound();
-    }
+    if (reading)
+        StartAsRecorded();
 }
 
 void Ball::CopyRecordOf(Ball& from, ObjectCopier& copier)
@@ -583,13 +588,7 @@ void Ball::CopyRecordOf(Ball& from, ObjectCopier& copier)
         mWallTouchTick = from.mWallTouchTick;
         mWallTouches = from.mWallTouches;
     }
-    SyncBounds();
-    mHatX = mX;
-    mHatY = mY;
-    if (mFireball)
-        StartFireballSound();
-    if (mElectrified)
-        StartLightningSound();
+    StartAsRecorded();
 }
 
 } // namespace Tando

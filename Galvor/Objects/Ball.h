@@ -162,6 +162,7 @@ private:
     friend class Gun;
 
     void ClearUnrecorded();
+    void StartAsRecorded();
     // Sparks and loop sounds belong with the ball's drawing; these are the
     // points where the flight hands over to them.
     void UpdateEffects();
