@@ -107,9 +107,11 @@ public:
     }
 
     // The objects the manager holds (all the board's, as the play field
-    // adds them), those a ball can touch, and of these the balls and the
-    // objects on movers: what Box2D is given and keeps awake.
+    // adds them) and those of them it sorts each update; those a ball can
+    // touch, and of these the balls and the objects on movers: what Box2D is
+    // given and keeps awake.
     int HeldObjects() const { return static_cast<int>(mMgr.EndPoints(CollisionMgr::Axis::X).size() / 2); }
+    int HeldMoving() const { return static_cast<int>(mMgr.EndPoints(CollisionMgr::Axis::X).mMoving.size() / 2); }
     static bool Touchable(const PhysObj* obj) { return obj->mType == 2 || obj->mCollidable; }
     int CollidableObjects() const
     {
@@ -602,6 +604,7 @@ struct Comparison {
     double theirDrops = 0.0;
     double theirContacts = 0.0;
     int oursHeld = 0;
+    int oursHeldMoving = 0;
     int oursCollidable = 0;
     int oursMoving = 0;
     int theirStatic = 0;
@@ -649,6 +652,7 @@ Comparison Compare(const char* scene, Build build)
     Comparison c;
     c.oursMicros = oursBest;
     c.oursHeld = ours.HeldObjects();
+    c.oursHeldMoving = ours.HeldMoving();
     c.oursCollidable = ours.CollidableObjects();
     c.oursMoving = ours.MovingObjects();
     c.oursDrops = (ours.mDrops - oursDrops0) * per1000;
@@ -665,11 +669,12 @@ Comparison Compare(const char* scene, Build build)
     c.theirAwake = theirs.AwakeBodies();
     std::printf("%s: ours %.2f us, Box2D %.2f us, ratio %.2fx; per 1000 updates: drops %.1f / %.1f, "
                 "contacts %.0f / %.0f; moving objects / awake bodies %d / %d (ours / Box2D)\n"
-                "  objects: ours %d held, %d collidable (%d moving); Box2D %d static body with %d shapes, "
+                "  objects: ours %d held (%d moving), %d collidable (%d moving); Box2D %d static body with %d shapes, "
                 "%d kinematic bodies with %d shapes, %d dynamic bodies\n",
                 scene, c.oursMicros, c.theirMicros, c.oursMicros / c.theirMicros, c.oursDrops, c.theirDrops,
-                c.oursContacts, c.theirContacts, c.oursMoving, c.theirAwake, c.oursHeld, c.oursCollidable, c.oursMoving,
-                c.theirStatic, c.theirStaticShapes, c.theirKinematic, c.theirKinematicShapes, c.theirDynamic);
+                c.oursContacts, c.theirContacts, c.oursMoving, c.theirAwake, c.oursHeld, c.oursHeldMoving,
+                c.oursCollidable, c.oursMoving, c.theirStatic, c.theirStaticShapes, c.theirKinematic,
+                c.theirKinematicShapes, c.theirDynamic);
 #else
     std::printf("%s: ours %.2f us (Box2D not installed)\n", scene, c.oursMicros);
 #endif
