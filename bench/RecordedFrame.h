@@ -39,8 +39,10 @@ struct Draw {
     GLenum mode = GL_TRIANGLES;
     bool textured = false;
     GLuint texture = 0;
-    // The texture's filter at the draw: the frame sets it per picture.
+    // The texture's filter at the draw (the frame sets it per picture), and
+    // whether it differs from the one the texture's draw before had.
     GLint filter = GL_LINEAR;
+    bool setsFilter = false;
     bool additive = false;
     bool ownColors = false;
     uint32_t color = 0xFFFFFFFFu;
@@ -130,6 +132,22 @@ std::vector<Draw> Record(Frame&& frame, Work& seen)
     frame();
     gRecording = false;
     seen = gSeen;
+    // A frame starts with the filters the one before left, those of each
+    // texture's last draw, and sets one only where a draw needs another.
+    std::vector<std::pair<GLuint, GLint>> filters;
+    for (auto draw = gDraws.rbegin(); draw != gDraws.rend(); ++draw) {
+        if (draw->textured && std::none_of(filters.begin(), filters.end(),
+                                           [&](const std::pair<GLuint, GLint>& f) { return f.first == draw->texture; }))
+            filters.emplace_back(draw->texture, draw->filter);
+    }
+    for (Draw& draw : gDraws) {
+        if (!draw.textured)
+            continue;
+        auto known = std::find_if(filters.begin(), filters.end(),
+                                  [&](const std::pair<GLuint, GLint>& f) { return f.first == draw.texture; });
+        draw.setsFilter = known->second != draw.filter;
+        known->second = draw.filter;
+    }
     return std::move(gDraws);
 }
 
@@ -155,29 +173,14 @@ inline void Replay(const std::vector<Draw>& draws)
     glScalef(8.0f, 8.0f, 1.0f);
     glEnable(GL_BLEND);
     glEnableClientState(GL_VERTEX_ARRAY);
-    // Each texture's filter: a frame starts with the filters the one before
-    // left, those of each texture's last draw, and sets one only where a
-    // draw needs another, as the game's frame does.
-    std::vector<std::pair<GLuint, GLint>> filters;
-    for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw) {
-        if (draw->textured && std::none_of(filters.begin(), filters.end(),
-                                           [&](const std::pair<GLuint, GLint>& f) { return f.first == draw->texture; }))
-            filters.emplace_back(draw->texture, draw->filter);
-    }
     for (const Draw& draw : draws) {
         if (draw.textured) {
             glEnable(GL_TEXTURE_2D);
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glBindTexture(GL_TEXTURE_2D, draw.texture);
-            auto known = std::find_if(filters.begin(), filters.end(),
-                                      [&](const std::pair<GLuint, GLint>& f) { return f.first == draw.texture; });
-            if (known == filters.end() || known->second != draw.filter) {
+            if (draw.setsFilter) {
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, draw.filter);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, draw.filter);
-                if (known == filters.end())
-                    filters.emplace_back(draw.texture, draw.filter);
-                else
-                    known->second = draw.filter;
             }
             glTexCoordPointer(2, GL_FLOAT, 0, draw.uvs.data());
         } else {
@@ -270,7 +273,8 @@ inline Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint
 
 // Times the frame against the plain replay of its own draws, the two in
 // turn, and sets the counters ("ratio": the frame's wall time over the
-// replay's). Skips, with no ratio, when the frame is not the real one.
+// replay's; "ratio_median_pair": the median of the pairs' ratios). Skips,
+// with no ratio, when the frame is not the real one.
 template <typename Frame>
 void AgainstPlainGL(benchmark::State& state, Frame&& frame, const RealFrame& real)
 {
@@ -297,15 +301,24 @@ void AgainstPlainGL(benchmark::State& state, Frame&& frame, const RealFrame& rea
     }
     BenchSupport::FrameClock oursClock;
     BenchSupport::FrameClock plainClock;
+    // Each frame beside the replay that follows it: on a shared machine a
+    // burst of others' work lands in a few pairs, which their median leaves
+    // out and the sums do not.
+    std::vector<double> pairRatios;
     for (auto _ : state) {
         Tando::AutoCrit lock(Tando::GraphicsCritSect);
-        state.SetIterationTime(oursClock.Time(frame));
-        plainClock.Time([&] { Replay(draws); });
+        const double frameSeconds = oursClock.Time(frame);
+        state.SetIterationTime(frameSeconds);
+        const double plainSeconds = plainClock.Time([&] { Replay(draws); });
+        if (plainSeconds > 0.0)
+            pairRatios.push_back(frameSeconds / plainSeconds);
     }
+    std::sort(pairRatios.begin(), pairRatios.end());
     using benchmark::Counter;
     state.counters["ms_frame"] = Counter(oursClock.wall * 1e3, Counter::kAvgIterations);
     state.counters["ms_plain_gl"] = Counter(plainClock.wall * 1e3, Counter::kAvgIterations);
     state.counters["ratio"] = plainClock.wall > 0.0 ? oursClock.wall / plainClock.wall : 0.0;
+    state.counters["ratio_median_pair"] = pairRatios.empty() ? 0.0 : pairRatios[pairRatios.size() / 2];
     state.counters["cpu_ratio"] = plainClock.cpu > 0.0 ? oursClock.cpu / plainClock.cpu : 0.0;
     state.counters["quads"] = ours.quads;
     state.counters["draws"] = ours.draws;
