@@ -3,14 +3,14 @@
 // What the benchmarks on the generated bundle share: its folder (the one
 // named by ZINDLE_BUNDLE, else the build's ZINDLE_BUNDLE_DIR), the game's
 // resource groups loaded as in play, its levels found and loaded onto boards
-// of their own and run to their first shot, the game's GL view set up as in
-// play, a board's whole frame, and the plain-GL frame of textured quads that
-// a drawn frame is measured against.
+// of their own and run to their first shot, the game's GL view and services
+// set up as in play, and a board's whole frame.
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -45,9 +45,15 @@ inline std::string BundleFolder()
     return std::string(folder != nullptr ? folder : ZINDLE_BUNDLE_DIR) + "/";
 }
 
-// The application and its resource manager with the groups play draws with
-// ("LoadingThread", "Dialog", "Game", "IP") loaded and bound; false when one
-// does not load.
+// The groups the game holds while a board is played: those its loading
+// procedure keeps for the whole run, the board's own and the launcher's skin.
+inline constexpr const char* kPlayGroups[] = {"LoadingThread", "Dialog",     "Fever", "Character",
+                                              "Game",          "CharInGame", "IP"};
+
+// The application and its resource manager with the play groups loaded and
+// bound, as the game's loading binds them: into the handle table of the
+// services installed now, which the drawing reads. False when one does not
+// load.
 inline bool OpenPlayResources(std::unique_ptr<Tando::TandoApp>& app, std::unique_ptr<Tando::ResourceManager>& manager)
 {
     using namespace Tando;
@@ -58,7 +64,7 @@ inline bool OpenPlayResources(std::unique_ptr<Tando::TandoApp>& app, std::unique
         app->mSoundManager = new CoreAudioSoundManager();
     manager = std::make_unique<ResourceManager>(app.get());
     manager->ReadAllMaps();
-    for (const char* group : {"LoadingThread", "Dialog", "Game", "IP"}) {
+    for (const char* group : kPlayGroups) {
         if (!manager->LoadResources(group) || !ExtractResourcesByName(manager.get(), group, true))
             return false;
     }
@@ -67,20 +73,6 @@ inline bool OpenPlayResources(std::unique_ptr<Tando::TandoApp>& app, std::unique
 
 // The display height play draws at in the benchmarks.
 constexpr int32_t kPlayDisplayHeight = 768;
-
-// Services with play's display height, for the drawing of a benchmark that
-// installs none of its own.
-inline Tando::GameServices& PlayViewServices()
-{
-    static Tando::GameServices services = [] {
-        Tando::GameServices made;
-        made.mPhysicalDisplayHeight = kPlayDisplayHeight;
-        made.mEmitterMaker = &Tando::Emitter::Make;
-        made.mResPathPrefix = "1024x768/";
-        return made;
-    }();
-    return services;
-}
 
 // The drawing state of play: the logical screen turned into the portrait
 // frame buffer and the batch's GL state.
@@ -102,22 +94,32 @@ inline bool OpenPlayView(GameViewController& controller)
         return false;
     if (!controller.View()->CreateSurface(Tando::GetPhysicalDisplayWidth(), Tando::GetPhysicalDisplayHeight()))
         return false;
-    if (!Tando::GameServices::Installed())
-        Tando::GameServices::Install(&PlayViewServices());
     StartPlayGraphics();
     return true;
 }
 
-// The GL view with the bundle's play resources loaded, as the game has them
-// in play; `ready` is false when either does not open.
+// The GL view and the services play draws with, installed, their handle
+// table bound from the bundle's play groups and their picture cache loading
+// level pictures through the application, as the game has them in play;
+// `ready` is false when the view or a group does not open.
 struct PlaySetup {
     GameViewController controller;
     std::unique_ptr<Tando::TandoApp> app;
     std::unique_ptr<Tando::ResourceManager> manager;
+    Tando::ImageMgr pictures;
+    Tando::GameServices services;
     bool ready = false;
 
     PlaySetup()
     {
+        services.mPictures = &pictures;
+        services.mResPathPrefix = "1024x768/";
+        services.mPhysicalDisplayHeight = kPlayDisplayHeight;
+        services.mEmitterMaker = &Tando::Emitter::Make;
+        services.mLoadPicture = [this](const std::string& path) { return app ? app->GetImage(path, true) : nullptr; };
+        // Installed before the groups are bound: binding fills the table of
+        // the services current at the call.
+        Tando::GameServices::Install(&services);
         if (!std::filesystem::is_directory(BundleFolder()) || !OpenPlayView(controller) ||
             !OpenPlayResources(app, manager))
             return;
@@ -232,71 +234,6 @@ inline void DrawBoardFrame(Tando::Board& board)
         board.Draw(&g);
         board.DrawOverlay(&g);
     }
-    Tando::EndFrame();
-    glFinish();
-}
-
-// A 32 x 32 texture of one RGBA colour (bytes red, green, blue, alpha in
-// memory), for the plain frames; the batch binds its own again afterwards.
-inline GLuint MakePlainTexture(uint32_t pixel)
-{
-    std::vector<uint32_t> pixels(32 * 32, pixel);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    Tando::NoTextureBound = true;
-    return texture;
-}
-
-// One whole plain-GL frame of n textured quads of side `size` logical
-// pixels, spread over the field and blended as the pictures are. The batch's
-// 1/8 pixel and texture-coordinate scales are undone for the frame, and the
-// batch's arrays and cached state are given back after it: the batch sets
-// its array pointers once, so a frame that leaves its own behind would have
-// the next drawn frame draw from them.
-inline void PlainQuadFrame(GLuint texture, int n, float size)
-{
-    std::vector<GLfloat> vertices;
-    std::vector<GLfloat> uvs;
-    vertices.reserve(static_cast<size_t>(n) * 12);
-    uvs.reserve(static_cast<size_t>(n) * 12);
-    const int spanX = std::max(1, 1024 - static_cast<int>(size));
-    const int spanY = std::max(1, 768 - static_cast<int>(size));
-    for (int i = 0; i < n; ++i) {
-        const GLfloat x = static_cast<GLfloat>((i * 37) % spanX);
-        const GLfloat y = static_cast<GLfloat>((i * 53) % spanY);
-        const GLfloat s = size;
-        const GLfloat quad[12] = {x, y, x + s, y, x, y + s, x + s, y, x + s, y + s, x, y + s};
-        const GLfloat uv[12] = {0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 1};
-        vertices.insert(vertices.end(), quad, quad + 12);
-        uvs.insert(uvs.end(), uv, uv + 12);
-    }
-    Tando::BeginFrame();
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glScalef(8.0f, 8.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, uvs.data());
-    glDrawArrays(GL_TRIANGLES, 0, n * 6);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    Tando::InitializeContext();
-    Tando::NoTextureBound = true;
     Tando::EndFrame();
     glFinish();
 }

@@ -3,17 +3,20 @@
 // doing the same work in the same run; and the collision manager's update and
 // insertion at growing object counts.
 //
-// The Box2D world is built from our objects' own geometry as a Box2D user
-// builds a level: every shape that does not move on one static body (pegs as
-// circles, lines as edges, polygon and brick outlines cut into convex
-// polygons), each shape on a mover a kinematic body following the mover's
-// path, sleeping off, 10 units a metre (our fastest ball moves 0.7 m an
-// update, well inside its limit of 2 m a step), one 10 ms step per update,
-// the ball a bullet. On both sides a ball that leaves the board or stalls is
-// dropped again from the top, and each side's drops and contacts per 1000
-// updates and its moving objects (Box2D: awake bodies) are printed, so anyone
-// can see that the two did the same work. Scenes: one ball among 100 pegs,
-// a made-up dense level, and the bundle's level with the most zids.
+// The Box2D world is built from our objects' own geometry, those our
+// collision manager holds that a ball can touch (collidable objects only),
+// as a Box2D user builds a level: every shape that does not move on one
+// static body (pegs as circles, lines as edges, polygon and brick outlines
+// cut into convex polygons, holes as sensors), the shapes on movers that
+// move together one kinematic body following their path, sleeping off, 10
+// units a metre (our fastest ball moves 0.7 m an update, well inside its
+// limit of 2 m a step), one 10 ms step per update, the ball a bullet. On
+// both sides a ball that leaves the board or stalls is dropped again from
+// the top, and each side's drops and contacts per 1000 updates, its moving
+// objects (Box2D: awake bodies) and its objects (ours: held and collidable;
+// Box2D: bodies and shapes by type) are printed, so anyone can see that the
+// two did the same work. Scenes: one ball among 100 pegs, a made-up dense
+// level, and the bundle's level with the most zids.
 
 #include "BenchSupport.h"
 #include "Galvor/Foundation/GameServices.h"
@@ -21,6 +24,7 @@
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
 #include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
@@ -29,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -101,12 +106,25 @@ public:
             obj->AddedToGame();
     }
 
-    // Balls and objects on movers: what Box2D keeps awake.
+    // The objects the manager holds (all the board's, as the play field
+    // adds them) and those of them it sorts each update; those a ball can
+    // touch, and of these the balls and the objects on movers: what Box2D is
+    // given and keeps awake.
+    int HeldObjects() const { return static_cast<int>(mMgr.EndPoints(CollisionMgr::Axis::X).size() / 2); }
+    int HeldMoving() const { return static_cast<int>(mMgr.EndPoints(CollisionMgr::Axis::X).mMoving.size() / 2); }
+    static bool Touchable(const PhysObj* obj) { return obj->mType == 2 || obj->mCollidable; }
+    int CollidableObjects() const
+    {
+        int collidable = 0;
+        for (const SmartPtr<PhysObj>& obj : mObjects)
+            collidable += Touchable(obj.get());
+        return collidable;
+    }
     int MovingObjects() const
     {
         int moving = 0;
         for (const SmartPtr<PhysObj>& obj : mObjects)
-            moving += obj->mType == 2 || obj->mMover;
+            moving += Touchable(obj.get()) && CollisionMgr::IsMovingObj(obj.get());
         return moving;
     }
 
@@ -325,6 +343,8 @@ public:
     struct Slider {
         b2Body* body;
         std::vector<b2Vec2> path;
+        // The path less its start.
+        std::vector<b2Vec2> moves;
     };
     std::vector<Slider> mSliders;
     int mUpdates = 0;
@@ -336,8 +356,11 @@ public:
         mWorld.SetContactListener(&mCounter);
         b2BodyDef ground;
         mGround = mWorld.CreateBody(&ground);
-        for (const SmartPtr<PhysObj>& obj : source.mObjects)
-            AddFrom(obj.get());
+        // What no ball can touch stays out, as it does out of our contacts.
+        for (const SmartPtr<PhysObj>& obj : source.mObjects) {
+            if (BenchBoard::Touchable(obj.get()))
+                AddFrom(obj.get());
+        }
     }
 
     long Contacts() const { return mCounter.mTouching; }
@@ -350,6 +373,26 @@ public:
         return awake;
     }
 
+    // The bodies of one type, and the shapes on them.
+    int Bodies(b2BodyType type) const
+    {
+        int bodies = 0;
+        for (const b2Body* body = mWorld.GetBodyList(); body; body = body->GetNext())
+            bodies += body->GetType() == type;
+        return bodies;
+    }
+    int Shapes(b2BodyType type) const
+    {
+        int shapes = 0;
+        for (const b2Body* body = mWorld.GetBodyList(); body; body = body->GetNext()) {
+            if (body->GetType() != type)
+                continue;
+            for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+                ++shapes;
+        }
+        return shapes;
+    }
+
     // The body a shape centred at (cx, cy) goes on: the ground, or a
     // kinematic body of its own that follows its mover.
     b2Body* BodyFor(PhysObj* obj, float cx, float cy, b2Vec2* offset)
@@ -358,18 +401,36 @@ public:
             *offset = Metres(0.0f, 0.0f);
             return mGround;
         }
+        // Its path over one period, from where it starts.
+        Mover mover = *obj->mMover;
+        const b2Vec2 start = Metres(cx, cy);
+        std::vector<b2Vec2> moves;
+        for (int step = 0; step < std::max(mover.mTime, 1); ++step) {
+            mover.CalcPos(step + 1, 0.0f);
+            moves.push_back(Metres(mover.mX, mover.mY) - start);
+        }
+        // Shapes that move together (the bucket's walls and its catch, each
+        // on a mover of its own) are one body, as a Box2D user makes them.
+        for (const Slider& slider : mSliders) {
+            if (slider.moves.size() != moves.size())
+                continue;
+            bool same = true;
+            for (size_t i = 0; i < moves.size() && same; ++i)
+                same = b2DistanceSquared(slider.moves[i], moves[i]) < 1e-8f;
+            if (same) {
+                *offset = slider.body->GetPosition();
+                return slider.body;
+            }
+        }
         b2BodyDef def;
         def.type = b2_kinematicBody;
-        def.position = Metres(cx, cy);
+        def.position = start;
         b2Body* body = mWorld.CreateBody(&def);
-        Slider slider{body, {}};
-        Mover path = *obj->mMover;
-        for (int step = 0; step < std::max(path.mTime, 1); ++step) {
-            path.CalcPos(step + 1, 0.0f);
-            slider.path.push_back(Metres(path.mX, path.mY));
-        }
+        Slider slider{body, {}, moves};
+        for (const b2Vec2& move : moves)
+            slider.path.push_back(start + move);
         mSliders.push_back(slider);
-        *offset = Metres(cx, cy);
+        *offset = start;
         return body;
     }
 
@@ -382,6 +443,8 @@ public:
                 AddPeg(ball);
         } else if (Poly* poly = dynamic_cast<Poly*>(obj)) {
             AddOutline(poly);
+        } else if (Hole* hole = dynamic_cast<Hole*>(obj)) {
+            AddHole(hole);
         } else if (Line* line = dynamic_cast<Line*>(obj)) {
             b2Vec2 offset;
             b2Body* body = BodyFor(line, line->GetXPos(), line->GetYPos(), &offset);
@@ -437,6 +500,31 @@ public:
             shape.Set(piece.data(), static_cast<int32>(piece.size()));
             body->CreateFixture(&shape, 0.0f)->SetRestitution(0.82f);
         }
+    }
+
+    // A hole catches a ball without turning it: a sensor, its box or the
+    // ellipse inscribed in it (as an octagon).
+    void AddHole(Hole* hole)
+    {
+        b2Vec2 offset;
+        b2Body* body = BodyFor(hole, hole->mX, hole->mY, &offset);
+        const float hw = static_cast<float>(hole->mWidth) / 2.0f;
+        const float hh = static_cast<float>(hole->mHeight) / 2.0f;
+        std::vector<b2Vec2> points;
+        const int corners = hole->mCircular ? 8 : 4;
+        for (int i = 0; i < corners; ++i) {
+            const float turn =
+                (static_cast<float>(i) + (hole->mCircular ? 0.0f : 0.5f)) * 2.0f * b2_pi / static_cast<float>(corners);
+            const float scale = hole->mCircular ? 1.0f : std::sqrt(2.0f);
+            points.push_back(Metres(hole->mX + hw * scale * std::cos(turn), hole->mY + hh * scale * std::sin(turn)) -
+                             offset);
+        }
+        b2PolygonShape shape;
+        shape.Set(points.data(), static_cast<int32>(points.size()));
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.isSensor = true;
+        body->CreateFixture(&fixture);
     }
 
     void AddBall(float x, float y, float radius)
@@ -515,7 +603,15 @@ struct Comparison {
     double theirMicros = 0.0;
     double theirDrops = 0.0;
     double theirContacts = 0.0;
+    int oursHeld = 0;
+    int oursHeldMoving = 0;
+    int oursCollidable = 0;
     int oursMoving = 0;
+    int theirStatic = 0;
+    int theirStaticShapes = 0;
+    int theirKinematic = 0;
+    int theirKinematicShapes = 0;
+    int theirDynamic = 0;
     int theirAwake = 0;
 };
 
@@ -555,18 +651,30 @@ Comparison Compare(const char* scene, Build build)
     const double per1000 = 1000.0 / (ROUND * ROUNDS);
     Comparison c;
     c.oursMicros = oursBest;
+    c.oursHeld = ours.HeldObjects();
+    c.oursHeldMoving = ours.HeldMoving();
+    c.oursCollidable = ours.CollidableObjects();
+    c.oursMoving = ours.MovingObjects();
     c.oursDrops = (ours.mDrops - oursDrops0) * per1000;
     c.oursContacts = static_cast<double>(ours.mContacts - oursContacts0) * per1000;
 #ifdef ZINDLE_HAVE_BOX2D
     c.theirMicros = theirBest;
     c.theirDrops = (theirs.mDrops - theirDrops0) * per1000;
     c.theirContacts = static_cast<double>(theirs.Contacts() - theirContacts0) * per1000;
-    c.oursMoving = ours.MovingObjects();
+    c.theirStatic = theirs.Bodies(b2_staticBody);
+    c.theirStaticShapes = theirs.Shapes(b2_staticBody);
+    c.theirKinematic = theirs.Bodies(b2_kinematicBody);
+    c.theirKinematicShapes = theirs.Shapes(b2_kinematicBody);
+    c.theirDynamic = theirs.Bodies(b2_dynamicBody);
     c.theirAwake = theirs.AwakeBodies();
     std::printf("%s: ours %.2f us, Box2D %.2f us, ratio %.2fx; per 1000 updates: drops %.1f / %.1f, "
-                "contacts %.0f / %.0f; moving objects / awake bodies %d / %d (ours / Box2D)\n",
+                "contacts %.0f / %.0f; moving objects / awake bodies %d / %d (ours / Box2D)\n"
+                "  objects: ours %d held (%d moving), %d collidable (%d moving); Box2D %d static body with %d shapes, "
+                "%d kinematic bodies with %d shapes, %d dynamic bodies\n",
                 scene, c.oursMicros, c.theirMicros, c.oursMicros / c.theirMicros, c.oursDrops, c.theirDrops,
-                c.oursContacts, c.theirContacts, c.oursMoving, c.theirAwake);
+                c.oursContacts, c.theirContacts, c.oursMoving, c.theirAwake, c.oursHeld, c.oursHeldMoving,
+                c.oursCollidable, c.oursMoving, c.theirStatic, c.theirStaticShapes, c.theirKinematic,
+                c.theirKinematicShapes, c.theirDynamic);
 #else
     std::printf("%s: ours %.2f us (Box2D not installed)\n", scene, c.oursMicros);
 #endif
@@ -586,6 +694,8 @@ void CompareWithBox2D(benchmark::State& state, const char* scene, Build build)
     state.counters["ours_us"] = c.oursMicros;
     state.counters["ours_drops_1k"] = c.oursDrops;
     state.counters["ours_contacts_1k"] = c.oursContacts;
+    state.counters["ours_held"] = c.oursHeld;
+    state.counters["ours_collidable"] = c.oursCollidable;
 #ifdef ZINDLE_HAVE_BOX2D
     state.counters["box2d_us"] = c.theirMicros;
     state.counters["ours_over_box2d"] = c.oursMicros / c.theirMicros;
@@ -593,6 +703,9 @@ void CompareWithBox2D(benchmark::State& state, const char* scene, Build build)
     state.counters["box2d_contacts_1k"] = c.theirContacts;
     state.counters["ours_moving"] = c.oursMoving;
     state.counters["box2d_awake"] = c.theirAwake;
+    state.counters["box2d_static_shapes"] = c.theirStaticShapes;
+    state.counters["box2d_kinematic"] = c.theirKinematic;
+    state.counters["box2d_dynamic"] = c.theirDynamic;
 #endif
 }
 

@@ -2,15 +2,19 @@
 // once (the blasts' streaks and crackles, the chasing sparkles and their
 // trails, the ball's fever trail and sparks, the bucket's rays, stars and
 // streaks, the banner letters). Measured: one full update of all of them,
-// and one whole frame drawing the five layers on the real GL view (headless:
-// SDL's offscreen driver and Mesa's llvmpipe, two rasterising threads).
+// and one whole frame drawing the five layers with the game's pictures on
+// the real GL view (headless: SDL's offscreen driver and Mesa's llvmpipe,
+// two rasterising threads).
 //
 // Then two whole play fields of the generated bundle's densest level, drawn
-// by the board as the game draws them, each frame against a plain-GL frame
-// of as many textured quads ("ratio": the board's frame over the plain one;
-// "ratio_same_area": against quads that also cover as many pixels): the
-// fever finale over the level mid-shot, half its pegs lit; and the level
-// with particle emitters spread over it (its update too).
+// by the board as the game draws them with its pictures bound as the game
+// binds them, each frame against the plain-GL replay of its own draws
+// (RecordedFrame.h; "ratio": the board's frame over the plain one, which
+// draws the same quads over the same area): the fever finale over the level
+// mid-shot, half its pegs lit; and the level with particle emitters spread
+// over it (its update too). Both sides' quads, draws and area are printed
+// beside the ratio; a frame without its background, or with fewer quads
+// than its visible objects and half its effects, gets no ratio.
 
 #include "BenchSupport.h"
 #include "Galvor/Board/Board.h"
@@ -28,6 +32,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "LinuxShell/GameViewController.h"
 #include "LinuxShell/HeapSettings.h"
+#include "RecordedFrame.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
@@ -45,41 +50,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
 #include <vector>
-
-// Every glDrawArrays of the program comes here first (the link wraps it), so
-// a frame's triangles and the pixels they cover can be counted.
-extern "C" void __real_glDrawArrays(GLenum mode, GLint first, GLsizei count);
-
-namespace {
-
-bool gCounting = false;
-uint64_t gTriangles = 0;
-double gTriangleArea = 0.0; // logical pixels
-
-} // namespace
-
-extern "C" void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count)
-{
-    // Only the vertex batch draws triangles; its positions are in 1/8 pixel.
-    if (gCounting && mode == GL_TRIANGLES) {
-        for (GLint i = first; i + 2 < first + count; i += 3) {
-            const Tando::BatchVertex& a = Tando::Vertices[i];
-            const Tando::BatchVertex& b = Tando::Vertices[i + 1];
-            const Tando::BatchVertex& c = Tando::Vertices[i + 2];
-            const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
-                                 (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
-            gTriangleArea += std::fabs(cross) / 2.0 / 64.0;
-        }
-        gTriangles += static_cast<uint64_t>(count / 3);
-    }
-    __real_glDrawArrays(mode, first, count);
-}
 
 namespace {
 
@@ -140,36 +117,6 @@ void BuildFinale(Tando::EffectMgr& mgr)
     add(ExtremeFever, 17, 3, 300, 0, 0);         // the banner's letters
 }
 
-// The GL view alone, with the finale's five pictures as plain textures.
-struct Scene {
-    GameViewController controller;
-    std::vector<std::unique_ptr<Tando::Image>> images;
-    bool ready = false;
-
-    Scene()
-    {
-        if (!BenchSupport::OpenPlayView(controller))
-            return;
-        Tando::Image** slots[] = {&Tando::Res().IMAGE_STREAK, &Tando::Res().IMAGE_SPACESTAR,
-                                  &Tando::Res().IMAGE_FEVERTRAIL, &Tando::Res().IMAGE_FEVERRAY,
-                                  &Tando::Res().IMAGE_FEVERGLOWSTAR};
-        const int sizes[][2] = {{16, 64}, {32, 32}, {32, 32}, {32, 256}, {64, 64}};
-        for (int i = 0; i < 5; ++i) {
-            std::vector<uint32_t> pixels(static_cast<size_t>(sizes[i][0] * sizes[i][1]), 0xC0FFFFFFu);
-            images.push_back(
-                std::make_unique<Tando::Image>(PIXEL_FORMAT_RGBA8888, sizes[i][0], sizes[i][1], pixels.data()));
-            *slots[i] = images.back().get();
-        }
-        ready = true;
-    }
-};
-
-Scene& GetScene()
-{
-    static Scene scene;
-    return scene;
-}
-
 void BM_FeverFinaleUpdate(benchmark::State& state)
 {
     FinaleHost host;
@@ -190,39 +137,6 @@ void BM_FeverFinaleUpdate(benchmark::State& state)
     state.counters["effects"] = effects;
 }
 
-void BM_FeverFinaleFrame(benchmark::State& state)
-{
-    Scene& scene = GetScene();
-    if (!scene.ready) {
-        state.SkipWithError("no GL view");
-        return;
-    }
-    FinaleHost host;
-    Tando::EffectMgr mgr;
-    mgr.SetHost(&host);
-    BuildFinale(mgr);
-    mgr.Update(false); // every effect past its first tick, the trails made
-    BenchSupport::FrameClock clock;
-    uint64_t drawCalls = 0;
-    for (auto _ : state) {
-        const uint64_t before = Tando::gBatchDrawCalls;
-        clock.Time([&] {
-            Tando::AutoCrit lock(Tando::GraphicsCritSect);
-            Tando::BeginFrame();
-            Tando::Graphics g;
-            for (int priority = -1; priority <= 3; ++priority)
-                mgr.Draw(&g, priority);
-            Tando::EndFrame();
-            glFinish();
-        });
-        drawCalls += Tando::gBatchDrawCalls - before;
-    }
-    state.counters["effects"] = mgr.GetCount();
-    state.counters["ms_per_frame"] = benchmark::Counter(clock.wall * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["draw_calls_per_frame"] =
-        benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
-}
-
 // A soft white glow, premultiplied: the emitters' particle picture (the
 // bundle's levels carry no emitters, so it has no emitter pictures).
 Tando::MemoryImage* GlowPicture()
@@ -241,40 +155,66 @@ Tando::MemoryImage* GlowPicture()
     return new Tando::MemoryImage(PIXEL_FORMAT_RGBA8888, size, size, pixels.data());
 }
 
-// The GL view with the bundle's resource groups loaded, as the game has them
-// in play; level pictures come through a picture cache.
-struct Play {
-    std::unique_ptr<Tando::TandoApp> app;
-    std::unique_ptr<Tando::ResourceManager> manager;
-    Tando::ImageMgr cache;
-    Tando::GameServices services;
-    bool ready = false;
-
-    Play()
-    {
-        using namespace Tando;
-        if (!GetScene().ready || !std::filesystem::is_directory(BenchSupport::BundleFolder() + "levels"))
-            return;
-        if (!BenchSupport::OpenPlayResources(app, manager))
-            return;
-        cache.SetLoader([](const std::string& path) -> MemoryImage* {
+// The GL view and the play services with the bundle's groups bound; the
+// levels' emitters draw a glow of their own.
+BenchSupport::PlaySetup& GetPlay()
+{
+    static BenchSupport::PlaySetup play;
+    static const bool glow = [] {
+        play.pictures.SetLoader([](const std::string& path) -> Tando::MemoryImage* {
             if (path.find("/emitters/") != std::string::npos)
                 return GlowPicture();
-            return gTandoAppBase != nullptr ? gTandoAppBase->GetImage(path, true) : nullptr;
+            return Tando::gTandoAppBase != nullptr ? Tando::gTandoAppBase->GetImage(path, true) : nullptr;
         });
-        services.mPictures = &cache;
-        services.mResPathPrefix = "1024x768/";
-        services.mPhysicalDisplayHeight = BenchSupport::kPlayDisplayHeight;
-        Tando::GameServices::Install(&services);
-        BenchSupport::StartPlayGraphics();
-        ready = true;
-    }
-};
-
-Play& GetPlay()
-{
-    static Play play;
+        return true;
+    }();
+    (void)glow;
     return play;
+}
+
+// The finale alone, drawn in its five layers as the board draws them.
+void BM_FeverFinaleFrame(benchmark::State& state)
+{
+    if (!GetPlay().ready) {
+        state.SkipWithError("no bundle or no GL view");
+        return;
+    }
+    FinaleHost host;
+    Tando::EffectMgr mgr;
+    mgr.SetHost(&host);
+    BuildFinale(mgr);
+    mgr.Update(false); // every effect past its first tick, the trails made
+    auto frame = [&] {
+        Tando::BeginFrame();
+        {
+            Tando::Graphics g;
+            for (int priority = -1; priority <= 3; ++priority)
+                mgr.Draw(&g, priority);
+        }
+        Tando::EndFrame();
+        glFinish();
+    };
+    RecordedFrame::Work drawn;
+    RecordedFrame::WarmAndRecord(frame, drawn);
+    // An effect draws a quad at least when its picture is bound; half of
+    // them leaves room for those faded out or off the screen.
+    if (drawn.quads < mgr.GetCount() / 2) {
+        char message[120];
+        std::snprintf(message, sizeof message, "the effects' pictures are not bound: %.0f quads for %d effects",
+                      drawn.quads, mgr.GetCount());
+        state.SkipWithError(message);
+        return;
+    }
+    BenchSupport::FrameClock clock;
+    for (auto _ : state) {
+        Tando::AutoCrit lock(Tando::GraphicsCritSect);
+        clock.Time(frame);
+    }
+    state.counters["effects"] = mgr.GetCount();
+    state.counters["ms_per_frame"] = benchmark::Counter(clock.wall * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["quads"] = drawn.quads;
+    state.counters["draws"] = drawn.draws;
+    state.counters["area_kpx"] = drawn.area / 1e3;
 }
 
 // A bundle level on a board of its own, its background shown; null when it
@@ -287,55 +227,43 @@ std::unique_ptr<Tando::Board> LoadBundleLevel(const std::string& name)
     return board;
 }
 
-// Triangles one frame of the board draws.
-uint64_t CountTriangles(Tando::Board& board)
+// Objects of the board that draw: each draws at least one quad.
+int VisibleObjects(Tando::Board& board)
 {
-    gTriangles = 0;
-    gTriangleArea = 0.0;
-    gCounting = true;
-    BenchSupport::DrawBoardFrame(board);
-    gCounting = false;
-    return gTriangles;
+    int visible = 0;
+    for (const Tando::SmartPtr<Tando::PhysObj>& obj : board.Objects())
+        visible += obj->mVisible ? 1 : 0;
+    return visible;
 }
 
-// Times the board's whole frame against plain-GL frames of as many quads:
-// of a peg's size, and of the mean size the board's own quads cover.
-void FrameAgainstRawGL(benchmark::State& state, Tando::Board& board)
+// Whether the densest level's own frame at its first aim is the real one:
+// its background drawn and a quad at least for each visible object. The
+// frames below add effects or particles that may outnumber the level's
+// objects many times over, and would hide a level drawn without its
+// pictures. Skips the benchmark when not.
+bool LevelFrameIsReal(benchmark::State& state)
 {
-    using namespace Tando;
-    AutoCrit lock(GraphicsCritSect);
-    const GLuint texture = BenchSupport::MakePlainTexture(0xC0C07020u);
-    // One frame first (the pictures' textures are made on their first
-    // draw), then one counted.
-    BenchSupport::DrawBoardFrame(board);
-    CountTriangles(board);
-    const uint64_t drawCallsBefore = gBatchDrawCalls;
-    BenchSupport::DrawBoardFrame(board);
-    const uint64_t drawCalls = gBatchDrawCalls - drawCallsBefore;
-    const int quads = static_cast<int>((gTriangles + 1) / 2);
-    const float side = quads > 0 ? static_cast<float>(std::sqrt(gTriangleArea / quads)) : 25.0f;
-
-    BenchSupport::FrameClock ours;
-    BenchSupport::FrameClock plain;
-    BenchSupport::FrameClock plainSameArea;
-    for (auto _ : state) {
-        state.SetIterationTime(ours.Time([&] { BenchSupport::DrawBoardFrame(board); }));
-        plain.Time([&] { BenchSupport::PlainQuadFrame(texture, quads, 25.0f); });
-        plainSameArea.Time([&] { BenchSupport::PlainQuadFrame(texture, quads, side); });
+    std::unique_ptr<Tando::Board> level = LoadBundleLevel(BenchSupport::DensestLevel());
+    if (!level || !BenchSupport::Aim(*level)) {
+        state.SkipWithError("the level does not reach its aim");
+        return false;
     }
-    glDeleteTextures(1, &texture);
-    NoTextureBound = true;
-    using benchmark::Counter;
-    state.counters["ms_board_frame"] = Counter(ours.wall * 1e3, Counter::kAvgIterations);
-    state.counters["ms_raw_gl_frame"] = Counter(plain.wall * 1e3, Counter::kAvgIterations);
-    state.counters["ms_raw_gl_same_area"] = Counter(plainSameArea.wall * 1e3, Counter::kAvgIterations);
-    state.counters["ratio"] = plain.wall > 0.0 ? ours.wall / plain.wall : 0.0;
-    state.counters["ratio_same_area"] = plainSameArea.wall > 0.0 ? ours.wall / plainSameArea.wall : 0.0;
-    state.counters["cpu_ratio"] = plain.cpu > 0.0 ? ours.cpu / plain.cpu : 0.0;
-    state.counters["cpu_ratio_same_area"] = plainSameArea.cpu > 0.0 ? ours.cpu / plainSameArea.cpu : 0.0;
-    state.counters["quads"] = quads;
-    state.counters["quad_side"] = side;
-    state.counters["draw_calls"] = static_cast<double>(drawCalls);
+    RecordedFrame::Work drawn;
+    RecordedFrame::WarmAndRecord([&] { BenchSupport::DrawBoardFrame(*level); }, drawn);
+    return RecordedFrame::IsReal(
+        state, drawn,
+        {.background = level->IsBackgroundShown(), .leastQuads = static_cast<double>(VisibleObjects(*level))});
+}
+
+// Times the board's whole frame against the plain replay of its draws; the
+// frame is the real one with its background and a quad at least for each
+// visible object and for half of `shown` more (effects or particles: some
+// are faded out or off the screen).
+void FrameAgainstRawGL(benchmark::State& state, Tando::Board& board, int shown)
+{
+    RecordedFrame::AgainstPlainGL(state, [&] { BenchSupport::DrawBoardFrame(board); },
+                                  {.background = board.IsBackgroundShown(),
+                                   .leastQuads = static_cast<double>(VisibleObjects(board) + shown / 2)});
 }
 
 void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
@@ -345,6 +273,8 @@ void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
         state.SkipWithError("no bundle or no GL view");
         return;
     }
+    if (!LevelFrameIsReal(state))
+        return;
     std::unique_ptr<Board> board = LoadBundleLevel(BenchSupport::DensestLevel());
     if (!board || !BenchSupport::Fire(*board)) {
         state.SkipWithError("no shot");
@@ -360,7 +290,7 @@ void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
     board->CreateLayers();
     BuildFinale(*board->GetEffectMgr());
     board->GetEffectMgr()->Update(false);
-    FrameAgainstRawGL(state, *board);
+    FrameAgainstRawGL(state, *board, board->GetEffectMgr()->GetCount());
     state.counters["effects"] = board->GetEffectMgr()->GetCount();
     state.SetLabel(BenchSupport::DensestLevel());
 }
@@ -436,11 +366,13 @@ void BM_EmitterLevelUpdate(benchmark::State& state)
 
 void BM_EmitterLevelFrameAgainstRawGL(benchmark::State& state)
 {
+    if (GetPlay().ready && !LevelFrameIsReal(state))
+        return;
     std::unique_ptr<Tando::Board> board = SettledEmitterLevel(state);
     if (!board)
         return;
     board->CreateLayers();
-    FrameAgainstRawGL(state, *board);
+    FrameAgainstRawGL(state, *board, LiveParticles(*board));
     state.counters["particles"] = LiveParticles(*board);
     state.SetLabel(BenchSupport::DensestLevel());
 }
