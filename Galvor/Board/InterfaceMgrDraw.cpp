@@ -77,13 +77,14 @@ void InterfaceMgr::DrawSplitCover(Graphics* g, Image* image, int x, int y, int s
 
 TRect<int> InterfaceMgr::ReplayCoverAt() const
 {
-    // The camera key sits this far into the replay area, whichever corner
-    // the area takes.
-    const int w = Tando::Layout().BOARD_FFWD_RECT_W;
     const int x = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
-    const int inRect = x - (Tando::Layout().SCREEN_WIDTH - w);
-    const int rectX = mBoard ? mBoard->ReplayRect().mX : Tando::Layout().SCREEN_WIDTH - w;
-    return TRect<int>(rectX + inRect, Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2, 0, 0);
+    const int y = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
+    if (!mBoard || mBoard->ReplayRect().mX >= mBoard->SpeedUpRect().mX)
+        return TRect<int>(x, y, 0, 0);
+    // The left hand's replay area holds the camera as far into it as the
+    // right hand's does.
+    const int inRect = x - (Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
+    return TRect<int>(mBoard->ReplayRect().mX + inRect, y, 0, 0);
 }
 
 void InterfaceMgr::SwapSkinKeys(Graphics* g, Image* leftColumn, Image* rightColumn, const TRect<int>& replayCover)
