@@ -593,12 +593,41 @@ void EAGLView::ToggleFullscreen()
     if (!mWindow)
         return;
     bool full = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (!full) {
+        SDL_GetWindowPosition(mWindow, &mWindowedRect.x, &mWindowedRect.y);
+        SDL_GetWindowSize(mWindow, &mWindowedRect.w, &mWindowedRect.h);
+        mWindowedRectKnown = true;
+    }
+    if (SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Tando::Log(Tando::LogLevel::Warning, "Shell", "Cannot change the full screen: %s", SDL_GetError());
+        return;
+    }
+    if (full && mWindowedRectKnown) {
+        RestoreWindowedRect();
+        mRestoreChecks = 4;
+    }
+}
+
+void EAGLView::RestoreWindowedRect()
+{
+    SDL_SetWindowSize(mWindow, mWindowedRect.w, mWindowedRect.h);
+    SDL_SetWindowPosition(mWindow, mWindowedRect.x, mWindowedRect.y);
 }
 
 bool EAGLView::HandleEvent(const SDL_Event& event)
 {
+    if (mRestoreChecks > 0 && mWindow && event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        SDL_Rect now{0, 0, 0, 0};
+        SDL_GetWindowPosition(mWindow, &now.x, &now.y);
+        SDL_GetWindowSize(mWindow, &now.w, &now.h);
+        const bool placed = now.x == mWindowedRect.x && now.y == mWindowedRect.y && now.w == mWindowedRect.w &&
+                            now.h == mWindowedRect.h;
+        if (placed || (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            mRestoreChecks = 0;
+        else if (--mRestoreChecks >= 0)
+            RestoreWindowedRect();
+    }
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
         ToggleFullscreen();
         return true;

@@ -159,4 +159,11 @@ private:
     bool mOwnsVideo; // SDL's video subsystem started by this view
     bool mFinishBeforeSwap;
     std::thread::id mThread;
+    // The window's place and size before the full screen, put back when it
+    // is left; the window manager may answer the leaving with a place of its
+    // own, so the next move or resize is checked once more.
+    SDL_Rect mWindowedRect{0, 0, 0, 0};
+    bool mWindowedRectKnown = false;
+    int mRestoreChecks = 0;
+    void RestoreWindowedRect();
 };

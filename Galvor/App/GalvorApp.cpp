@@ -90,6 +90,7 @@ GalvorApp::GalvorApp(const GameServices& services)
     // The first settings read is overwritten here; Init reads them again.
     mMaxStage = 1;
     mMaxLevel = 5;
+    mDeviceMaxKnown = false;
     mFeverVolume = 0.85;
     mNextReplayId = 1000;
     mCurMusic = -1;

@@ -455,6 +455,7 @@ public:
     {
         mMaxStage = stage;
         mMaxLevel = level;
+        mDeviceMaxKnown = true;
     }
     // What the last backgrounding left to resume: the board's mode and pack.
     Tando::GameMode RestoreGameMode() const { return mRestoreGameMode; }
@@ -550,6 +551,9 @@ private:
     int mCurTrophyId = 0;
     int mMaxStage = 1; // furthest base-pack position known on this device
     int mMaxLevel = 5;
+    // False while the position is the constructor's stand-in, whose level no
+    // player has reached.
+    bool mDeviceMaxKnown = false;
     int mCurMusic = -1; // music slot last asked for
     double mFeverVolume = 0.85;
     int mNextReplayId = 1000;

@@ -125,10 +125,11 @@ void GalvorApp::ShowBoard(const BoardOpening& opening)
         mWidgetManager->AddWidget(mBoard);
         mWidgetManager->SetFocus(mBoard);
     }
-    // A continued game keeps the ball tube in view: the balls left are what
-    // a player coming back looks for first.
     if (opening.reset)
         mGameFlow->StartLevel(*mBoard);
+    // A continued game opens on the aiming dial, as after an instant replay.
+    if (opening.loaded)
+        mBoard->ShowBallotronPanel(1);
     KeepDissolveAboveBoard();
 }
 
@@ -276,6 +277,7 @@ bool GalvorApp::RestoreGame()
         return false;
     if (!CheckSaveGame(true, true) || !mBoard)
         return false;
+    mBoard->ShowBallotronPanel(1);
     mBoard->FollowCharacterWithShooter();
     mBoard->GetInterfaceMgr()->UpdateInterfaceColor();
     return true;

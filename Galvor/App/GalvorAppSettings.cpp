@@ -65,14 +65,16 @@ void GalvorApp::ReadFromRegistry()
     int stage = ReadInt(*this, "MaxStage", 0);
     int level = ReadInt(*this, "MaxLevel", 0);
     int replayId = ReadInt(*this, "NextReplayId", 0);
-    // The furthest position is a pair: a further stage brings its own level.
-    if (mMaxStage > stage) {
+    // A further stage in force raises the stage; the level stays as read.
+    // The constructor's stand-in level is no position reached: merged, it
+    // would make a fresh device's second launch store another file.
+    if (mMaxStage > stage)
         stage = mMaxStage;
-        level = mMaxLevel;
-    } else if (mMaxStage == stage && mMaxLevel > level)
+    else if (mDeviceMaxKnown && mMaxStage == stage && mMaxLevel > level)
         level = mMaxLevel;
     mMaxStage = stage;
     mMaxLevel = level;
+    mDeviceMaxKnown = true;
     mNextReplayId = replayId;
 
     mLaunchTime = mServices.LocalNow();

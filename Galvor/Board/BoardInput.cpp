@@ -207,11 +207,13 @@ void Board::SetPadLayout(bool rightHanded)
     } else {
         // The speed-up area takes the top right, where the right hand's
         // replay area was; the replay area takes the freed top left, so
-        // neither covers the other.
+        // neither covers the other. It holds the camera key where the
+        // speed-up key stood, as the right hand's holds it at the right.
         Resize(Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_W, 0, Tando::Layout().BOARD_W,
                Tando::Layout().SCREEN_HEIGHT);
         mSpeedUpRect = TRect<int>(Tando::Layout().BOARD_W - w, 0, w, h);
-        mReplayRect = TRect<int>(0, 0, w, h);
+        const int cameraInRect = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2 - (Tando::Layout().SCREEN_WIDTH - w);
+        mReplayRect = TRect<int>(Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X - cameraInRect, 0, w, h);
     }
 }
 

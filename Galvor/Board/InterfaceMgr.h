@@ -243,6 +243,12 @@ private:
     void DrawFreeBallFlash(Graphics* g, int tick);
     void DrawBallotronCover(Graphics* g);
     void DrawSplitCover(Graphics* g, Image* image, int x, int y, int state);
+    // Where the replay cover and the camera key under it go: the replay
+    // area's corner plus the camera's place in it.
+    TRect<int> ReplayCoverAt() const;
+    // The left hand's layout: the speed-up key and the camera follow their
+    // areas to the other corners.
+    void SwapSkinKeys(Graphics* g, Image* leftColumn, Image* rightColumn, const TRect<int>& replayCover);
 };
 
 // The picture of one tube ball.

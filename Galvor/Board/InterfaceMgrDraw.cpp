@@ -75,6 +75,47 @@ void InterfaceMgr::DrawSplitCover(Graphics* g, Image* image, int x, int y, int s
         g->DrawImage(image, x + w - rightW, y, TRect<int>(w - rightW, 0, rightW, h));
 }
 
+TRect<int> InterfaceMgr::ReplayCoverAt() const
+{
+    const int x = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
+    const int y = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
+    if (!mBoard || mBoard->ReplayRect().mX >= mBoard->SpeedUpRect().mX)
+        return TRect<int>(x, y, 0, 0);
+    // The left hand's replay area holds the camera as far into it as the
+    // right hand's does.
+    const int inRect = x - (Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
+    return TRect<int>(mBoard->ReplayRect().mX + inRect, y, 0, 0);
+}
+
+void InterfaceMgr::SwapSkinKeys(Graphics* g, Image* leftColumn, Image* rightColumn, const TRect<int>& replayCover)
+{
+    if (!leftColumn || !rightColumn || !mBoard)
+        return;
+    // The skin's columns hold the speed-up key at the top left and the
+    // camera at the top right. The left hand's areas swap corners, so the
+    // keys are taken from the columns to sit under their covers and glows;
+    // the columns' own keys are first covered with the plain metal below
+    // them (the brushed lines repeat every 4 rows).
+    const int band = 32;
+    const int leftPlain = 67, rightPlain = 68; // first plain row under each key
+    for (int k = 0; k < 2; ++k) {
+        g->DrawImage(leftColumn, 0, leftPlain - 2 * band + k * band, TRect<int>(0, leftPlain, Width(leftColumn), band));
+        g->DrawImage(rightColumn, Tando::Layout().BOARD_W - Width(rightColumn), rightPlain - 2 * band + k * band,
+                     TRect<int>(0, rightPlain, Width(rightColumn), band));
+    }
+    // Each key with its one-pixel rim, as drawn in its column.
+    const int keyW = 66, keyH = 62;
+    const int coverX = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
+    const int coverY = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
+    g->DrawImage(leftColumn, mBoard->SpeedUpRect().mX + coverX - 1, mBoard->SpeedUpRect().mY + coverY - 1,
+                 TRect<int>(coverX - 1, coverY - 1, keyW, keyH));
+    const int cameraX = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2 - (Tando::Layout().BOARD_W - Width(rightColumn));
+    const int cameraY = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
+    const int srcX = std::max(0, cameraX - 1); // the camera may stand at the column's edge
+    g->DrawImage(rightColumn, replayCover.mX + srcX - cameraX, replayCover.mY - 1,
+                 TRect<int>(srcX, cameraY - 1, keyW, keyH));
+}
+
 void InterfaceMgr::DrawBack(Graphics* g)
 {
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
@@ -109,9 +150,11 @@ void InterfaceMgr::DrawBack(Graphics* g)
         DrawButtonImage(g, static_cast<GalvorButton*>(mBoard->MenuButton()), false);
     }
 
+    const TRect<int> replayCover = ReplayCoverAt();
+    if (mBoard && mBoard->ReplayRect().mX < mBoard->SpeedUpRect().mX)
+        SwapSkinKeys(g, frame, feverFrame, replayCover);
     if (mReplayCoverState > 0)
-        DrawSplitCover(g, Res().IMAGE_INT_BUTTONCOVER, Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2,
-                       Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2, mReplayCoverState);
+        DrawSplitCover(g, Res().IMAGE_INT_BUTTONCOVER, replayCover.mX, replayCover.mY, mReplayCoverState);
     const bool slowZoom = mBoard && mBoard->IsSlowZoom();
     if ((mFfwdCoverState > 0 && !slowZoom) || mTubePanel == 2) {
         const int x = (mBoard ? mBoard->SpeedUpRect().mX : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;

@@ -82,8 +82,11 @@ int ImageHeight(Image* image)
 // would welcome a new player of the second pack back.
 bool MainMenuNeverPlayed(const PlayerInfo* profile)
 {
+    // The position is written only when a level is won: a player who has
+    // started a level of the pack, won or not, has counted its starts.
     const int first = GetGameServices().LevelPack() == 1 ? 11 : 0;
-    return profile->GetmLastStageStage() < first;
+    return profile->GetmLastStageStage() < first && profile->GetmAdventureLevelReplay() <= 0 &&
+           profile->GetmAdventureNumRetries() <= 0;
 }
 
 } // namespace

@@ -86,6 +86,7 @@ void LogicMgr::Clear(bool fullReset, bool keepPegs)
     mMagicHat = false;
     mFirePending = false;
     mFireRequested = false;
+    mFireWhenLoaded = false;
     mFireFlag = false;
     mReplaying = false;
     mFever = false;

@@ -375,6 +375,7 @@ public:
     bool MagicHat() const { return mMagicHat; }
     bool FirePending() const { return mFirePending; }
     bool FireRequested() const { return mFireRequested; }
+    bool FireWhenLoaded() const { return mFireWhenLoaded; }
     bool IsReplaying() const { return mReplaying; }
     bool InFever() const { return mFever; }
     bool KillBallRequested() const { return mKillBallRequest; }
@@ -636,6 +637,9 @@ private:
     bool mMagicHat = false;
     bool mFirePending = false;
     bool mFireRequested = false;
+    // FIRE pressed while the ball was still on its way to the launcher: the
+    // shot leaves once the ball is there. Not saved; a new turn drops it.
+    bool mFireWhenLoaded = false;
     bool mFever = false;
     bool mKillBallRequest = false;
     bool mShotExtenderPending = false;

@@ -128,6 +128,10 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             if (mGunLoadState == 0) {
                 mFireRequested = true;
                 mBoard->ShowFireHint(false);
+            } else if (!mReplaying && !automatic) {
+                // A player who aimed while the ball was still rolling in
+                // fires as soon as it is loaded, not never.
+                mFireWhenLoaded = true;
             }
             return true;
         }

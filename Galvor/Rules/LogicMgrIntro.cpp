@@ -16,6 +16,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/Rules/RulesTiming.h"
+#include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 
@@ -83,10 +84,15 @@ void LogicMgr::UpdateInitLevel()
         Dialog* dialog = host->ShowDialog(DIALOG_DUEL_NOTICE, false, RulesText(302, L"Duel Rules"), std::wstring(),
                                           RulesText(303, L"Continue"), Dialog::ButtonsFooter);
         mBoard->SetDialogUp(true);
+        auto* styled = dynamic_cast<GalvorDialog*>(dialog);
         if (dialog) {
             // Continue keeps the button area of every footer dialog: taken
             // lower, it hung below the dialog's frame.
             dialog->mTextAlign = 0;
+            if (styled) {
+                styled->mFastLeave = true;
+                styled->mFitFooterButton = true;
+            }
             dialog->mLines += RulesText(304, L"Duel Rules\n\n");
             dialog->mLines += RulesText(305, L"Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n");
             dialog->mLines +=
@@ -95,12 +101,16 @@ void LogicMgr::UpdateInitLevel()
                 307, L"You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange zid^oldclr^ on a shot!");
             dialog->Resize(mBoard->mX + Tando::Layout().LOGICMGR_DUEL_RULES_X, Tando::Layout().LOGICMGR_DUEL_RULES_Y,
                            Tando::Layout().LOGICMGR_DUEL_RULES_W, Tando::Layout().LOGICMGR_DUEL_RULES_H);
+            // The board the duel is played on stays in full view behind.
+            if (styled)
+                styled->mDimScreen = false;
         }
         mIntroCountdown = DUEL_RULES_PAUSE;
-        // A skipped intro shows the dialog in place; the framework dialog
-        // has no slide-in of its own.
+        // A skipped intro shows the dialog in place.
         if (mIntroSkipped)
             mIntroSkipped = false;
+        else if (styled)
+            styled->DoScroll(1);
         return;
     }
 

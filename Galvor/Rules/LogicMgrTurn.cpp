@@ -237,6 +237,7 @@ void LogicMgr::BeginTurn2()
     mShotTouchHeld = false;
     mNoTapThisTurn = true;
     mGunLoadState = 1;
+    mFireWhenLoaded = false;
     mBoard->Reload();
     mBoard->GetOverlay()->LoadGun();
     if (mBoard->GetGun()) {
@@ -289,7 +290,13 @@ void LogicMgr::UpdatePreShot()
         ++mGunLoadState;
         if (mGunLoadState >= TURN_GUN_LOAD) {
             mGunLoadState = 0;
-            mBoard->ShowFireHint(true);
+            if (mFireWhenLoaded && !IsComputerTurn()) {
+                mFireRequested = true;
+                mBoard->ShowFireHint(false);
+            } else {
+                mBoard->ShowFireHint(true);
+            }
+            mFireWhenLoaded = false;
         }
     }
     if (FieldDriver* driver = GetGameServices().mDriver.get())

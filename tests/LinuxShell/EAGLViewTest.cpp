@@ -348,6 +348,41 @@ TEST(EAGLView, F11TogglesTheFullScreen)
     EXPECT_FALSE(gl.View().HandleEvent(key));
 }
 
+TEST(EAGLView, LeavingTheFullScreenPutsTheWindowBackWhereItWas)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    SDL_Window* window = gl.View().Window();
+    SDL_SetWindowSize(window, 700, 520);
+    SDL_SetWindowPosition(window, 120, 90);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    ASSERT_TRUE(gl.View().HandleEvent(key));
+    // The window manager's answer to leaving: a place of its own, title bar
+    // off the screen.
+    ASSERT_TRUE(gl.View().HandleEvent(key));
+    SDL_SetWindowPosition(window, 0, -71);
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    gl.View().HandleEvent(moved);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 90);
+    EXPECT_EQ(w, 700);
+    EXPECT_EQ(h, 520);
+    // Once it is seen in place, later moves are the player's own.
+    gl.View().HandleEvent(moved);
+    SDL_SetWindowPosition(window, 300, 200);
+    gl.View().HandleEvent(moved);
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+}
+
 namespace {
 
 // A frame of the renderer's own drawing at the given world rotation: fills,

@@ -26,6 +26,8 @@ const ArtworkSize SIZES[] = {
     {"GUIDERECT2", 8, 32, 1, 1},       // the ribbon's cross-section, top to bottom
     {"LEVEL_CATCHERA", 128, 40, 1, 1}, // the bucket, 100 units wide
     {"LEVEL_CATCHERCOVER", 128, 12, 1, 1},
+    {"LEVEL_LEFTBUMPER", 72, 36, 1, 1}, // a pyramid bumper, 56 by 28 units
+    {"LEVEL_RIGHTBUMPER", 72, 36, 1, 1},
 };
 
 // The barrel, drawn `back` pixels nearer the pivot than at rest.
@@ -191,6 +193,50 @@ void BucketCover(cairo_t* cr, double w, double h)
     DrawPeg(cr, w / 2, 4, 3.5, BRASS, false);
 }
 
+// A stepped sandstone pyramid filling the picture, its face towards the
+// bucket (`litRight` for the left bumper) catching the light.
+void PyramidBumper(cairo_t* cr, double w, double h, bool litRight)
+{
+    const uint32_t SAND = 0xE0B860;
+    const double apexX = w / 2;
+    cairo_move_to(cr, 1, h - 1);
+    cairo_line_to(cr, apexX, 1);
+    cairo_line_to(cr, w - 1, h - 1);
+    cairo_close_path(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, w, 0);
+    AddStop(body, 0.0, litRight ? Darken(SAND, 0.45) : Lighten(SAND, 0.4));
+    AddStop(body, 0.5, SAND);
+    AddStop(body, 1.0, litRight ? Lighten(SAND, 0.4) : Darken(SAND, 0.45));
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    SetColor(cr, Darken(SAND, 0.7), 1.0);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // The steps: courses of stone across the faces.
+    for (int k = 1; k < 4; ++k) {
+        const double y = 1 + (h - 2) * k / 4.0;
+        const double half = (w - 2) / 2 * (y - 1) / (h - 2);
+        cairo_move_to(cr, apexX - half + 1.5, y);
+        cairo_line_to(cr, apexX + half - 1.5, y);
+    }
+    SetColor(cr, Darken(SAND, 0.55), 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // The ridge from the apex down the middle, and a bright cap.
+    cairo_move_to(cr, apexX, 2);
+    cairo_line_to(cr, apexX, h - 2);
+    SetColor(cr, Lighten(SAND, 0.5), 0.6);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    cairo_move_to(cr, apexX - 5, 10);
+    cairo_line_to(cr, apexX, 1.5);
+    cairo_line_to(cr, apexX + 5, 10);
+    cairo_close_path(cr);
+    SetColor(cr, 0xFFF2B0, 1.0);
+    cairo_fill(cr);
+}
+
 } // namespace
 
 bool BoardPicture(const std::string& shortName, PictureSpec& design)
@@ -216,6 +262,8 @@ bool PaintBoardArt(const std::string& shortName, cairo_t* cr, double w, double h
         Bucket(cr, w, h);
     } else if (shortName == "LEVEL_CATCHERCOVER") {
         BucketCover(cr, w, h);
+    } else if (shortName == "LEVEL_LEFTBUMPER" || shortName == "LEVEL_RIGHTBUMPER") {
+        PyramidBumper(cr, w, h, shortName == "LEVEL_LEFTBUMPER");
     } else {
         return false;
     }

@@ -1261,11 +1261,25 @@ void BuildBaseLevel(LevelKit* kit)
     lid->mId = "freeballcover";
     lid->mImageName = "catchercover";
     lid->SetActive(false);
-    SmartPtr<Mover> pyramidMover = kit->MakeMover(sweep, MID_X, bucketY - 30.0f);
-    Poly* pyramid = kit->MovingPolygon(pyramidMover.get(), {{-70, 14}, {0, -20}, {70, 14}});
-    pyramid->mId = "bumperhole";
-    pyramid->mSubId = 1;
-    pyramid->SetActive(false);
+    // The pyramid bumpers flank the bucket above its rims, their inner
+    // slopes running down onto the rims. Each is a picture (sub id 1, never
+    // touched) over an invisible wall of the same outline; the rules switch
+    // both. The left picture keeps the place in the object order the single
+    // bumper object had, and the rest come last, so the base level's other
+    // objects keep their sort ids.
+    const float bumperDX = 73.0f;
+    const float bumperY = bucketY - 30.0f;
+    const std::vector<TandoVector2> bumperOutline = {{-28, 14}, {0, -14}, {28, 14}};
+    auto bumper = [&](float side, int subId) {
+        SmartPtr<Mover> m = kit->MakeMover(sweep, MID_X + bumperDX * side, bumperY);
+        Poly* part = kit->MovingPolygon(m.get(), bumperOutline);
+        part->mId = "bumperhole";
+        part->mSubId = subId;
+        if (subId == 1)
+            part->mImageName = side < 0 ? "leftbumper" : "rightbumper";
+        part->SetActive(false);
+    };
+    bumper(-1.0f, 1);
 
     for (int side = -1; side <= 1; side += 2) {
         MoverPlan flap;
@@ -1287,6 +1301,10 @@ void BuildBaseLevel(LevelKit* kit)
         fever->mScore = FEVER_SCORES[i];
         fever->SetActive(false);
     }
+
+    bumper(-1.0f, 0);
+    bumper(1.0f, 1);
+    bumper(1.0f, 0);
 }
 
 } // namespace ZindleBundle

@@ -283,7 +283,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     DataWriter* afterBytes = after.StartWriteMemory(32);
     mApp.CurBoard()->SyncState(after);
     EXPECT_EQ(Bytes(afterBytes->GetDataPtr(), afterBytes->GetDataPtr() + afterBytes->GetDataLen()), expected);
-    EXPECT_EQ(mApp.CurBoard()->BallotronPanel(), 0) << "the ball tube, not the dial";
+    EXPECT_EQ(mApp.CurBoard()->BallotronPanel(), 1) << "a continued game opens on the aiming dial";
     EXPECT_FALSE(SaveExists(GameMode::QuickPlay));
 }
 
@@ -387,6 +387,7 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     EXPECT_EQ(mApp.CurLevel(), 2);
     ASSERT_NE(mApp.CurBoard(), nullptr);
     EXPECT_TRUE(mApp.CurBoard()->ShooterFollowsCharacter());
+    EXPECT_EQ(mApp.CurBoard()->BallotronPanel(), 1) << "a restored game opens on the aiming dial";
     mApp.SetCurProfile(nullptr);
     EXPECT_FALSE(mApp.RestoreGame());
     mApp.SetCurProfile(&mProfile);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -245,9 +246,22 @@ TEST_F(GalvorAppTest, SettingsMergeWithTheDeviceRecordAndWriteBack)
     GalvorApp& app = Make();
     app.ReadFromRegistry(); // the second read, as Init does
     EXPECT_DOUBLE_EQ(app.FeverVolume(), 0.5);
-    // The constructor's further stage brings its level along.
+    // The constructor's further stage raises the stage; the level stays as
+    // read.
     EXPECT_EQ(app.DeviceMaxStage(), 1);
-    EXPECT_EQ(app.DeviceMaxLevel(), 5);
+    EXPECT_EQ(app.DeviceMaxLevel(), 0);
+    // A position once read or set merges as a pair of its own.
+    SetInt("MaxStage", 1);
+    SetInt("MaxLevel", 2);
+    app.ReadFromRegistry();
+    EXPECT_EQ(app.DeviceMaxLevel(), 2);
+    app.SetDeviceMax(1, 4);
+    app.ReadFromRegistry();
+    EXPECT_EQ(app.DeviceMaxLevel(), 4);
+    app.SetDeviceMax(3, 1);
+    app.ReadFromRegistry();
+    EXPECT_EQ(app.DeviceMaxStage(), 3);
+    EXPECT_EQ(app.DeviceMaxLevel(), 2) << "a further stage in force keeps the level read";
     EXPECT_EQ(app.NextReplayId(), 0);
 
     PlayerInfo profile;
@@ -290,7 +304,7 @@ TEST_F(GalvorAppTest, StoredSettingsRoundTripAndTwoLaunchesLeaveTheSameFile)
     ASSERT_TRUE(GetInt("MaxStage", &stage));
     ASSERT_TRUE(GetInt("MaxLevel", &level));
     EXPECT_EQ(stage, 1);
-    EXPECT_EQ(level, 5);
+    EXPECT_EQ(level, 0) << "a fresh device stands at stage 1, level 0";
     EXPECT_EQ(LaunchAndQuit(), first);
     EXPECT_EQ(LaunchAndQuit(), first);
 
@@ -311,17 +325,17 @@ TEST_F(GalvorAppTest, StoredSettingsRoundTripAndTwoLaunchesLeaveTheSameFile)
     struct Position {
         int stage, level;
     };
-    const Position positions[] = {{0, 0}, {1, 0}, {1, 4}, {2, 0}, {3, 2}, {10, 4}};
+    const Position positions[] = {{0, 0}, {0, 3}, {1, 0}, {1, 4}, {2, 0}, {3, 2}, {10, 4}};
     for (const Position& p : positions) {
         SetInt("MaxStage", p.stage);
         SetInt("MaxLevel", p.level);
         const std::string once = LaunchAndQuit();
         ASSERT_TRUE(GetInt("MaxStage", &stage));
         ASSERT_TRUE(GetInt("MaxLevel", &level));
-        // Below the constructor's stage 1 level 5 the device starts there.
-        const bool further = p.stage > 1 || (p.stage == 1 && p.level > 5);
-        EXPECT_EQ(stage, further ? p.stage : 1) << p.stage << "/" << p.level;
-        EXPECT_EQ(level, further ? p.level : 5) << p.stage << "/" << p.level;
+        // Below the constructor's stage 1 the device starts there; the level
+        // is the stored one.
+        EXPECT_EQ(stage, std::max(p.stage, 1)) << p.stage << "/" << p.level;
+        EXPECT_EQ(level, p.level) << p.stage << "/" << p.level;
         EXPECT_EQ(LaunchAndQuit(), once) << p.stage << "/" << p.level;
     }
 }

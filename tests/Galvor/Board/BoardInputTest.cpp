@@ -71,7 +71,11 @@ TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
             EXPECT_EQ(b.ReplayRect().mX, Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
         } else {
             EXPECT_EQ(b.SpeedUpRect().mX, Tando::Layout().BOARD_W - Tando::Layout().BOARD_FFWD_RECT_W);
-            EXPECT_EQ(b.ReplayRect().mX, 0);
+            // The replay area holds the camera where the speed-up key
+            // stood, as far into it as the right hand's holds it.
+            EXPECT_EQ(b.ReplayRect().mX + Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2 -
+                          (Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W),
+                      Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X);
         }
         // A touch in the speed-up area holds it, whichever hand.
         a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);

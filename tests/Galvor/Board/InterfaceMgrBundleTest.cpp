@@ -274,7 +274,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
             << "the mark at " << y;
 }
 
-TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
+TEST_F(FirstLevel, AGameContinuedAfterLeavingOpensOnTheAimingDial)
 {
     Board* board = AimFirstShot();
     ASSERT_NE(board, nullptr);
@@ -298,9 +298,9 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     Step(120);
     InterfaceMgr& overlay = *sApp->CurBoard()->GetInterfaceMgr();
     EXPECT_EQ(overlay.GetNumBalls(), balls);
-    EXPECT_EQ(sApp->CurBoard()->BallotronPanel(), 0);
-    EXPECT_EQ(overlay.TubePanel(), 0);
-    EXPECT_LT(overlay.CoverTick(), 0) << "no cover over the tube";
+    EXPECT_EQ(sApp->CurBoard()->BallotronPanel(), 1);
+    EXPECT_EQ(overlay.TubePanel(), 1);
+    EXPECT_LT(overlay.CoverTick(), 0) << "the cover has opened on the dial";
     const PixelImage continued = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(continued, "ContinuedBoard").empty());
     // The board left behind went only after this one was made, wearing the
@@ -311,24 +311,73 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
         EXPECT_NE(overlay.GetSkinImage(slot), nullptr) << "skin picture " << slot;
     EXPECT_GT(TandoTest::CountBright(continued, 0, 0, 96, 768, 12), 96 * 768 * 8 / 10) << "the left column";
 
-    // The balls are what the tube shows: without them it looks otherwise
-    // just where they lie.
-    TandoTest::OverlayBlock kept = TandoTest::OverlayBlock::Of(overlay);
-    TandoTest::StageOverlay(overlay, [](TandoTest::OverlayBlock& b) { b.balls.clear(); });
-    const PixelImage empty = DrawScreen();
-    kept.LoadInto(overlay);
-    Image* ball = GetBallImage();
-    ASSERT_NE(ball, nullptr);
-    const int bx = static_cast<int>(overlay.GetBallX() * 768.0 / 600.0);
-    int shown = 0;
-    for (int i = 0; i < overlay.GetNumVisibleBalls(); ++i) {
-        const int by = static_cast<int>(overlay.Balls()[static_cast<size_t>(i)].mY * 768.0f / 600.0f);
-        if (by < Tando::Layout().INTERFACE_MGR_BALLS_CLIP_Y || by + ball->GetHeight() > 587)
-            continue;
-        shown += TandoTest::CountChanged(continued, empty, bx, by, ball->GetWidth(), ball->GetHeight()) >
-                 ball->GetWidth() * ball->GetHeight() / 3;
+    // The dial's wheel is what the tube's place shows: with the ball tube
+    // in its place the screen differs across most of the dial.
+    overlay.ShowTubePanel(0);
+    const PixelImage tube = DrawScreen();
+    overlay.ShowTubePanel(1);
+    Image* wheel = Res().IMAGE_INT_WHEELSHADOW;
+    ASSERT_NE(wheel, nullptr);
+    const int dx = Tando::Layout().BOARD_DIAL_RECT_X, dy = Tando::Layout().BOARD_DIAL_RECT_Y;
+    EXPECT_GT(TandoTest::CountChanged(continued, tube, dx, dy, wheel->GetWidth(), wheel->GetHeight()),
+              wheel->GetWidth() * wheel->GetHeight() / 4);
+}
+
+// Pixels of the w x h block at (ax, ay) of `a` whose brightness differs
+// clearly from the block at (bx, by) of `b`.
+int BlockChanges(const PixelImage& a, int ax, int ay, const PixelImage& b, int bx, int by, int w, int h)
+{
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            n += std::abs(TandoTest::Brightness(a.At(ax + x, ay + y)) - TandoTest::Brightness(b.At(bx + x, by + y))) >
+                 36;
+    return n;
+}
+
+TEST_F(FirstLevel, TheLeftHandsKeysFollowTheirAreas)
+{
+    Board* board = AimFirstShot();
+    ASSERT_NE(board, nullptr);
+    InterfaceMgr& overlay = *board->GetInterfaceMgr();
+    const int cover = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
+    const int coverY = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
+    const int cameraX = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
+    const int cameraY = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
+    const int keyW = 64, keyH = 60;
+    // Open and shut, each key of the left hand's layout looks as the right
+    // hand's does, where its area and its cover now are.
+    for (int state : {0, 10}) {
+        overlay.SetReplayCover(state);
+        overlay.SetFfwdCover(state);
+        board->SetPadLayout(true);
+        const PixelImage right = DrawScreen();
+        board->SetPadLayout(false);
+        const PixelImage left = DrawScreen();
+        if (state == 0)
+            EXPECT_FALSE(TandoTest::WriteScreenPicture(left, "LeftHandedKeys").empty());
+        const TRect<int> speed = board->SpeedUpRect();
+        const TRect<int> replay = board->ReplayRect();
+        EXPECT_FALSE(speed.Intersects(replay));
+        EXPECT_GE(replay.mX + replay.mWidth, 64) << "the replay area reaches into the screen";
+        const int replayCoverX = replay.mX + cameraX - (Tando::Layout().SCREEN_WIDTH - replay.mWidth);
+        EXPECT_LT(BlockChanges(left, speed.mX + cover, coverY, right, cover, coverY, keyW, keyH), keyW * keyH / 50)
+            << "the speed-up key, cover " << state;
+        EXPECT_LT(BlockChanges(left, replayCoverX, cameraY, right, cameraX, cameraY, keyW, keyH), keyW * keyH / 50)
+            << "the camera, cover " << state;
+        // The glows land on their keys as in the right hand's layout.
+        EXPECT_EQ(replay.mX + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X - replayCoverX,
+                  Tando::Layout().SCREEN_WIDTH - replay.mWidth + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X - cameraX);
+        // Nothing of either key is left where it stood in the right hand's
+        // layout: the corners show the keys that moved there.
+        if (state == 0) {
+            EXPECT_GT(BlockChanges(left, cover, coverY, right, cover, coverY, keyW, keyH), keyW * keyH / 4)
+                << "the top left no longer shows the speed-up key";
+            EXPECT_GT(BlockChanges(left, cameraX, cameraY, right, cameraX, cameraY, keyW, keyH), keyW * keyH / 4)
+                << "the top right no longer shows the camera";
+        }
     }
-    EXPECT_GE(shown, std::min(balls, 5)) << "balls seen in the tube";
+    board->SetPadLayout(true);
 }
 
 } // namespace

@@ -80,11 +80,20 @@ TEST_F(MainMenuTest, TheGreetingWelcomesANewPlayerOfEitherPackAndGreetsOthersBac
     struct Case {
         int pack;
         int lastStage; // -2: as a new profile has it
+        int starts;    // starts of the current level, and retries
+        int retries;
         const wchar_t* line;
     };
     const Case cases[] = {
-        {0, -2, L"Welcome to Zindle,"}, {1, -2, L"Welcome to Zindle,"}, {0, 0, L"Welcome Back,"},
-        {1, 11, L"Welcome Back,"},      {1, 14, L"Welcome Back,"},
+        {0, -2, 0, 0, L"Welcome to Zindle,"},
+        {1, -2, 0, 0, L"Welcome to Zindle,"},
+        {0, 0, 0, 0, L"Welcome Back,"},
+        {1, 11, 0, 0, L"Welcome Back,"},
+        {1, 14, 0, 0, L"Welcome Back,"},
+        // Played the first level, never won it: the position is still unset.
+        {0, -2, 1, 0, L"Welcome Back,"},
+        {1, -2, 2, 1, L"Welcome Back,"},
+        {0, -2, 0, 3, L"Welcome Back,"},
     };
     MainMenu* menu = Menu();
     ASSERT_NE(menu, nullptr);
@@ -95,6 +104,8 @@ TEST_F(MainMenuTest, TheGreetingWelcomesANewPlayerOfEitherPackAndGreetsOthersBac
         sApp->SetLevelPack(c.pack);
         if (c.lastStage != -2)
             profile.mPacks[c.pack].mLastStageStage = c.lastStage;
+        profile.mPacks[c.pack].mAdventureLevelReplay = c.starts;
+        profile.mPacks[c.pack].mAdventureNumRetries = c.retries;
         sApp->SetCurProfile(&profile);
         std::vector<TandoTest::DrawnText> drawn;
         TandoTest::RecordingFont font(&drawn);

@@ -65,9 +65,11 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }));
-    // A tap while the ball is still on its way does nothing.
-    l.MouseDown(0, 0, 1, false, false);
+    // An automatic tap while the ball is still on its way does nothing (a
+    // person's is kept until the ball is loaded).
+    l.MouseDown(0, 0, 1, false, true);
     EXPECT_FALSE(l.FireRequested());
+    EXPECT_FALSE(l.FireWhenLoaded());
     ASSERT_TRUE(rb.RunUntil([&] { return l.GunLoadState() == 0; }, 200));
     EXPECT_EQ(rb.mBoard->FireHint(), 1);
     l.MouseDown(0, 0, 1, false, false);

@@ -281,6 +281,28 @@ TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
     EXPECT_TRUE(l.ClickLog().empty());
 }
 
+TEST_F(Input, APressWhileTheBallRollsInFiresWhenItIsLoaded)
+{
+    StartAiming();
+    // The ball has just reached the launcher; its load count runs on.
+    l.SetGunLoadState(2);
+    EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
+    EXPECT_FALSE(l.FireRequested());
+    EXPECT_TRUE(l.FireWhenLoaded());
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_SHOT; }, 120)) << "the kept press fired";
+    EXPECT_FALSE(l.FireWhenLoaded());
+    // A press the replay or the computer makes is not kept, nor one a new
+    // turn would find.
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 3000));
+    l.SetGunLoadState(2);
+    l.MouseDown(0, 0, 1, false, true);
+    EXPECT_FALSE(l.FireWhenLoaded());
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_TRUE(l.FireWhenLoaded());
+    l.BeginTurn2();
+    EXPECT_FALSE(l.FireWhenLoaded());
+}
+
 TEST_F(Input, PressOutsideAShotSkipsTheIntroAndANegativeClickIsRefused)
 {
     rb.BuildLevel();

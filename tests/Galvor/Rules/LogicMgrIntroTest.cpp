@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/RulesAppFixture.h"
 
@@ -234,9 +235,22 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     EXPECT_EQ(dialog->mLines.rfind(L"Duel Rules\n\nPlayers ^00FF00^take turns^oldclr^", 0), 0u);
     EXPECT_NE(dialog->mLines.find(L"fail to hit an orange zid"), std::wstring::npos);
     EXPECT_EQ(dialog->mX, rb.mBoard->mX + Tando::Layout().LOGICMGR_DUEL_RULES_X);
-    EXPECT_EQ(dialog->mY, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
     EXPECT_EQ(dialog->mWidth, Tando::Layout().LOGICMGR_DUEL_RULES_W);
     EXPECT_EQ(dialog->mHeight, Tando::Layout().LOGICMGR_DUEL_RULES_H);
+    // A game dialog: its Continue fitted to the label, a quick leave, the
+    // board left undimmed; it slides in from above to its place.
+    auto* styled = dynamic_cast<GalvorDialog*>(dialog);
+    ASSERT_NE(styled, nullptr);
+    EXPECT_TRUE(styled->mFitFooterButton);
+    EXPECT_TRUE(styled->mFastLeave);
+    EXPECT_FALSE(styled->mDimScreen);
+    ASSERT_TRUE(styled->IsScrolling());
+    EXPECT_EQ(styled->mScrollTarget, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
+    EXPECT_LT(dialog->mY, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
+    for (int i = 0; i < 200 && styled->IsScrolling(); ++i)
+        styled->Update();
+    EXPECT_FALSE(styled->IsScrolling());
+    EXPECT_EQ(dialog->mY, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
     EXPECT_TRUE(rb.mBoard->IsDialogUp());
     EXPECT_EQ(l.IntroCountdown(), 15);
 
@@ -275,7 +289,10 @@ TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
     LogicMgr& l = *rb.mLogic;
     l.SpeedTransition();
     rb.Step();
-    ASSERT_NE(rb.mApp->GetDialog(13), nullptr);
+    auto* styled = dynamic_cast<GalvorDialog*>(rb.mApp->GetDialog(13));
+    ASSERT_NE(styled, nullptr);
+    EXPECT_FALSE(styled->IsScrolling());
+    EXPECT_EQ(styled->mY, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
     EXPECT_FALSE(l.IntroSkipped());
     rb.mApp->KillDialog(13);
     rb.mBoard->SetDialogUp(false);
