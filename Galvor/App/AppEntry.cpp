@@ -33,74 +33,79 @@ uint32_t BigEndian32(const unsigned char* b)
 
 // What is wrong with a PNG file: its signature, then chunks whose lengths
 // run to the end chunk inside the file. Empty when sound.
-std::string PngProblem(std::FILE* file, long size)
+std::string PngProblem(const std::vector<unsigned char>& bytes)
 {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    unsigned char head[8];
-    if (std::fread(head, 1, 8, file) != 8 || std::memcmp(head, kSignature, 8) != 0)
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0)
         return "is not a PNG picture";
-    long at = 8;
+    size_t at = 8;
     bool header = false;
     for (;;) {
-        unsigned char chunk[8];
-        if (at + 12 > size || std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8)
+        if (bytes.size() - at < 12)
             return "is cut short";
-        const uint32_t length = BigEndian32(chunk);
-        if (length > 0x7FFFFFFFu || static_cast<long long>(at) + 12 + length > size)
+        const uint32_t length = BigEndian32(&bytes[at]);
+        if (length > bytes.size() - at - 12)
             return "is cut short";
-        if (!header && std::memcmp(chunk + 4, "IHDR", 4) != 0)
+        if (!header && std::memcmp(&bytes[at + 4], "IHDR", 4) != 0)
             return "is not a PNG picture";
         header = true;
-        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
             return std::string();
-        at += 12 + static_cast<long>(length);
+        at += 12 + length;
     }
 }
 
 // What is wrong with a CAF sound: its header, then chunks that run to the
 // file's end (the last may leave its size open).
-std::string CafProblem(std::FILE* file, long size)
+std::string CafProblem(const std::vector<unsigned char>& bytes)
 {
-    unsigned char head[8];
-    if (std::fread(head, 1, 8, file) != 8 || std::memcmp(head, "caff", 4) != 0)
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), "caff", 4) != 0)
         return "is not a CAF sound";
-    long at = 8;
+    size_t at = 8;
     bool data = false;
-    while (at < size) {
-        unsigned char chunk[12];
-        if (at + 12 > size || std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunk, 1, 12, file) != 12)
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 12)
             return "is cut short";
-        const uint64_t length = uint64_t(BigEndian32(chunk + 4)) << 32 | BigEndian32(chunk + 8);
-        const bool isData = std::memcmp(chunk, "data", 4) == 0;
+        const uint64_t length = uint64_t(BigEndian32(&bytes[at + 4])) << 32 | BigEndian32(&bytes[at + 8]);
+        const bool isData = std::memcmp(&bytes[at], "data", 4) == 0;
         data = data || isData;
         if (isData && length == ~uint64_t(0))
             return std::string();
-        if (length > static_cast<uint64_t>(size - at - 12))
+        if (length > bytes.size() - at - 12)
             return "is cut short";
-        at += 12 + static_cast<long>(length);
+        at += 12 + static_cast<size_t>(length);
     }
     return data ? std::string() : "is cut short";
 }
 
+// Read whole in one go: walking a picture's many chunks with a seek each
+// costs more than its bytes.
 std::string FileProblem(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return "cannot be read";
-    std::string problem;
+    std::vector<unsigned char> bytes;
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0)
         size = std::ftell(file);
     std::rewind(file);
-    const std::string ext = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
-    if (size <= 0)
-        problem = "is empty";
-    else if (ext == ".png")
-        problem = PngProblem(file, size);
-    else if (ext == ".caf")
-        problem = CafProblem(file, size);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    }
+    const bool readError = std::ferror(file) != 0;
     std::fclose(file);
-    return problem;
+    if (size < 0 || readError)
+        return "cannot be read";
+    const std::string ext = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
+    if (bytes.empty())
+        return "is empty";
+    if (ext == ".png")
+        return PngProblem(bytes);
+    if (ext == ".caf")
+        return CafProblem(bytes);
+    return std::string();
 }
 
 } // namespace
