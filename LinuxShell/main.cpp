@@ -151,6 +151,12 @@ bool CheckStartFiles(const std::string& dataFolder)
                      named.c_str(), from, missing.c_str());
         return false;
     }
+    const std::string damaged = AppDamagedContent(folder);
+    if (!damaged.empty()) {
+        std::fprintf(stderr, "zindle: the folder '%s' (from %s) holds damaged content: %s\n", named.c_str(), from,
+                     damaged.c_str());
+        return false;
+    }
     if (const char* replay = std::getenv("ZINDLE_REPLAY"); replay && *replay) {
         const std::string problem = AppReplayProblem(replay);
         if (!problem.empty()) {

@@ -29,6 +29,13 @@ void AppExit();
 // (ending in '/') lacks, relative to it; empty when it holds them all.
 std::string AppMissingContent(const std::string& folder);
 
+// The first picture, sound or font the content folder's resource maps name
+// that is missing or does not decode, with what is wrong with it ("images/
+// 1024x768/BOARD.png is cut short"); empty when every one is sound. Only
+// what can be checked without decoding in full: that the file is there and
+// that its structure runs whole to its end.
+std::string AppDamagedContent(const std::string& folder);
+
 // Why the file cannot be played as a replay (it cannot be read, is damaged
 // or is newer than this build); empty when it can.
 std::string AppReplayProblem(const std::string& path);

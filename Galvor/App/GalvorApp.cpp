@@ -283,6 +283,10 @@ void GalvorApp::UpdateFrames()
     if (mStartupGroupsPending && !mFocusLost && (!mLoadingScreen || mLoadingScreen->mDrawn))
         FinishStartupGroups();
     TandoApp::UpdateFrames();
+    // Player files found damaged while loading are said once a menu or a
+    // board is up.
+    if (!mLoadingScreen && (mMainMenu || mBoard) && !ManagersLoading())
+        SayKeptAside();
     // A replay named at launch opens as soon as the loading has completed,
     // outside the loading screen's own update, which it removes.
     if (mLoadingScreen && mLoadingScreen->mLaunchReplayDue) {

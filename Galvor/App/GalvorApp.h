@@ -220,7 +220,8 @@ public:
     void ShowBoard(const BoardOpening& opening) override;
     // True when a saved game of the current mode and pack was offered or
     // loaded. A save that is short, damaged, newer or names a level or
-    // challenge that is gone is not offered (and stays on disk).
+    // challenge that is gone is not offered (and stays on disk); a damaged
+    // one is kept aside and said.
     bool CheckSaveGame(bool, bool loadAtOnce) override;
     // The continue prompt's answer.
     void FinishContinueDialog(bool yes);
@@ -232,6 +233,13 @@ public:
     void ShowSaveError() override;
     // The current profile's details when they changed; a failure is shown.
     void SaveCurrentProfileIfDirty();
+    // Tells the player of the damaged player files kept aside since the
+    // last notice (PlayerFile::TakeKeptAside), in one notice; nothing while
+    // that notice is still up.
+    void SayKeptAside();
+    // The level load error's OK: the player goes back to where the level
+    // was chosen.
+    void FinishLevelLoadError();
     // Resumes the game that ran at the last backgrounding.
     bool RestoreGame() override;
     // Moves the adventure position by n levels after a won level.

@@ -63,6 +63,9 @@ GalvorDialog* GalvorApp::DoDialogScroll(int id, bool modal, const std::wstring& 
                                         const std::wstring& footer, int buttonMode)
 {
     GalvorDialog* dialog = static_cast<GalvorDialog*>(DoDialog(id, modal, header, lines, footer, buttonMode));
+    // What the player was told stands in the log beside what went wrong.
+    Log(LogLevel::Info, "App", "Dialog %d: %s: %s", id, WStringToString(header).c_str(),
+        WStringToString(lines).c_str());
     dialog->DoScroll(1);
     return dialog;
 }
@@ -91,8 +94,24 @@ void GalvorApp::DialogButtonDepress(int dialogId, int buttonId)
     case DIALOG_USERS: FinishUserDialog(yes); return;
     case DIALOG_REPLAY_FILE_ERROR:
     case DIALOG_REPLAY_LOAD_ERROR: FinishReplayNotice(dialogId); return;
+    case DIALOG_LEVEL_LOAD_ERROR: FinishLevelLoadError(); return;
     default: DoScrollOff(dialogId); return;
     }
+}
+
+void GalvorApp::FinishLevelLoadError()
+{
+    DoScrollOff(DIALOG_LEVEL_LOAD_ERROR);
+    // A level that did not load is not played: back to the screen the
+    // player chose it from. A replay's board has its own way back.
+    if (!mBoard || mBoard->IsReplayMode())
+        return;
+    if (mGameMode == GameMode::QuickPlay)
+        ShowLevelScreen({.noSlide = false, .fromMenu = true, .forChallenge = false});
+    else if (mGameMode == GameMode::Challenge)
+        ShowTrophyScreen(false);
+    else
+        ShowMainMenu();
 }
 
 void GalvorApp::ButtonDepress(int buttonId)

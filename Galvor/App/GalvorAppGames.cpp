@@ -146,8 +146,13 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
         return false;
     mSaveGameBuffer.SetData(bytes.data(), static_cast<int>(bytes.size()));
     SaveGameHeader header;
-    if (!header.Read(bytes.data(), bytes.size()))
+    if (!header.Read(bytes.data(), bytes.size())) {
+        // A newer game's save, or one not marked as a game, is left for the
+        // game that wrote it; one that does not read is damaged.
+        if (SaveGameHeader::IsDamaged(bytes.data(), bytes.size()))
+            PlayerFile::KeepDamaged(path, "saved game");
         return false;
+    }
 
     std::wstring text;
     const std::wstring blue = L"^44DAFB^";
@@ -219,24 +224,29 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
 
 void GalvorApp::FinishContinueDialog(bool yes)
 {
-    if (mCurProfile)
-        mCurProfile->DeleteSavedGame(mGameMode, LevelPack());
     if (!yes) {
+        if (mCurProfile)
+            mCurProfile->DeleteSavedGame(mGameMode, LevelPack());
         // The main menu's fresh start of the mode.
         if (mMainMenu)
             mMainMenu->StartGame();
         return;
     }
+    // The saved game stays on disk while it is played: the next complete
+    // save replaces it, the level's end removes it, and a save that fails
+    // leaves it as it was.
     ShowBoard({.reset = false, .dream = false, .loaded = true});
     if (mBoard->LoadGame(mSaveGameBuffer)) {
         mBoard->PlayMusic();
         return;
     }
-    // The damaged game is dropped, never saved back.
+    // The damaged game is kept aside, never saved back; the notice of kept
+    // files says so over the menu.
     mBoard->StopSaving();
+    if (mCurProfile)
+        PlayerFile::KeepDamaged(mCurProfile->GetSavedGameName(mGameMode, LevelPack()), "saved game");
     ShowMainMenu();
-    DoDialogScroll(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"),
-                   Text(420, L"The save game file was corrupt."), Text(421, L"OK"), Dialog::ButtonsFooter);
+    SayKeptAside();
 }
 
 bool GalvorApp::SaveBoard(bool always)
@@ -254,13 +264,47 @@ void GalvorApp::SaveCurrentProfileIfDirty()
 
 void GalvorApp::ShowSaveError()
 {
-    // One notice for the saves of one moment.
-    if (GetDialog(DIALOG_SAVE_ERROR))
+    // One notice for the saves of one moment. One already up may have been
+    // said before a screen that came after it (leaving a game saves the
+    // profile as the menu closes, then the board as the main menu comes):
+    // it comes back above.
+    if (Dialog* notice = GetDialog(DIALOG_SAVE_ERROR)) {
+        if (notice->mManager)
+            notice->mManager->BringToFront(notice);
         return;
+    }
     DoDialogScroll(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"),
                    Text(1061, L"Your progress could not be saved: the disk may be full or the save folder "
                               L"read-only. Your last save is kept."),
                    Text(421, L"OK"), Dialog::ButtonsFooter);
+}
+
+void GalvorApp::SayKeptAside()
+{
+    if (GetDialog(DIALOG_FILE_DAMAGED))
+        return;
+    const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
+    if (kept.empty())
+        return;
+    auto fileName = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
+    std::wstring text;
+    for (const PlayerFile::KeptAside& file : kept) {
+        std::wstring after;
+        if (file.mWhat == "profile list")
+            after = Text(1064, L"the players were listed again from their own files.");
+        else if (file.mWhat == "player file")
+            after = Text(1065, L"this player's progress starts afresh.");
+        else if (file.mWhat == "saved game")
+            after = Text(1066, L"the game in progress cannot be continued.");
+        else
+            after = Text(1067, L"a new one will be written.");
+        if (!text.empty())
+            text += L"\n";
+        text += Format(1063, L"The %s %s was damaged and has been kept aside as %s; %s",
+                       {file.mWhat, fileName(file.mPath), fileName(file.mAside), WStringToString(after)});
+    }
+    DoDialogScroll(DIALOG_FILE_DAMAGED, true, Text(1062, L"Damaged File"), text, Text(421, L"OK"),
+                   Dialog::ButtonsFooter);
 }
 
 bool GalvorApp::RestoreGame()

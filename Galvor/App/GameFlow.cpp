@@ -46,8 +46,12 @@ void GameFlow::StartLevel(Board& board)
     const LevelLoad load = board.Reset(start);
     if (load.mModeRefused)
         mApp.SetGameMode(GameMode::None);
-    if (load.mFailed)
+    if (load.mFailed) {
+        // Nothing of the level is in play: the empty board is never saved
+        // over the player's game. The notice's OK leads back.
+        board.StopSaving();
         ShowLoadError(load.mError);
+    }
     if (!board.IsReplayMode())
         static_cast<PlayHost&>(mApp).PlayLevelMusic(board.GetGameMode());
 }
@@ -139,6 +143,11 @@ void GameFlow::LevelFinished(Board& board, const LevelResult& result)
         }
         if (!profile->SaveIfDirty())
             mApp.ShowSaveError();
+        // The level is over: a saved game of it, kept on disk while it was
+        // played, is done with. A challenge keeps its own: its results save
+        // the next level's start.
+        if (board.GetGameMode() != GameMode::Challenge)
+            profile->DeleteSavedGame(board.GetGameMode(), static_cast<PlayHost&>(mApp).LevelPack());
     }
     PresentResults(board, result.mMode, true);
     board.SetTipPending(board.GetEndLevelDialog() != nullptr && !board.GetEndLevelDialog()->mTipText.empty());

@@ -357,7 +357,7 @@ private:
     void NoteLoadError(const std::wstring& message);
     void ChooseCharacters(PlayerInfo* profile, int stage, int pack, bool newRandom);
     // Whether a read file may be installed; notes a damaged one's error.
-    bool AcceptLevelFile(const LevelFile& file, bool isBase);
+    bool AcceptLevelFile(const LevelFile& file, const std::string& path, bool isBase);
     void MakeTypingChecks();
 
     // ---- owned and borrowed ----

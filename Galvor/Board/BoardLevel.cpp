@@ -312,7 +312,7 @@ bool Board::LoadLevel(const std::string& path)
     Clear(false);
     mLevelName.clear();
     LevelFile level = LevelFile::Read(kept);
-    if (!AcceptLevelFile(level, false)) {
+    if (!AcceptLevelFile(level, kept, false)) {
         Clear(true);
         return false;
     }
@@ -321,7 +321,7 @@ bool Board::LoadLevel(const std::string& path)
     LevelFile base;
     if (!mNoBaseLevel) {
         base = LevelFile::Read(GetResourceDir() + "levels/_base.dat");
-        if (!AcceptLevelFile(base, true)) {
+        if (!AcceptLevelFile(base, GetResourceDir() + "levels/_base.dat", true)) {
             ObjectLinks::CutAll(level.mObjects);
             Clear(true);
             return false;
@@ -376,7 +376,7 @@ bool Board::LoadLevel(const std::string& path)
     return true;
 }
 
-bool Board::AcceptLevelFile(const LevelFile& file, bool isBase)
+bool Board::AcceptLevelFile(const LevelFile& file, const std::string& path, bool isBase)
 {
     // A missing base file leaves the level without one; a missing level is
     // no level.
@@ -385,9 +385,19 @@ bool Board::AcceptLevelFile(const LevelFile& file, bool isBase)
     if (!file.mDamaged)
         return true;
     Clear(true);
-    std::wstring message = file.mError;
-    if (message.empty())
-        message = isBase ? RulesText(23, L"Invalid _base Level") : RulesText(24, L"Invalid Save Game");
+    // The player is told which file and that the level is not playable;
+    // the reader's own words go to the log.
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::wstring message =
+        file.mTooNew ? StringToWString(FillText(WStringToString(RulesText(1069, L"The level could not be loaded: %s "
+                                                                                L"comes from a newer version of "
+                                                                                L"the game.")),
+                                                {name}))
+                     : StringToWString(FillText(WStringToString(RulesText(1068, L"The level could not be loaded: %s "
+                                                                                L"is damaged.")),
+                                                {name}));
+    if (!file.mError.empty())
+        Log(LogLevel::Warning, "Board", "%s: %s", name.c_str(), WStringToString(file.mError).c_str());
     NoteLoadError(message);
     Clear(true);
     return false;

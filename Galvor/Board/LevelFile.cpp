@@ -49,8 +49,10 @@ LevelFile LevelFile::Read(const std::string& path)
         sync.StartReadMemory(buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()), false);
         int version = 0;
         sync.SyncLong(version);
-        if (version > VERSION)
+        if (version > VERSION) {
+            level.mTooNew = true;
             throw DataReaderException(L"Save game version is too new.");
+        }
         sync.SetVersion(version);
         bool variant = false;
         sync.SyncBool(variant);

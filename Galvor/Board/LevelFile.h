@@ -24,6 +24,8 @@ public:
     // The file was there and read whole.
     bool mFound = false;
     bool mDamaged = false;
+    // Damaged because a newer build wrote it.
+    bool mTooNew = false;
     // The reader's message for a damaged file; "" when it gave none.
     std::wstring mError;
     // Each object once, in the file's order.

@@ -1,5 +1,7 @@
 #include "Galvor/Board/SaveGameHeader.h"
 
+#include <cstdint>
+
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Board/Board.h"
@@ -30,6 +32,27 @@ void SaveGameHeader::SyncFields(DataSync& sync)
             sync.SyncString(mName2);
         }
     }
+}
+
+bool SaveGameHeader::IsDamaged(const void* data, size_t size)
+{
+    if (size < 4)
+        return true;
+    const uint8_t* b = static_cast<const uint8_t*>(data);
+    const uint32_t version = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    if (version >= static_cast<uint32_t>(FIRST_UNKNOWN_VERSION))
+        return false;
+    SaveGameHeader read;
+    try {
+        DataSync sync;
+        sync.StartReadMemory(data, size, false);
+        sync.SyncLong(read.mVersion);
+        sync.SetVersion(read.mVersion);
+        read.SyncFields(sync);
+    } catch (const DataReaderException&) {
+        return true;
+    }
+    return false;
 }
 
 bool SaveGameHeader::Read(const void* data, size_t size)

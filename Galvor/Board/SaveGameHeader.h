@@ -24,6 +24,9 @@ public:
     // Reads the header of a saved game; false when it is short, damaged,
     // unmarked or of a version this build cannot read.
     bool Read(const void* data, size_t size);
+    // Whether a header this build could read is cut short or broken: false
+    // for a sound one, unmarked or not, and for a newer build's.
+    static bool IsDamaged(const void* data, size_t size);
 
     int mVersion = 0;
     bool mMarker = true;

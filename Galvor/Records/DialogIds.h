@@ -29,6 +29,7 @@ inline constexpr int DIALOG_REPLAY = 22;
 inline constexpr int DIALOG_USERS = 24;
 inline constexpr int DIALOG_CONTINUE = 25;
 inline constexpr int DIALOG_SAVE_ERROR = 26;
+inline constexpr int DIALOG_FILE_DAMAGED = 27;
 inline constexpr int DIALOG_REPLAY_FILES = 28;
 inline constexpr int DIALOG_REPLAY_DELETE = 29;
 inline constexpr int DIALOG_REPLAY_SAVE = 30;

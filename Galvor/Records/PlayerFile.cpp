@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,10 @@ namespace {
 // Beside the target: the temporary file of "user3.dat" is "user3.dat.tmp-"
 // and six name characters.
 const char PLAYERFILE_TEMP_INFIX[] = ".tmp-";
+
+// Profiles are read on the loading thread, saved games on the main one.
+std::mutex sKeptAsideLock;
+std::vector<PlayerFile::KeptAside> sKeptAside;
 
 } // namespace
 
@@ -133,7 +138,17 @@ bool PlayerFile::KeepDamaged(const std::string& path, const char* what)
     AtomicFile::SyncFolderOf(path);
     Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read; kept it aside as %s", what, path.c_str(),
         aside.c_str());
+    std::lock_guard<std::mutex> lock(sKeptAsideLock);
+    sKeptAside.push_back({what, path, aside});
     return true;
+}
+
+std::vector<PlayerFile::KeptAside> PlayerFile::TakeKeptAside()
+{
+    std::lock_guard<std::mutex> lock(sKeptAsideLock);
+    std::vector<KeptAside> taken;
+    taken.swap(sKeptAside);
+    return taken;
 }
 
 void PlayerFile::CheckCount(DataSync& sync, uint32_t count, size_t minBytesEach)

@@ -59,6 +59,16 @@ public:
     // False when it cannot be moved (logged too).
     static bool KeepDamaged(const std::string& path, const char* what);
 
+    // A damaged file kept aside, for the player to be told once.
+    struct KeptAside {
+        std::string mWhat;  // as given to KeepDamaged
+        std::string mPath;  // where it was
+        std::string mAside; // where it is now
+    };
+    // The files kept aside since the last call, oldest first; the list is
+    // emptied. Safe from any thread.
+    static std::vector<KeptAside> TakeKeptAside();
+
     // Reading only: throws DataReaderException unless count elements of at
     // least minBytesEach bytes can still be read. Writing: nothing.
     static void CheckCount(DataSync& sync, uint32_t count, size_t minBytesEach);

@@ -1,7 +1,9 @@
 #include "Galvor/Records/ProfileMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "DataLib/DataReaderException.h"
@@ -28,6 +30,30 @@ bool IdOfFile(const std::string& name, const char* prefix, const char* suffix, u
     if (value > 0xFFFFFFFFull)
         return false;
     id = static_cast<uint32_t>(value);
+    return true;
+}
+
+// Whether a player's own file reads whole; one of a newer game counts, its
+// player is kept.
+bool WholePlayerFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (!PlayerFile::Read(path, bytes) || bytes.size() < 4)
+        return false;
+    const int32_t version = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (uint32_t(bytes[1]) << 8) |
+                                                 (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24));
+    if (version > PlayerInfo::VERSION)
+        return true;
+    if (version < PlayerInfo::OLDEST_VERSION)
+        return false;
+    PlayerInfo probe;
+    DataSync sync;
+    sync.StartReadMemory(bytes.data(), bytes.size(), false);
+    try {
+        probe.SyncDetails(sync);
+    } catch (const DataReaderException&) {
+        return false;
+    }
     return true;
 }
 
@@ -225,14 +251,14 @@ bool ProfileMgr::Save()
 
 void ProfileMgr::Load()
 {
-    // A list that cannot be read is kept aside, so that the next save, which
-    // lists only the profiles made since, does not write over the players it
-    // names; their own files stay and no new profile takes their ids.
+    // A list that cannot be read is kept aside, so that the next save does
+    // not write over the players it names, and the list is made again from
+    // the players' own files, so that no player is lost with it.
     const std::string path = GetPath();
     std::vector<uint8_t> bytes;
     if (!PlayerFile::Read(path, bytes)) {
-        if (PlayerFile::Exists(path))
-            PlayerFile::KeepDamaged(path, "profile list");
+        if (PlayerFile::Exists(path) && PlayerFile::KeepDamaged(path, "profile list"))
+            Rebuild({});
         return;
     }
     DataSync sync;
@@ -240,9 +266,51 @@ void ProfileMgr::Load()
     try {
         SyncState(sync);
     } catch (const DataReaderException&) {
+        // The names read before the damage are still the players' own.
+        std::map<uint32_t, std::string> names;
+        for (const auto& entry : mProfiles)
+            names[entry.second.mId] = entry.second.mName;
         Clear();
-        PlayerFile::KeepDamaged(path, "profile list");
+        if (PlayerFile::KeepDamaged(path, "profile list"))
+            Rebuild(names);
     }
+}
+
+void ProfileMgr::Rebuild(const std::map<uint32_t, std::string>& names)
+{
+    Clear();
+    std::vector<uint32_t> ids;
+    Win32Emulation::WIN32_FIND_DATAA found{};
+    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA((PlayerFile::UserDataDir() + "*").c_str(), &found);
+    if (search != Win32Emulation::INVALID_HANDLE_VALUE) {
+        do {
+            uint32_t id = 0;
+            if (IdOfFile(found.cFileName, "user", ".dat", id) && id != 0)
+                ids.push_back(id);
+        } while (Win32Emulation::FindNextFileA(search, &found));
+        Win32Emulation::FindClose(search);
+    }
+    std::sort(ids.begin(), ids.end());
+    for (uint32_t id : ids) {
+        if (mProfiles.size() >= MAX_PROFILES)
+            break;
+        PlayerInfo profile;
+        profile.mId = id;
+        if (!WholePlayerFile(profile.GetDetailsPath()))
+            continue;
+        // A player whose name went with the list is named by the number of
+        // the file, which the player can rename.
+        const auto named = names.find(id);
+        std::string name = named != names.end() ? named->second : "Player " + std::to_string(id);
+        for (int n = 2; mProfiles.count(name) != 0; ++n)
+            name = "Player " + std::to_string(id) + "-" + std::to_string(n);
+        profile.mName = name;
+        profile.mUseStamp = mNextUseStamp++;
+        mProfiles.emplace(name, profile);
+    }
+    const uint32_t onDisk = HighestFileId();
+    mNextId = onDisk == 0xFFFFFFFFu ? 1 : onDisk + 1;
+    mChanged = !mProfiles.empty();
 }
 
 } // namespace Tando

@@ -56,8 +56,8 @@ public:
     // aside first.
     bool Save();
     bool SaveIfDirty() { return !mChanged || Save(); }
-    // Reads the list; nothing changes when it cannot be read, a damaged one
-    // clears the manager.
+    // Reads the list; nothing changes when there is none. A damaged one is
+    // kept aside and the list made again from the players' own files.
     void Load();
 
     // The highest id of a profile's file in the folder ("user%d.dat" and the
@@ -72,6 +72,10 @@ public:
     bool Changed() const { return mChanged; }
 
 private:
+    // The list made again from the player files that read whole, named as
+    // `names` has them by id; the list then needs saving.
+    void Rebuild(const std::map<uint32_t, std::string>& names);
+
     ProfileMap mProfiles;
     uint32_t mNextId = 1;
     uint32_t mNextUseStamp = 1;

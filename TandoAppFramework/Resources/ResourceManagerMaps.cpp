@@ -141,7 +141,9 @@ void ResourceManager::ReadKindPart(DataReader* file, BaseRes* res, std::string* 
 
 void ResourceManager::ReadRes(ResMap& map, const std::string& path)
 {
-    if (mApp == nullptr || path.empty() || !mApp->FileExists(path))
+    // Without an application the path is a plain file's (a check of the
+    // catalogue before the game starts).
+    if (path.empty() || (mApp != nullptr && !mApp->FileExists(path)))
         return;
     DataReader file;
     if (!file.OpenFile(path))

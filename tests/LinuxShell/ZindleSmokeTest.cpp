@@ -283,11 +283,31 @@ TEST(ZindleSmoke, StartFilesThatCannotServeStopWithAMessage)
     const std::string missing = scratch + "/missing";
     std::string command = "rm -rf '" + scratch + "' && mkdir -p '" + empty + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
+    // The bundle as links, with one picture cut short and one sound gone.
+    const std::string bundle = XTest::BuildFolder() + "/LinuxShell/data";
+    const std::string damagedContent = scratch + "/damaged-content";
+    const std::string board = damagedContent + "/images/1024x768/BOARD.png";
+    command = "cp -rs '" + bundle + "' '" + damagedContent + "' && rm '" + board + "' && head -c 3000 '" + bundle +
+              "/images/1024x768/BOARD.png' > '" + board + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string missingSound = scratch + "/missing-sound";
+    command = "cp -rs '" + bundle + "' '" + missingSound + "' && rm '" + missingSound + "/sounds/AAH.caf'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string damaged = scratch + "/damaged.qvr";
     const std::string newer = scratch + "/newer.qvr";
+    const std::string noise = scratch + "/noise.qvr";
     {
         std::ofstream(damaged, std::ios::binary) << std::string("\x56\x00\x00\x00\x09", 5);
-        std::ofstream(newer, std::ios::binary) << std::string("\x57\x00\x00\x00", 4);
+        // Version 87, no caption, a time, and one shot of four bytes.
+        std::ofstream(newer, std::ios::binary) << std::string("\x57\x00\x00\x00"
+                                                              "\x00\x00"
+                                                              "\x01\x02\x03\x04"
+                                                              "\x01\x00"
+                                                              "\x04\x00\x00\x00"
+                                                              "abcd",
+                                                              20);
+        // Any file's first bytes read as a version far above the known one.
+        std::ofstream(noise, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
     }
     struct Case {
         const char* what;
@@ -303,8 +323,17 @@ TEST(ZindleSmoke, StartFilesThatCannotServeStopWithAMessage)
          "'" + empty + "' (from ZINDLE_DATA) does not hold the game's content"},
         {"ZINDLE_DATA missing", {}, {{"ZINDLE_DATA", missing}}, "'" + missing + "' (from ZINDLE_DATA) does not exist"},
         {"--data missing", {"--data", missing}, {}, "--data needs an existing folder, not '" + missing + "'"},
+        {"a picture cut short",
+         {"--data", damagedContent},
+         {},
+         "'" + damagedContent + "' (from --data) holds damaged content: images/1024x768/BOARD.png is cut short"},
+        {"a sound missing",
+         {},
+         {{"ZINDLE_DATA", missingSound}},
+         "'" + missingSound + "' (from ZINDLE_DATA) holds damaged content: sounds/AAH.caf is missing"},
         {"--replay missing", {"--replay", missing}, {}, "cannot play the replay '" + missing + "': it cannot be read"},
         {"--replay damaged", {"--replay", damaged}, {}, "cannot play the replay '" + damaged + "': it is damaged"},
+        {"--replay not a replay", {"--replay", noise}, {}, "cannot play the replay '" + noise + "': it is damaged"},
         {"ZINDLE_REPLAY newer",
          {},
          {{"ZINDLE_REPLAY", newer}},

@@ -65,13 +65,17 @@ Screenshot Crop(const Screenshot& shot, int x, int y, int width, int height)
 
 // Lines no run may have: the log's error level ("<seconds> E <tag>: ...")
 // and the sanitizers' reports.
-std::string Faults(const std::string& log)
+// Error lines holding one of `expected` are what the road provoked.
+std::string Faults(const std::string& log, const std::vector<std::string>& expected)
 {
     static const std::regex kError(R"(^\s*[0-9.]+ E [^:]*:)");
     std::istringstream lines(log);
     std::string line, faults;
     while (std::getline(lines, line)) {
-        if (std::regex_search(line, kError) || line.find("Sanitizer") != std::string::npos ||
+        const bool provoked = std::any_of(expected.begin(), expected.end(), [&](const std::string& text) {
+            return line.find(text) != std::string::npos;
+        });
+        if ((std::regex_search(line, kError) && !provoked) || line.find("Sanitizer") != std::string::npos ||
             line.find("runtime error:") != std::string::npos)
             faults += line + "\n";
     }
@@ -314,7 +318,7 @@ void EndToEndRoad::PlayStep(const Step& step)
         if (step.absent) {
             EXPECT_EQ(log.find(step.absent), std::string::npos) << log;
         }
-        EXPECT_EQ(Faults(log), "");
+        EXPECT_EQ(Faults(log, mExpectedErrors), "");
         return;
     }
     const auto due = std::chrono::steady_clock::now() + WaitLimit(step.act);
@@ -341,7 +345,7 @@ void EndToEndRoad::PlayStep(const Step& step)
         FAIL() << "the screen did not appear (on screen instead: " << seen << ")\n" << log;
     }
     mLogMark = log.size();
-    ASSERT_EQ(Faults(log), "");
+    ASSERT_EQ(Faults(log, mExpectedErrors), "");
     if (step.absent) {
         ASSERT_EQ(log.find(step.absent), std::string::npos) << log;
     }
@@ -432,7 +436,7 @@ void EndToEndRoad::Follow(const Step& step, Screenshot* kept)
     }
     // The next step sees the next aim.
     mLogMark = mark;
-    ASSERT_EQ(Faults(ReadFile(mLog)), "");
+    ASSERT_EQ(Faults(ReadFile(mLog), mExpectedErrors), "");
     const auto first = std::find(found.begin(), found.end(), true);
     ASSERT_NE(first, found.end()) << "the ball was never seen in " << found.size() << " frames";
     const auto last = std::find(found.rbegin(), found.rend(), true).base();

@@ -130,6 +130,9 @@ protected:
     Screenshot Picture(const std::string& name) const;
 
     std::string mFolder; // this run's home: data, config, logs, pictures
+    // Error-level log lines holding one of these are what the walk provoked
+    // (a save on a full disk), not faults.
+    std::vector<std::string> mExpectedErrors;
     std::string mLog;
     size_t mLogMark = 0;
     int mLaunches = 0;

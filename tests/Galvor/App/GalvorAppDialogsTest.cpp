@@ -36,6 +36,7 @@
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/MenuBundleFixture.h"
+#include "support/PlayerFileFixture.h"
 #include "support/ScreenPicture.h"
 #include "support/TestScratchDir.h"
 
@@ -460,42 +461,108 @@ TEST_F(AppDialogs, ConfirmationsAreWrittenAsPictures)
 }
 
 // A level file that will not load leaves the board empty under its load
-// error notice, which names what was wrong.
-TEST_F(AppDialogs, ALevelThatFailsToLoadShowsItsLoadErrorOverAnEmptyBoard)
+// error notice, which says the level could not be loaded and names the file;
+// the board is never saved over the player's game, and OK leads back to
+// where the level was chosen.
+TEST_F(AppDialogs, ALevelThatFailsToLoadSaysSoAndLeadsBack)
 {
     ASSERT_TRUE(sGL->IsReady());
-    Board* board = ShowBoard(GameMode::QuickPlay, 0, 0);
-    const std::filesystem::path folder = TandoTest::TestScratchDir("/tmp/app-load-error");
-    const std::string path = (folder / "levels" / "broken.dat").string();
-    std::filesystem::create_directories(folder / "levels");
-    std::ofstream(path, std::ios::binary) << std::string("\x57\x00\x00\x00\x01", 5);
-    // The flow starts the application's current level, whose file is broken.
-    LevelInfo broken;
-    broken.mFileName = "broken";
-    LevelInfo* const current = sApp->GetCurLevelInfo();
-    sApp->SetCurLevelInfo(&broken);
-    const std::string data = GetResourceDir();
-    SetResourceDirOption(folder.string() + "/");
-    sApp->GetGameFlow().StartLevel(*board);
-    SetResourceDirOption(data);
-    sApp->SetCurLevelInfo(current);
-    EXPECT_TRUE(board->Objects().empty());
-    GalvorDialog* dialog = Styled(DIALOG_LEVEL_LOAD_ERROR);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->mHeader, L"Load Error");
-    EXPECT_EQ(dialog->mLines, L"Save game version is too new.");
-    dialog->FinishScroll();
-    sApp->UpdateFrames();
-    const TandoTest::PixelImage image = DrawScreen();
-    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "AppDialogLevelLoadError").empty());
-    const TandoTest::Pixel plate =
-        image.At(dialog->mX + dialog->mWidth / 2, dialog->mY + dialog->mContentInsets.mTop + 4);
-    EXPECT_GT(plate.b, 100);
-    sApp->DialogButtonDepress(DIALOG_LEVEL_LOAD_ERROR, Dialog::ButtonIdYes);
-    EXPECT_EQ(sApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR), nullptr);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const wchar_t* said;
+    };
+    const Case cases[] = {
+        {"newer", std::string("\x57\x00\x00\x00\x01", 5),
+         L"The level could not be loaded: broken.dat comes from a newer version of the game."},
+        {"cut short", std::string("\x56\x00\x00\x00\x00\x09\x00", 7),
+         L"The level could not be loaded: broken.dat is damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board* board = ShowBoard(GameMode::QuickPlay, 0, 0);
+        const std::filesystem::path folder = TandoTest::TestScratchDir("/tmp/app-load-error");
+        const std::string path = (folder / "levels" / "broken.dat").string();
+        std::filesystem::create_directories(folder / "levels");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        // The flow starts the application's current level, whose file is broken.
+        LevelInfo broken;
+        broken.mFileName = "broken";
+        LevelInfo* const current = sApp->GetCurLevelInfo();
+        sApp->SetCurLevelInfo(&broken);
+        const std::string data = GetResourceDir();
+        SetResourceDirOption(folder.string() + "/");
+        sApp->GetGameFlow().StartLevel(*board);
+        SetResourceDirOption(data);
+        sApp->SetCurLevelInfo(current);
+        EXPECT_TRUE(board->Objects().empty());
+        EXPECT_FALSE(board->NeedSaveGame()) << "nothing to save over the player's game";
+        GalvorDialog* dialog = Styled(DIALOG_LEVEL_LOAD_ERROR);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->mHeader, L"Load Error");
+        EXPECT_EQ(dialog->mLines, c.said);
+        dialog->FinishScroll();
+        sApp->UpdateFrames();
+        const TandoTest::PixelImage image = DrawScreen();
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(image, std::string("AppDialogLevelLoadError-") +
+                                                              (c.bytes[0] == 0x57 ? "newer" : "damaged"))
+                         .empty());
+        const TandoTest::Pixel plate =
+            image.At(dialog->mX + dialog->mWidth / 2, dialog->mY + dialog->mContentInsets.mTop + 4);
+        EXPECT_GT(plate.b, 100);
+        sApp->DialogButtonDepress(DIALOG_LEVEL_LOAD_ERROR, Dialog::ButtonIdYes);
+        EXPECT_EQ(sApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR), nullptr);
+        // Quick play was chosen on the level picker: back to it.
+        EXPECT_EQ(sApp->CurBoard(), nullptr);
+        EXPECT_NE(sApp->CurLevelScreen(), nullptr);
+        sApp->ProcessSafeDeleteList();
+    }
 }
 
 } // namespace
+
+// Leaving a game through the in-game menu's MAIN MENU and the leave
+// question, on a full disk: the notice is up over the main menu once the
+// slides have ended, drawn above it, and the last save is whole.
+TEST_F(AppDialogs, ALeaveThatCannotSaveIsSaidOverTheMainMenu)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    const std::string path = sApp->CurProfile()->GetSavedGameName(GameMode::Adventure, 0);
+    const unsigned char old[3] = {1, 2, 3};
+    ASSERT_TRUE(PlayerFile::Write(path, old, sizeof old));
+    Board* board = ShowBoard(GameMode::Adventure, 2, 500);
+    ASSERT_TRUE(board->NeedSaveGame());
+    sApp->CurProfile()->mMainMenuConfirmCount = 0;
+    sApp->DoOptionsDialog();
+    Settle();
+    {
+        PlayerFileTest::FullDisk full;
+        sApp->DoConfirmMainMenuDialog();
+        ASSERT_NE(Styled(DIALOG_LEAVE_GAME), nullptr);
+        Styled(DIALOG_LEAVE_GAME)->FinishScroll();
+        sApp->DialogButtonDepress(DIALOG_LEAVE_GAME, Dialog::ButtonIdYes);
+        Settle();
+    }
+    EXPECT_EQ(sApp->CurBoard(), nullptr);
+    GalvorDialog* notice = Styled(DIALOG_SAVE_ERROR);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(notice->mManager, nullptr);
+    EXPECT_TRUE(notice->mVisible);
+    EXPECT_FALSE(notice->mLeaving);
+    EXPECT_GE(notice->mY, 0) << "slid in";
+    // Drawn above the menu that came after the failure.
+    const auto& order = sApp->mWidgetManager->mChildren;
+    const auto menu = std::find(order.begin(), order.end(), sApp->CurMainMenu());
+    ASSERT_NE(menu, order.end());
+    EXPECT_NE(std::find(menu, order.end(), notice), order.end()) << "the notice lies under the main menu";
+    const TandoTest::PixelImage image = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "AppDialogLeaveSaveError").empty());
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(PlayerFile::Read(path, now));
+    EXPECT_EQ(now, std::vector<uint8_t>(old, old + sizeof old));
+    CloseAll();
+    sApp->CurProfile()->DeleteSavedGame(GameMode::Adventure, 0);
+}
 
 TEST_F(AppDialogs, TheSaveErrorNoticeIsWrittenAsAPictureAndSaidOnce)
 {

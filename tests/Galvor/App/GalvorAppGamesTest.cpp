@@ -23,6 +23,8 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
 
@@ -166,8 +168,8 @@ TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
     EXPECT_EQ(mApp.GetDialog(25), nullptr);
     EXPECT_EQ(mApp.CurBoard()->LevelName(), Board::MakeLevelPath("s2l3"));
     EXPECT_EQ(mApp.CurBoard()->LevelAttempts(), 1);
-    // The saved game is used up.
-    EXPECT_FALSE(SaveExists(GameMode::Adventure));
+    // The saved game stays until a newer save replaces it or the level ends.
+    EXPECT_TRUE(SaveExists(GameMode::Adventure));
 }
 
 TEST_F(Games, SavesThatAreNotOfferedStayOnDisk)
@@ -284,6 +286,40 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     mApp.CurBoard()->SyncState(after);
     EXPECT_EQ(Bytes(afterBytes->GetDataPtr(), afterBytes->GetDataPtr() + afterBytes->GetDataLen()), expected);
     EXPECT_EQ(mApp.CurBoard()->BallotronPanel(), 1) << "a continued game opens on the aiming dial";
+    // The save stays until a newer one replaces it or the level ends.
+    EXPECT_TRUE(SaveExists(GameMode::QuickPlay));
+}
+
+// Continuing keeps the saved game on disk: a leave that cannot write leaves
+// the player the game as it was saved, not less.
+TEST_F(Games, AContinuedGameIsKeptUntilANewerSaveReplacesIt)
+{
+    mApp.SetGameMode(GameMode::QuickPlay);
+    const Bytes old = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
+    WriteSave(GameMode::QuickPlay, old);
+    const std::string path = mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
+    ASSERT_TRUE(mApp.CheckSaveGame(true, false));
+    mApp.KillDialog(25);
+    mApp.FinishContinueDialog(true);
+    ASSERT_NE(mApp.CurBoard(), nullptr);
+    Bytes now;
+    ASSERT_TRUE(PlayerFile::Read(path, now));
+    EXPECT_EQ(now, old) << "kept while played";
+    mApp.CurBoard()->GetLogicMgr()->SetScore(0, 99999);
+    {
+        PlayerFileTest::FullDisk full;
+        mApp.ShowMainMenu();
+    }
+    mApp.ProcessSafeDeleteList();
+    ASSERT_TRUE(PlayerFile::Read(path, now));
+    EXPECT_EQ(now, old) << "a failed save leaves the last one";
+    EXPECT_NE(mApp.GetDialog(26), nullptr);
+    mApp.KillDialog(26);
+
+    // Declining it removes it, as the player chose.
+    ASSERT_TRUE(mApp.CheckSaveGame(true, false));
+    mApp.KillDialog(25);
+    mApp.FinishContinueDialog(false);
     EXPECT_FALSE(SaveExists(GameMode::QuickPlay));
 }
 
@@ -337,18 +373,42 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     EXPECT_NE(now, old);
 }
 
-TEST_F(Games, ADamagedSaveIsDroppedNotSavedBack)
+// A damaged saved game, whether its header or its body is broken, is kept
+// aside (never saved back over) and said once.
+TEST_F(Games, ADamagedSaveIsKeptAsideAndSaid)
 {
     mApp.SetGameMode(GameMode::QuickPlay);
-    Bytes bytes = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
-    bytes.resize(bytes.size() / 2);
-    WriteSave(GameMode::QuickPlay, bytes);
-    ASSERT_TRUE(mApp.CheckSaveGame(true, false));
-    mApp.KillDialog(25);
-    mApp.FinishContinueDialog(true);
-    EXPECT_EQ(mApp.CurBoard(), nullptr);
-    EXPECT_FALSE(SaveExists(GameMode::QuickPlay));
-    EXPECT_NE(mApp.GetDialog(26), nullptr);
+    const std::string path = mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
+    const Bytes whole = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
+    for (const size_t keep : {whole.size() / 2, size_t{12}}) {
+        SCOPED_TRACE(keep);
+        std::filesystem::remove(path + ".damaged");
+        PlayerFile::TakeKeptAside();
+        const Bytes bytes(whole.begin(), whole.begin() + static_cast<long>(keep));
+        WriteSave(GameMode::QuickPlay, bytes);
+        if (mApp.CheckSaveGame(true, false)) {
+            // The header read: the body fails once the player continues.
+            mApp.KillDialog(25);
+            mApp.FinishContinueDialog(true);
+            EXPECT_EQ(mApp.CurBoard(), nullptr);
+        } else {
+            mApp.SayKeptAside();
+        }
+        EXPECT_FALSE(SaveExists(GameMode::QuickPlay));
+        Bytes aside;
+        ASSERT_TRUE(PlayerFile::Read(path + ".damaged", aside));
+        EXPECT_EQ(aside, bytes);
+        Dialog* notice = mApp.GetDialog(27);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_NE(notice->mLines.find(L"The saved game arcade9.sav was damaged and has been kept aside as "
+                                      L"arcade9.sav.damaged; the game in progress cannot be continued."),
+                  std::wstring::npos)
+            << WStringToString(notice->mLines);
+        // Said once.
+        mApp.KillDialog(27);
+        mApp.SayKeptAside();
+        EXPECT_EQ(mApp.GetDialog(27), nullptr);
+    }
 }
 
 TEST_F(Games, StartingTheAdventureTakesTheProfilesPlace)

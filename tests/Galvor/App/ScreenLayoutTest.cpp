@@ -40,6 +40,7 @@
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
@@ -1117,6 +1118,35 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                  if (!sApp->CurBoard()->LoadLevel(path))
                      sApp->GetGameFlow().ShowLoadError(sApp->CurBoard()->LoadErrorText());
                  std::remove(path.c_str());
+             });
+         }},
+        // A level file cut short.
+        {"level-load-damaged",
+         [] {
+             OverBoard(GameMode::QuickPlay, [] {
+                 const std::string path = "meadow_1.dat";
+                 if (FILE* file = std::fopen(path.c_str(), "wb")) {
+                     const unsigned char start[6] = {86, 0, 0, 0, 0, 9};
+                     std::fwrite(start, 1, sizeof start, file);
+                     std::fclose(file);
+                 }
+                 if (!sApp->CurBoard()->LoadLevel(path))
+                     sApp->GetGameFlow().ShowLoadError(sApp->CurBoard()->LoadErrorText());
+                 std::remove(path.c_str());
+             });
+         }},
+        // A damaged profile list and a damaged player file, kept aside.
+        {"file-damaged",
+         [] {
+             Over([] {
+                 for (const char* name : {"users.dat", "user7.dat"}) {
+                     const std::string path = PlayerFile::UserDataDir() + name;
+                     const unsigned char byte = 1;
+                     if (PlayerFile::Write(path, &byte, 1))
+                         PlayerFile::KeepDamaged(path, name[4] == 's' ? "profile list" : "player file");
+                     std::remove((path + ".damaged").c_str());
+                 }
+                 sApp->SayKeptAside();
              });
          }},
         // A new profile under a name that is taken.

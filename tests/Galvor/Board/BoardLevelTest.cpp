@@ -227,18 +227,19 @@ TEST_F(BoardLevelTest, BadFilesShowTheLoadErrorAndLeaveAnEmptyBoard)
     };
     const Case cases[] = {
         {"base too new", "levels/_base.dat", [] { return LevelBytes(BaseLevel(), 87); },
-         L"Save game version is too new."},
+         L"The level could not be loaded: _base.dat comes from a newer version of the game."},
         {"level too new", "levels/fixture.dat", [] { return LevelBytes(FixtureLevel(), 87); },
-         L"Save game version is too new."},
+         L"The level could not be loaded: fixture.dat comes from a newer version of the game."},
         {"level cut short", "levels/fixture.dat",
          [] {
              ObjectTest::Bytes b = LevelBytes(FixtureLevel());
              b.resize(b.size() / 2);
              return b;
          },
-         L""},
+         L"The level could not be loaded: fixture.dat is damaged."},
         {"count beyond the bytes", "levels/fixture.dat",
-         [] { return ObjectTest::Bytes{86, 0, 0, 0, 1, 255, 255, 255, 127}; }, L""},
+         [] { return ObjectTest::Bytes{86, 0, 0, 0, 1, 255, 255, 255, 127}; },
+         L"The level could not be loaded: fixture.dat is damaged."},
     };
     for (const Case& c : cases) {
         WriteFile(mRoot / "levels/_base.dat", LevelBytes(BaseLevel()));
@@ -519,9 +520,11 @@ TEST(BoardSetUp, ALevelThatFailsToLoadShowsTheLoadErrorDialog)
     ObjectTest::Bytes cut = LevelBytes(FixtureLevel());
     cut.resize(cut.size() / 2);
     const Case cases[] = {
-        {"level too new", "levels/fixture.dat", LevelBytes(FixtureLevel(), 87), L"Save game version is too new."},
-        {"level cut short", "levels/fixture.dat", cut, L"Invalid Save Game"},
-        {"base cut short", "levels/_base.dat", ObjectTest::Bytes{86, 0, 0}, L"Invalid _base Level"},
+        {"level too new", "levels/fixture.dat", LevelBytes(FixtureLevel(), 87),
+         L"The level could not be loaded: fixture.dat comes from a newer version of the game."},
+        {"level cut short", "levels/fixture.dat", cut, L"The level could not be loaded: fixture.dat is damaged."},
+        {"base cut short", "levels/_base.dat", ObjectTest::Bytes{86, 0, 0},
+         L"The level could not be loaded: _base.dat is damaged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

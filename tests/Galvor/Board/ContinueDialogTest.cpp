@@ -125,12 +125,16 @@ TEST_F(ContinueDialogTest, ContinuingADamagedSaveShowsTheErrorOverTheMenu)
     sApp->SavedGameBuffer().Clear();
     ContinueDialog* dialog = Show(GameMode::QuickPlay);
     dialog->ButtonDepress(ContinueDialog::BUTTON_CONTINUE);
+    // Kept aside, never saved back over, and said.
     EXPECT_FALSE(std::filesystem::exists(path));
-    Dialog* error = sApp->GetDialog(26);
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    Dialog* error = sApp->GetDialog(27);
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->mHeader, L"Save Game Error");
+    EXPECT_EQ(error->mHeader, L"Damaged File");
     EXPECT_NE(sApp->CurMainMenu(), nullptr);
     sApp->CleanupScreens(true, true);
+    sApp->KillDialog(27);
+    std::filesystem::remove(path + ".damaged");
 }
 
 TEST_F(ContinueDialogTest, IsWrittenAsAPicture)

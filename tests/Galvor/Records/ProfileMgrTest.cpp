@@ -166,20 +166,30 @@ TEST_F(ProfileMgrTest, DamagedNewerAndOlderLists)
     EXPECT_EQ(Keys(back), std::vector<std::string>{"mine"});
 }
 
-// A damaged list forgets nobody for good: it is kept aside as it was (said at
-// error level), the players' own files stay, no new profile takes one of
-// their ids, and the next save of the list writes over nothing.
+// A damaged list forgets nobody: it is kept aside as it was (said at error
+// level), the list is made again from the players' own files (named as far
+// as the damaged list still names them), no new profile takes one of their
+// ids, and the next save of the list writes over nothing.
 TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
 {
     struct Case {
         const char* what;
         std::function<void(const std::string&)> damage;
+        std::vector<std::string> players;
     };
     const Case cases[] = {
-        {"cut short", [](const std::string& path) { WriteFile(path, Out().L(1).S(2).Str("ann").L(1)); }},
-        {"count beyond the bytes", [](const std::string& path) { WriteFile(path, Out().L(1).S(0xFFFF).Str("a")); }},
+        {"cut short",
+         [](const std::string& path) { WriteFile(path, Out().L(1).S(2).Str("ann").L(1)); },
+         {"Player 1", "Player 2"}},
+        {"cut short after the first",
+         [](const std::string& path) { WriteFile(path, Out().L(1).S(2).Str("ann").L(1).L(1).Str("bo").L(2)); },
+         {"ann", "Player 2"}},
+        {"count beyond the bytes",
+         [](const std::string& path) { WriteFile(path, Out().L(1).S(0xFFFF).Str("a")); },
+         {"Player 1", "Player 2"}},
         {"too large to read",
-         [](const std::string& path) { std::filesystem::resize_file(path, PlayerFile::MAX_FILE_BYTES + 1); }},
+         [](const std::string& path) { std::filesystem::resize_file(path, PlayerFile::MAX_FILE_BYTES + 1); },
+         {"Player 1", "Player 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,9 +205,15 @@ TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
         const Bytes damaged = ReadFile(list);
 
         TandoTest::LogCapture log;
+        PlayerFile::TakeKeptAside();
         ProfileMgr m;
         m.Load();
-        EXPECT_TRUE(m.GetProfileMap().empty());
+        EXPECT_EQ(Keys(m), c.players);
+        EXPECT_TRUE(m.Changed()) << "the list made again is saved";
+        const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].mWhat, "profile list");
+        EXPECT_EQ(kept[0].mAside, list + ".damaged");
         const std::string errors = log.TakeErrors();
         EXPECT_NE(errors.find("profile list " + list + " cannot be read"), std::string::npos) << errors;
         EXPECT_NE(errors.find("users.dat.damaged"), std::string::npos) << errors;
@@ -212,10 +228,14 @@ TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
                   (std::vector<std::string>{"user1.dat", "user2.dat", "user3.dat", "users.dat", "users.dat.damaged"}));
         EXPECT_TRUE(ReadFile(mDir + "users.dat.damaged") == damaged);
     }
-    // A list damaged again is kept beside the first.
+    // A list damaged again is kept beside the first; a player file that
+    // does not read whole is left out of the list made again (and stays).
     WriteFile(mDir + "users.dat", Out().L(1).S(1));
+    WriteFile(mDir + "user2.dat", Out().L(PlayerInfo::VERSION).L(1));
     ProfileMgr again;
     again.Load();
+    EXPECT_EQ(Keys(again), (std::vector<std::string>{"Player 1", "Player 3"}));
+    EXPECT_TRUE(std::filesystem::exists(mDir + "user2.dat"));
     EXPECT_TRUE(std::filesystem::exists(mDir + "users.dat.damaged"));
     EXPECT_EQ(Hex(ReadFile(mDir + "users.dat.damaged-2")), Hex(Out().L(1).S(1)));
 

@@ -1,0 +1,133 @@
+// Saves that cannot be written and files that are damaged, met as a player
+// meets them in a real X window: leaving a level on a full disk and on a
+// read-only save folder, a continued game kept on disk until a newer save
+// replaces it, and the notices that say what happened. The save folder is a
+// small file system of the test's own (mounted on the walk's own folder and
+// taken down at the end), filled up or made read-only under the running
+// game.
+
+#include "support/EndToEndRoad.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace XTest;
+namespace fs = std::filesystem;
+
+// Continue on the question of a level in progress; OK on a notice.
+constexpr int kContinueX = 339, kContinueY = 575;
+constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
+
+const char* const kCannotWrite = "Cannot write the saved game";
+const char* const kSaveNotice = "could not be saved";
+
+std::vector<char> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Leaving the level through the board's menu, its MAIN MENU and Leave.
+std::vector<Step> Leave(const char* picture, const char* line)
+{
+    return {
+        {"", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
+        {"", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000,
+         nullptr},
+        {picture, Act::CLICK, kLeaveX, kLeaveY, nullptr, Expect::LOG, line, 3000, nullptr},
+    };
+}
+
+// The adventure's level in progress, continued.
+const std::vector<Step> kContinue = {
+    {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
+    {"", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::ContinueDialog", 3000, nullptr},
+    {"", Act::CLICK, kContinueX, kContinueY, nullptr, Expect::LOG, "Autoplay aimed", 2000, nullptr},
+};
+
+class EndToEndSavesTest : public EndToEndRoad {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(EndToEndRoad::SetUp());
+        mData = mFolder + "/data";
+        fs::create_directories(mData);
+        // Root ignores a folder's permissions; a read-only mount stops it.
+        if (mount("tmpfs", mData.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=2m") != 0)
+            GTEST_SKIP() << "no file system of our own to fill: " << std::strerror(errno);
+        mMounted = true;
+        mExpectedErrors = {kCannotWrite};
+    }
+    void TearDown() override
+    {
+        if (mMounted)
+            umount2(mData.c_str(), MNT_DETACH);
+    }
+
+    // Fills the save folder's file system to its last byte.
+    void FillDisk()
+    {
+        const std::string filler = mData + "/filler";
+        const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        std::vector<char> block(4096, 0);
+        while (write(fd, block.data(), block.size()) > 0) {}
+        // The last partial block.
+        while (write(fd, block.data(), 1) > 0) {}
+        close(fd);
+    }
+    void EmptyDisk() { fs::remove(mData + "/filler"); }
+    void ReadOnly(bool on)
+    {
+        ASSERT_EQ(mount(nullptr, mData.c_str(), nullptr, MS_REMOUNT | (on ? MS_RDONLY : 0), nullptr), 0)
+            << std::strerror(errno);
+    }
+    std::string SavedGame() const { return mData + "/zindle/userdata/stage1.sav"; }
+
+    std::string mData;
+    bool mMounted = false;
+};
+
+TEST_F(EndToEndSavesTest, ASaveThatCannotBeWrittenIsSaidAndTheLastOneKept)
+{
+    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-saves.png"));
+    // A first leave saves the game.
+    ASSERT_NO_FATAL_FAILURE(Walk(Leave("03-left", "Main menu shown"), "contact-sheet-saves.png"));
+    const std::vector<char> kept = Bytes(SavedGame());
+    ASSERT_FALSE(kept.empty());
+
+    // Continued, the game stays on disk while it is played.
+    ASSERT_NO_FATAL_FAILURE(Walk(kContinue, "contact-sheet-saves.png"));
+    EXPECT_EQ(Bytes(SavedGame()), kept) << "continuing kept the save";
+
+    // A full disk: the leave says so, and the last save is whole.
+    ASSERT_NO_FATAL_FAILURE(FillDisk());
+    ASSERT_NO_FATAL_FAILURE(Walk(Leave("04-full-disk-notice", kSaveNotice), "contact-sheet-saves.png"));
+    EXPECT_NE(Fresh().find("Main menu shown"), std::string::npos);
+    EXPECT_EQ(Bytes(SavedGame()), kept);
+
+    // A read-only save folder: the same.
+    EmptyDisk();
+    ASSERT_NO_FATAL_FAILURE(ReadOnly(true));
+    const std::vector<Step> again = {
+        {"", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(again, "contact-sheet-saves.png"));
+    ASSERT_NO_FATAL_FAILURE(Walk(kContinue, "contact-sheet-saves.png"));
+    ASSERT_NO_FATAL_FAILURE(Walk(Leave("05-read-only-notice", kSaveNotice), "contact-sheet-saves.png"));
+    EXPECT_EQ(Bytes(SavedGame()), kept);
+    ASSERT_NO_FATAL_FAILURE(ReadOnly(false));
+}
+
+} // namespace
