@@ -222,8 +222,12 @@ void StageDialog::Draw(Graphics* g)
     page.ClipRect(window.mX, window.mY, window.mWidth, window.mHeight);
     page.Translate(0, GetPageShift() - d);
     const int textX = Tando::Layout().STAGE_DIALOG_TEXT_RECT_X + PAGE_RIM;
+    // The lines wrap inside the panel, off the frame's right rim, which the
+    // page window (at the content insets) leaves visible.
+    const int textRight = mWidth - mContentInsets.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT - PAGE_RIM;
     const TRect<int> textRect(textX, Tando::Layout().STAGE_DIALOG_TEXT_RECT_Y,
-                              std::min(Tando::Layout().STAGE_DIALOG_TEXT_RECT_W, window.mX + window.mWidth - textX),
+                              std::max(0, std::min({Tando::Layout().STAGE_DIALOG_TEXT_RECT_W,
+                                                    window.mX + window.mWidth - textX, textRight - textX})),
                               Tando::Layout().STAGE_DIALOG_TEXT_RECT_H);
     auto write = [&page](const TRect<int>& rect, const std::wstring& text) {
         if (!Res().FONT_PLAINOUTLINE)

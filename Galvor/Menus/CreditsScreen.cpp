@@ -82,7 +82,8 @@ void CreditsScreen::Draw(Graphics* g)
         g->SetFont(font);
         g->SetColor(Color(0x63F7FF));
         const int y = mContentInsets.mTop + mBackgroundInsets.mTop + font->GetAscent() - font->GetAscentPadding();
-        g->DrawString(header, Tando::Layout().CREDITS_SCR_WEXU_TEXT_X - font->StringWidth(header) / 2, y);
+        // Centred on the header's plate, as every dialog's title is.
+        g->DrawString(header, mWidth / 2 - font->StringWidth(header) / 2, y);
     }
     g->SetColor(Color(0xFFFFFF));
 }

@@ -130,8 +130,10 @@ void LevelScreen::Resize(int x, int y, int width, int height)
     const int footerY = mYesButton != nullptr ? mYesButton->mY : height;
     const int top = mContentInsets.mTop + Tando::Layout().LEVEL_SCREEN_OFFSET_TOP_Y;
     const int bottom = footerY - Tando::Layout().LEVEL_SCREEN_OFFSET_BOTTOM_Y;
-    const int left = mContentInsets.mLeft + 2;
-    const int right = width - mContentInsets.mRight - 2;
+    // The rows' frames span the view: it keeps inside the panel the frame's
+    // rims hold, not across them.
+    const int left = mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT;
+    const int right = width - mContentInsets.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT;
     mGrid->Resize(mGrid->mX, mGrid->mY, right - left + LevelThumbnailsWidget::ThumbStageWidth(),
                   mGrid->mRows * LevelThumbnailsWidget::RowPitch());
     mScroll->Resize(left, top, right - left, bottom - top);

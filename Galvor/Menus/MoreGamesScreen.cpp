@@ -137,11 +137,12 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
     const int areaH = mHeight - top - mContentInsets.mBottom - Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM;
     mList->Resize(0, 0, areaW, mList->GetPreferredHeight());
     mScrollWidget->Resize(left, top, areaW, areaH);
-    // BACK at its fixed place stood across the frame's left edge: it keeps
-    // its height and stands centred between that edge and the list's box.
-    const int room = left - MOREGAMES_BOX_MARGIN - mContentInsets.mLeft;
-    const int backX =
-        std::max(Tando::Layout().MOREGAMES_BACK_BUTTON_X, mContentInsets.mLeft + (room - mBackButton->mWidth) / 2);
+    // BACK at its fixed place stood across the frame's rim: it keeps its
+    // height and stands centred between the panel's left edge, inside the
+    // rim, and the list's box.
+    const int panelLeft = mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT;
+    const int room = left - MOREGAMES_BOX_MARGIN - panelLeft;
+    const int backX = std::max(Tando::Layout().MOREGAMES_BACK_BUTTON_X, panelLeft + (room - mBackButton->mWidth) / 2);
     mBackButton->Resize(backX, Tando::Layout().MOREGAMES_BACK_BUTTON_Y, mBackButton->mWidth, mBackButton->mHeight);
 }
 

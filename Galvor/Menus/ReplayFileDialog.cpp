@@ -1,5 +1,6 @@
 #include "Galvor/Menus/ReplayFileDialog.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "Galvor/Board/Board.h"
@@ -26,6 +27,9 @@
 namespace Tando {
 
 namespace {
+
+// The dark box around the list reaches this far past it.
+constexpr int LIST_BOX_GROW = 6;
 
 std::wstring ReplayFileText(MenuApp* app, int id, const wchar_t* fallback)
 {
@@ -106,10 +110,15 @@ void ReplayFileDialog::Resize(int x, int y, int width, int height)
         mEditButton->Layout(flags, mYesButton, -mX, -mY, 0, 0);
         mDeleteButton->Layout(flags, mNoButton, -mX, -mY, 0, 0);
     }
-    const int listWidth = mWidth - Tando::Layout().REPLAY_FILE_DIALOG_OFFSET_W;
+    // The list and the box around it keep inside the panel the frame's rims
+    // hold: the rows' frames span the list.
+    const int panelLeft = mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT + LIST_BOX_GROW;
+    const int panelRight = mWidth - mContentInsets.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT - LIST_BOX_GROW;
+    const int listX = std::max(Tando::Layout().REPLAY_FILE_DIALOG_X, panelLeft);
+    const int listWidth =
+        std::max(0, std::min(mWidth - Tando::Layout().REPLAY_FILE_DIALOG_OFFSET_W, panelRight - listX));
     mThumbnails->Resize(0, 0, listWidth, mThumbnails->GetPreferredHeight());
-    mScrollWidget->Resize(Tando::Layout().REPLAY_FILE_DIALOG_X, Tando::Layout().REPLAY_FILE_DIALOG_Y, listWidth,
-                          Tando::Layout().REPLAY_FILE_SCROLL_H);
+    mScrollWidget->Resize(listX, Tando::Layout().REPLAY_FILE_DIALOG_Y, listWidth, Tando::Layout().REPLAY_FILE_SCROLL_H);
     mScrollWidget->ClientSizeChanged();
 }
 
@@ -119,8 +128,8 @@ void ReplayFileDialog::Draw(Graphics* g)
     if (!Res().IMAGE_DLG_TEXTRECT)
         return;
     const bool colorize = g->GetColorizeImages();
-    const TRect<int> box(mScrollWidget->mX - 6, mScrollWidget->mY - 6, mScrollWidget->mWidth + 12,
-                         mScrollWidget->mHeight + 12);
+    const TRect<int> box(mScrollWidget->mX - LIST_BOX_GROW, mScrollWidget->mY - LIST_BOX_GROW,
+                         mScrollWidget->mWidth + 2 * LIST_BOX_GROW, mScrollWidget->mHeight + 2 * LIST_BOX_GROW);
     if (colorize)
         g->SetColor(Color(0, 0, 0, 127));
     MyDrawImageBox(g, box, Res().IMAGE_DLG_TEXTRECT);

@@ -1,5 +1,7 @@
 #include "Galvor/Menus/ThumbnailDialog.h"
 
+#include <algorithm>
+
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/GameServices.h"
@@ -76,10 +78,18 @@ ThumbnailDialog::~ThumbnailDialog()
 void ThumbnailDialog::Resize(int x, int y, int width, int height)
 {
     // The card is the dialog's frame; the rest of the widget is the veil
-    // over the screen behind.
-    mContentInsets = Insets(CARD_INSET_X, CARD_INSET_Y, CARD_INSET_X, CARD_INSET_Y);
+    // over the screen behind. Its face ends a margin below its buttons: as
+    // tall as the screen it was mostly empty, and the picker's title showed
+    // as a strip above it. It stands centred on the screen.
+    const int buttonH = std::max(mPlayButton->mHeight, mBackButton->mHeight);
+    const int faceBottom =
+        Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y + buttonH + Tando::Layout().INFLATE_OFFSET + CARD_INSET_Y;
+    const int cardH = std::clamp(faceBottom - CARD_INSET_Y, 0, std::max(0, height - 2 * CARD_INSET_Y));
+    const int cardY = (height - cardH) / 2;
+    const int shift = cardY - CARD_INSET_Y;
+    mContentInsets = Insets(CARD_INSET_X, cardY, CARD_INSET_X, height - cardY - cardH);
     GalvorDialog::Resize(x, y, width, height);
-    mCardRect = TRect<int>(CARD_INSET_X, CARD_INSET_Y, width - 2 * CARD_INSET_X, height - 2 * CARD_INSET_Y);
+    mCardRect = TRect<int>(CARD_INSET_X, cardY, width - 2 * CARD_INSET_X, cardH);
     Image* cell = Res().IMAGE_LS_THUMBNAILS_ZINDLE;
     const int cellW = cell != nullptr ? cell->GetCelWidth() : 0;
     const int cellH = cell != nullptr ? cell->GetCelHeight() : 0;
@@ -94,9 +104,9 @@ void ThumbnailDialog::Resize(int x, int y, int width, int height)
     mContentRect = TRect<int>(contentX, mThumbRect.mY,
                               cardRight - Tando::Layout().THUMBNAIL_DIALOG_CONTENT_X - contentX, mThumbRect.mHeight);
     mPlayButton->Resize(cardRight - mPlayButton->mWidth - Tando::Layout().THUMBNAIL_DIALOG_BUTTON_INSET_X,
-                        Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y, mPlayButton->mWidth, mPlayButton->mHeight);
+                        Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y + shift, mPlayButton->mWidth, mPlayButton->mHeight);
     mBackButton->Resize(mCardRect.mX + Tando::Layout().THUMBNAIL_DIALOG_BUTTON_INSET_X,
-                        Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y, mBackButton->mWidth, mBackButton->mHeight);
+                        Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y + shift, mBackButton->mWidth, mBackButton->mHeight);
 }
 
 void ThumbnailDialog::SetCaption(const wchar_t* text)

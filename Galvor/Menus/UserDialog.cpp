@@ -143,7 +143,8 @@ void UserDialog::Draw(Graphics* g)
         const std::wstring heading = UserText(492, L"WEXU ARE YOU?");
         g->SetFont(mHeaderFont);
         g->SetColor(Color(HEADING_COLOR, 255));
-        const int left = Tando::Layout().USER_DIALOG_WEXU_STRING_X - mHeaderFont->StringWidth(heading) / 2;
+        // Centred on the header's plate, as every dialog's title is.
+        const int left = mWidth / 2 - mHeaderFont->StringWidth(heading) / 2;
         const int baseline =
             mBackgroundInsets.mTop + mContentInsets.mTop + mHeaderFont->GetAscent() - mHeaderFont->GetAscentPadding();
         g->DrawString(heading, left, baseline);

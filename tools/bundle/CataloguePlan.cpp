@@ -97,7 +97,8 @@ const StyleRule STYLE_RULES[] = {
     {"TR_QUORLS_TROPHYROOM_SCREEN", PictureStyle::BOARD, 512, 384, 0x4A2A6A},
     {"DLG_MASTERSTAGEPROGBAR", PictureStyle::ARTWORK, 525, 30, 0},
     {"DLG_MASTERSTAGE", PictureStyle::ARTWORK, 565, 470, 0},
-    {"DLG_TIP", PictureStyle::ARTWORK, 96, 96, 0},
+    // Centred on a one-line tip, the bulb keeps clear of the statistics above.
+    {"DLG_TIP", PictureStyle::ARTWORK, 56, 56, 0},
     {"DLG_BULLET", PictureStyle::ARTWORK, 24, 24, 0},
     {"HELP_ICONS", PictureStyle::ARTWORK, 160, 160, 0}, // one cel; the cel grid comes from the facts
     {"DUNRO_WANTS_YOU", PictureStyle::ARTWORK, 300, 560, 0},
@@ -110,15 +111,18 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_BUTTON_*", PictureStyle::BUTTON, 240, 72, 0x2F6BE8},
     {"MM_BUTTON_BLUE", PictureStyle::BUTTON, 272, 180, 0x2F6BE8},
     {"MM_QUORLS_BUTTON_PURPLE", PictureStyle::BUTTON, 272, 180, 0x8E3CD8},
-    {"BUTTON_ORANGE", PictureStyle::BUTTON, 280, 120, 0xF08020},
+    // As wide as the blue menu button: the options dialog sizes its DONE (on
+    // the blue picture) from this one.
+    {"BUTTON_ORANGE", PictureStyle::BUTTON, 272, 120, 0xF08020},
     {"*BUTTON*", PictureStyle::BUTTON, 120, 135, 0x2F6BE8},
     {"DLG_SCROLLSHADOW_TOP", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
     {"DLG_SCROLLSHADOW_BOTTOM", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
     {"DLG_SCROLL_INDICATOR", PictureStyle::INDICATOR, 10, 31, 0xFFFFFF},
     {"WEXU_LARGE", PictureStyle::FIGURE, 320, 440, 0},
     // Wider than the other portraits: the extra-games list starts at its
-    // right edge, and BACK stands below it, left of the list.
-    {"BRUSKO_LARGE", PictureStyle::FIGURE, 440, 440, 0},
+    // right edge, and BACK stands below it, left of the list and inside the
+    // frame's panel.
+    {"BRUSKO_LARGE", PictureStyle::FIGURE, 456, 440, 0},
     {"CHARSEL_*_LARGE", PictureStyle::FIGURE, 320, 440, 0},
     {"CHR_CHARACTER0*", PictureStyle::FIGURE, 160, 220, 0},
     {"CHR_CHARACTER1*", PictureStyle::FIGURE, 160, 220, 0},
@@ -375,6 +379,11 @@ PictureSpec CataloguePicture(const std::string& name)
     // normal over pressed.
     if (shortName == "MM_QUORLS_BUTTON_PURPLE" || shortName == "BUTTON_ORANGE")
         design.mParam = 2;
+    // Text is typed in black on the edit fields' box: it is filled light.
+    if (shortName == "DLG_TEXTBOX") {
+        design.mColor2 = 0xF4F4FA;
+        design.mParam = 100;
+    }
     if (design.mStyle == PictureStyle::SHADE)
         design.mParam = shortName.find("BOTTOM") != std::string::npos ? 1 : 0;
     if (design.mStyle == PictureStyle::PACK_BUTTON)

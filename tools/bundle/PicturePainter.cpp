@@ -184,7 +184,7 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         break;
     case PictureStyle::BUCKET: DrawBucket(cr, w, h, design.mColor); break;
     case PictureStyle::BOARD: DrawBoardBackground(cr, w, h, design.mColor, design.mSeed); break;
-    case PictureStyle::FRAME: DrawFrame(cr, 0, 0, w, h, design.mColor, design.mColor2, 0.0); break;
+    case PictureStyle::FRAME: DrawFrame(cr, 0, 0, w, h, design.mColor, design.mColor2, design.mParam / 100.0); break;
     case PictureStyle::BUTTON: {
         // Three looks unless mParam says two: then normal over pressed.
         int looks = design.mParam == 2 ? 2 : 3;
@@ -274,7 +274,12 @@ PortraitArea PortraitShownArea(int character, double w, double h)
                                  -CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[c] / storyScale});
     const double x = std::ceil(left);
     const double y = std::ceil(top);
-    return {x, y, std::max(1.0, w - x), std::max(1.0, h - y)};
+    // Below the portrait the dialog's first row of character buttons starts:
+    // the figure stands on a line a little above it.
+    constexpr int aboveButtons = 8;
+    const double bottom =
+        std::min(h, static_cast<double>(CHAR_DIALOG_CHAR_BUTTON_Y - aboveButtons - CHARACTER_IMAGE_DUEL_OFFSET_Y[c]));
+    return {x, y, std::max(1.0, w - x), std::max(1.0, bottom - y)};
 }
 
 PortraitArea FramedPortraitArea(const std::string& id, double w, double h)

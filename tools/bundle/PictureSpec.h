@@ -20,7 +20,7 @@ enum class PictureStyle {
     LAUNCHER,     // cannon, barrel down, per cel
     BUCKET,       // open trough
     BOARD,        // play-field background; mSeed varies the lights
-    FRAME,        // nine-part dialog frame (at least 3x3)
+    FRAME,        // nine-part dialog frame (at least 3x3); mParam the fill's opacity in percent
     BUTTON,       // push button, looks stacked: normal, hover, pressed (mParam 2: normal, pressed)
     CHECKBOX4,    // check box, four looks stacked: off, off lit, on, on lit
     CHECKBOX3,    // check box, three looks stacked: off, off lit, on

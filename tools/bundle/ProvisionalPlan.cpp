@@ -157,7 +157,7 @@ BundlePlan ProvisionalPlan()
     PlannedImage orb = Image("IMAGE_DLG_SLIDERORB", "Dialog", PictureStyle::SLIDER_ORB, 44, 44);
     orb.mPicture.mColor = 0xFFB020;
     plan.mImages.push_back(orb);
-    plan.mImages.push_back(Image("IMAGE_DLG_TIP", "Dialog", PictureStyle::ARTWORK, 96, 96));
+    plan.mImages.push_back(Image("IMAGE_DLG_TIP", "Dialog", PictureStyle::ARTWORK, 56, 56));
 
     PlannedAtlas dialog;
     dialog.mRecord.mId = "IMAGE_DIALOG";

@@ -2,8 +2,13 @@
 // generated bundle and its widget tree walked: each visible widget's drawing
 // (its pictures at their real size, not cut by any clip) lies inside its
 // dialog's frame and inside the screen, no two visible buttons overlap, and
-// nothing drawn over a dialog covers its title. Each screen's picture is
-// written to the test's working folder, and all of them to one contact sheet.
+// nothing drawn over a dialog covers its title. A framed dialog keeps its
+// scrolled lists, its own lines and its buttons inside the panel within its
+// frame's rims and centres its title; no picture covers letters drawn before
+// it; no button's cel reaches past its picture; typed text reads against its
+// field; no character portrait meets a character button. Each screen's
+// picture is written to the test's working folder, and all of them to one
+// contact sheet.
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -37,6 +42,7 @@
 #include "Galvor/Menus/NewUserDialog.h"
 #include "Galvor/Menus/OptionsDialog.h"
 #include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Menus/ThumbnailDialog.h"
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
 #include "Galvor/Records/DialogIds.h"
@@ -49,9 +55,11 @@
 #include "Galvor/Results/HelpScreen.h"
 #include "Galvor/Results/HelpWidget.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/ButtonWidget.h"
@@ -75,6 +83,9 @@ constexpr int kLayoutScreenH = 768;
 constexpr int kLayoutSlack = 2;
 // No letter is larger than this either way; a picture is.
 constexpr float kLayoutLetter = 40.0f;
+// A picture is larger than this both ways; a letter, a frame's strip, a
+// rule are not.
+constexpr float kLayoutPicture = 48.0f;
 
 // ---- where drawing lands: every vertex the renderer batches for the screen
 
@@ -83,7 +94,15 @@ struct LayoutVertex {
     float y;
     unsigned alpha;
     int primitive;
+    unsigned texture;
 };
+
+// The textures the game's fonts draw their letters from.
+std::set<unsigned>& LayoutFontTextures()
+{
+    static std::set<unsigned> textures;
+    return textures;
+}
 
 // Collects the vertices drawn to the screen while it lives.
 class LayoutVertexSink : public VertexSink {
@@ -100,7 +119,7 @@ public:
     void AddVertex(float x, float y, unsigned int color) override
     {
         if (LastDrawTarget == 0)
-            mVertices->push_back({x, y, color >> 24, CurrentPrimitive});
+            mVertices->push_back({x, y, color >> 24, CurrentPrimitive, CurrentTexture});
     }
 
 private:
@@ -110,6 +129,8 @@ private:
 
 struct LayoutBox {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool letter = false; // a shape drawn from a font's letters
+    unsigned alpha = 0;  // its most opaque corner
     bool Empty() const { return x1 < x0; }
     void Add(float x, float y)
     {
@@ -168,6 +189,10 @@ std::vector<LayoutBox> LayoutShapes(const std::vector<LayoutVertex>& vertices)
             box.Add(p.x, p.y);
             alpha = std::max(alpha, p.alpha);
         }
+        // A fill keeps the texture bound before it: a letter is also small.
+        box.letter = LayoutFontTextures().count(open.front().texture) != 0 &&
+                     std::max(box.x1 - box.x0, box.y1 - box.y0) <= kLayoutLetter;
+        box.alpha = alpha;
         open.clear();
         if (alpha > 0)
             shapes.push_back(box);
@@ -337,6 +362,43 @@ bool LayoutLinesOnly(Widget* root)
     return dialog != nullptr && dialog->mLinesOnly;
 }
 
+// The panel a framed game dialog holds inside its frame's rims, where its
+// scrolled lists and their rows stay; none for a dialog that draws its own
+// box (the character dialog, the certificate, the details cards).
+bool LayoutPanel(Widget* root, LayoutBox* panel)
+{
+    auto* dialog = dynamic_cast<GalvorDialog*>(root);
+    if (dialog == nullptr || dialog->mLinesOnly || dynamic_cast<CharacterDialog*>(root) != nullptr ||
+        dynamic_cast<ThumbnailDialog*>(root) != nullptr)
+        return false;
+    if (auto* name = dynamic_cast<NewUserDialog*>(root); name != nullptr && name->mCertificate)
+        return false;
+    *panel = LayoutFrame(root);
+    panel->x0 += static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_LEFT);
+    panel->x1 -= static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_RIGHT);
+    return true;
+}
+
+// Where a button's cel lies outside its picture: drawn, it shows a strip of
+// whatever lies beside the picture in its atlas.
+std::string LayoutCelOutside(const ButtonWidget* button)
+{
+    const Image* image = button->mButtonImage;
+    if (image == nullptr)
+        return "";
+    const std::pair<const char*, const TRect<int>*> cels[] = {
+        {"normal", &button->mNormalRect}, {"over", &button->mOverRect}, {"down", &button->mDownRect}};
+    for (const auto& [name, rect] : cels) {
+        if (rect->mWidth <= 0 || rect->mHeight <= 0)
+            continue;
+        if (rect->mX < 0 || rect->mY < 0 || rect->mX + rect->mWidth > image->GetWidth() ||
+            rect->mY + rect->mHeight > image->GetHeight())
+            return std::string(name) + " cel " + LayoutBox::Of(*rect).Text() + " leaves its picture of " +
+                   std::to_string(image->GetWidth()) + " x " + std::to_string(image->GetHeight());
+    }
+    return "";
+}
+
 // What is wrong with the roots' layouts, one line each: "root: widget: what".
 std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const LayoutInkReader& ink)
 {
@@ -350,6 +412,7 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
         // Where the dialog's own box lies: its frame, or all of it for the
         // character dialog.
         const LayoutBox box = dynamic_cast<CharacterDialog*>(root) != nullptr ? LayoutRect(root) : frame;
+        LayoutBox panel;
         auto add = [&](const Widget* w, const std::string& what) {
             faults.push_back(rootName + ": " + (w == root ? std::string("itself") : LayoutName(w)) + ": " + what);
         };
@@ -382,6 +445,15 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
                 else if (!shows([&](const LayoutBox& b) { return b.Inside(content); }))
                     add(item.widget,
                         "drawing " + item.drawn.Text() + " runs past the scrolled content " + content.Text());
+                // What the view shows of it keeps inside the dialog's panel.
+                auto inPanel = [&](const LayoutBox& b) {
+                    const float x0 = std::max(b.x0, view.x0);
+                    const float x1 = std::min(b.x1, view.x1);
+                    return b.Empty() || x1 <= x0 || (x0 >= panel.x0 - kLayoutSlack && x1 <= panel.x1 + kLayoutSlack);
+                };
+                if (LayoutPanel(root, &panel) && !shows(inPanel))
+                    add(item.widget, "drawing " + item.drawn.Text() + " shown in " + LayoutName(item.clip) + " " +
+                                         view.Text() + " runs past the panel " + panel.Text());
                 // At rest a picture (larger than a letter) crossing an edge
                 // the view scrolls past lies under the shadow the view draws
                 // over that edge, so it reads as sliding under the frame.
@@ -443,11 +515,68 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
                 if (!drawn.Inside(frame))
                     add(button, "drawing " + drawn.Text() + " leaves the frame " + frame.Text());
             }
+        // A framed dialog writes its own lines inside its panel, off the
+        // frame's rims (what it draws scrolled away, outside itself, is cut).
+        if (LayoutPanel(root, &panel) && !items.empty()) {
+            const LayoutBox own = LayoutRect(root);
+            LayoutBox outside;
+            for (const LayoutBox& letter : items.front().shapes) {
+                const float cx = (letter.x0 + letter.x1) / 2;
+                const float cy = (letter.y0 + letter.y1) / 2;
+                if (!letter.letter || cx < own.x0 || cx > own.x1 || cy < own.y0 || cy > own.y1)
+                    continue;
+                if (letter.x0 < panel.x0 - kLayoutSlack || letter.x1 > panel.x1 + kLayoutSlack) {
+                    outside.Add(letter.x0, letter.y0);
+                    outside.Add(letter.x1, letter.y1);
+                }
+            }
+            if (!outside.Empty())
+                add(root, "text " + outside.Text() + " crosses the panel's edge " + panel.Text());
+        }
+        // The title on the header's plate stands centred over the dialog
+        // (the results dialog's stands beside the character's window).
+        if (LayoutPanel(root, &panel) && !items.empty() && dynamic_cast<EndLevelDialog*>(root) == nullptr) {
+            const LayoutBox own = LayoutRect(root);
+            const float plateBottom = frame.y0 + static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_TOP);
+            LayoutBox title;
+            for (const LayoutBox& letter : items.front().shapes)
+                if (letter.letter && letter.y0 >= frame.y0 && letter.y1 <= plateBottom && letter.x0 >= own.x0 &&
+                    letter.x1 <= own.x1) {
+                    title.Add(letter.x0, letter.y0);
+                    title.Add(letter.x1, letter.y1);
+                }
+            const float off = (title.x0 + title.x1) / 2 - (own.x0 + own.x1) / 2;
+            if (!title.Empty() && std::abs(off) > 2 * kLayoutSlack)
+                add(root, "title " + title.Text() + " stands " + std::to_string(std::lround(off)) +
+                              " px off the dialog's centre");
+        }
+        // A dialog's own buttons do not stand across its panel's edges, on
+        // the frame's rim.
+        if (LayoutPanel(root, &panel))
+            for (LayoutItem& item : items) {
+                if (item.clip != nullptr || item.widget->mParent != root ||
+                    dynamic_cast<ButtonWidget*>(item.widget) == nullptr)
+                    continue;
+                if (!item.inked) {
+                    item.drawn = ink(item.widget, item.drawn);
+                    item.inked = true;
+                }
+                auto across = [&](float edge) {
+                    return item.drawn.x0 < edge - kLayoutSlack && item.drawn.x1 > edge + kLayoutSlack;
+                };
+                if (across(panel.x0) || across(panel.x1))
+                    add(item.widget,
+                        "drawing " + item.drawn.Text() + " stands across the panel's edge " + panel.Text());
+            }
         // Buttons and check boxes: their pictures do not meet.
         std::vector<const LayoutItem*> buttons;
         for (const LayoutItem& item : items)
             if (dynamic_cast<ButtonWidget*>(item.widget) != nullptr || dynamic_cast<Checkbox*>(item.widget) != nullptr)
                 buttons.push_back(&item);
+        for (const LayoutItem* item : buttons)
+            if (auto* button = dynamic_cast<ButtonWidget*>(item->widget))
+                if (const std::string outside = LayoutCelOutside(button); !outside.empty())
+                    add(button, outside);
         for (size_t i = 0; i < buttons.size(); ++i)
             for (size_t j = i + 1; j < buttons.size(); ++j) {
                 const LayoutItem& a = *buttons[i];
@@ -460,6 +589,44 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
                 if (overlap > kLayoutSlack)
                     add(a.widget,
                         "overlaps " + LayoutName(b.widget) + " by " + std::to_string(std::lround(overlap)) + " px");
+            }
+        // A picture a widget draws after its own letters does not cover them.
+        // Not counted: a translucent veil that dims them, a piece of a
+        // nine-part box (it meets its neighbouring pieces edge to edge), and
+        // a frame laid around letters it holds whole.
+        auto boxPiece = [](const std::vector<LayoutBox>& shapes, size_t j) {
+            const LayoutBox& a = shapes[j];
+            for (size_t k = j > 18 ? j - 18 : 0; k < std::min(shapes.size(), j + 19); ++k) {
+                const LayoutBox& b = shapes[k];
+                if (b.letter || (b.x0 == a.x0 && b.y0 == a.y0 && b.x1 == a.x1 && b.y1 == a.y1))
+                    continue;
+                const bool spanY = std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+                const bool spanX = std::min(a.x1, b.x1) > std::max(a.x0, b.x0);
+                if ((spanY && (std::abs(a.x1 - b.x0) < 0.5f || std::abs(b.x1 - a.x0) < 0.5f)) ||
+                    (spanX && (std::abs(a.y1 - b.y0) < 0.5f || std::abs(b.y1 - a.y0) < 0.5f)))
+                    return true;
+            }
+            return false;
+        };
+        for (const LayoutItem& item : items)
+            for (size_t j = 0; j < item.shapes.size(); ++j) {
+                const LayoutBox& picture = item.shapes[j];
+                if (picture.letter || picture.alpha < 255 ||
+                    std::min(picture.x1 - picture.x0, picture.y1 - picture.y0) <= kLayoutPicture ||
+                    boxPiece(item.shapes, j))
+                    continue;
+                LayoutBox covered;
+                for (size_t i = 0; i < j; ++i) {
+                    const LayoutBox& letter = item.shapes[i];
+                    if (letter.letter && letter.Overlap(picture) > kLayoutSlack && !letter.Inside(picture)) {
+                        covered.Add(letter.x0, letter.y0);
+                        covered.Add(letter.x1, letter.y1);
+                    }
+                }
+                if (!covered.Empty()) {
+                    add(item.widget, "picture " + picture.Text() + " drawn over its text " + covered.Text());
+                    break;
+                }
             }
     }
     return faults;
@@ -491,6 +658,35 @@ bool LayoutTitle(Widget* root, LayoutBox* title)
     return true;
 }
 
+// The relative luminance of a pixel, as the contrast of text is measured.
+double LayoutLuminance(const TandoTest::Pixel& p)
+{
+    auto channel = [](uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
+}
+
+// The contrast of a text with what lies behind it, from the screen drawn with
+// and without it: at the pixel the text changes most, the ratio of the two
+// luminances (1 when nothing changes, 21 for black on white).
+double LayoutTextContrast(const PixelImage& with, const PixelImage& without, const LayoutBox& box)
+{
+    double best = 1.0;
+    double change = -1.0;
+    for (int y = std::max(0, static_cast<int>(box.y0)); y < std::min(with.height, static_cast<int>(box.y1)); ++y)
+        for (int x = std::max(0, static_cast<int>(box.x0)); x < std::min(with.width, static_cast<int>(box.x1)); ++x) {
+            const double a = LayoutLuminance(with.At(x, y));
+            const double b = LayoutLuminance(without.At(x, y));
+            if (std::abs(a - b) > change) {
+                change = std::abs(a - b);
+                best = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+            }
+        }
+    return best;
+}
+
 class ScreenLayoutTest : public TandoTest::AppProfileTest {
 protected:
     static void SetUpTestSuite()
@@ -503,6 +699,23 @@ protected:
         Tando::GameServices services;
         services.mClock = &Clock;
         OpenBundle(all, services);
+        // Which textures are letters: every font writes a line.
+        std::vector<LayoutVertex> written;
+        {
+            LayoutVertexSink sink(&written);
+            for (int id = 0; id < RESOURCE_ID_COUNT; ++id) {
+                if (ResourceTable::RESOURCES[id].kind != ResourceTable::Kind::Font)
+                    continue;
+                if (Font* font = GetFontById(id)) {
+                    Graphics g;
+                    g.SetFont(font);
+                    g.DrawString(L"AaWg0%", 100, 100);
+                }
+            }
+            FlushGraphics();
+        }
+        for (const LayoutVertex& v : written)
+            LayoutFontTextures().insert(v.texture);
         if (sApp != nullptr) {
             sApp->Characters()->Load();
             sApp->Stages()->Load(nullptr);
@@ -767,6 +980,101 @@ protected:
         return faults;
     }
 
+    // Where anything shows of what the function draws on an empty screen.
+    static LayoutBox InkOfDrawing(const std::function<void(Graphics*)>& draw)
+    {
+        sGL->MakeMainFrameBufferCurrent();
+        BeginFrame();
+        Graphics wipe;
+        wipe.Clear();
+        FlushGraphics();
+        {
+            Graphics g;
+            draw(&g);
+        }
+        FlushGraphics();
+        const PixelImage image = sGL->ReadLogicalImage();
+        LayoutBox shown;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const TandoTest::Pixel p = image.At(x, y);
+                if (std::max({p.r, p.g, p.b, p.a}) > 12) {
+                    shown.Add(static_cast<float>(x), static_cast<float>(y));
+                    shown.Add(static_cast<float>(x + 1), static_cast<float>(y + 1));
+                }
+            }
+        return shown;
+    }
+
+    // Every portrait the character dialog can show beside its buttons keeps
+    // clear of them.
+    static std::vector<std::string> PortraitFaults(const std::vector<Widget*>& roots)
+    {
+        std::vector<std::string> faults;
+        for (Widget* root : roots) {
+            auto* dialog = dynamic_cast<CharacterDialog*>(root);
+            if (dialog == nullptr)
+                continue;
+            const TPoint<int> at = LayoutOrigin(dialog);
+            for (int side = 0; side < (dialog->mDuel ? 2 : 1); ++side)
+                for (int character = 0; character <= CharacterDialog::RANDOM; ++character) {
+                    const LayoutBox portrait = InkOfDrawing([&](Graphics* g) {
+                        g->Translate(at.mX, at.mY);
+                        if (side == 0)
+                            dialog->DrawLeftCharacter(g, character);
+                        else
+                            dialog->DrawRightCharacter(g, character);
+                    });
+                    for (GalvorButton* button : dialog->mCharButtons) {
+                        if (button == nullptr || !button->mVisible)
+                            continue;
+                        const LayoutBox rect = LayoutRect(button);
+                        if (portrait.Overlap(rect) > kLayoutSlack) {
+                            faults.push_back(LayoutName(root) + ": portrait " + std::to_string(character) + " " +
+                                             portrait.Text() + " overlaps the character button at " + rect.Text());
+                            break;
+                        }
+                    }
+                }
+        }
+        return faults;
+    }
+
+    // The edit fields on the screen, in the manager or in a dialog's tree.
+    static void LayoutFields(Widget* widget, std::vector<EditWidget*>* fields)
+    {
+        if (!widget->mVisible)
+            return;
+        if (auto* field = dynamic_cast<EditWidget*>(widget))
+            fields->push_back(field);
+        for (Widget* child : widget->mChildren)
+            LayoutFields(child, fields);
+    }
+
+    // Text typed into a field stands out from what the field shows behind it.
+    std::vector<std::string> FieldFaults(const std::vector<Widget*>& roots)
+    {
+        std::vector<std::string> faults;
+        std::vector<EditWidget*> fields;
+        for (Widget* root : roots)
+            LayoutFields(root, &fields);
+        for (EditWidget* field : fields) {
+            const std::wstring kept = field->mText;
+            field->SetText(L"Replay of Stage 1");
+            const PixelImage with = DrawScreen();
+            field->SetText(L"");
+            const PixelImage without = DrawScreen();
+            field->SetText(kept);
+            const LayoutBox box = LayoutRect(field);
+            const double contrast = LayoutTextContrast(with, without, box);
+            // What text needs to be read (4.5 to 1).
+            if (contrast < 4.5)
+                faults.push_back(LayoutName(field) + " " + box.Text() + ": typed text stands " +
+                                 std::to_string(contrast).substr(0, 4) + " to 1 against its background");
+        }
+        return faults;
+    }
+
     struct Shot {
         std::string name;
         PixelImage image;
@@ -819,6 +1127,10 @@ protected:
         std::vector<std::string> faults = LayoutFaults(checked, &Ink);
         for (const std::string& fault : TitleFaults(checked))
             faults.push_back(fault);
+        for (const std::string& fault : PortraitFaults(checked))
+            faults.push_back(fault);
+        for (const std::string& fault : FieldFaults(checked))
+            faults.push_back(fault);
         const PixelImage image = DrawScreen();
         EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "layout-" + name).empty()) << name;
         sShots.push_back({name, image});
@@ -828,35 +1140,6 @@ protected:
 
 // ---- what the frame check cannot see: a line of text that does not stand
 // out from what lies behind it, a caret beside its line
-
-// The relative luminance of a pixel, as the contrast of text is measured.
-double LayoutLuminance(const TandoTest::Pixel& p)
-{
-    auto channel = [](uint8_t v) {
-        const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
-}
-
-// The contrast of a text with what lies behind it, from the screen drawn with
-// and without it: at the pixel the text changes most, the ratio of the two
-// luminances (1 when nothing changes, 21 for black on white).
-double LayoutTextContrast(const PixelImage& with, const PixelImage& without, const LayoutBox& box)
-{
-    double best = 1.0;
-    double change = -1.0;
-    for (int y = std::max(0, static_cast<int>(box.y0)); y < std::min(with.height, static_cast<int>(box.y1)); ++y)
-        for (int x = std::max(0, static_cast<int>(box.x0)); x < std::min(with.width, static_cast<int>(box.x1)); ++x) {
-            const double a = LayoutLuminance(with.At(x, y));
-            const double b = LayoutLuminance(without.At(x, y));
-            if (std::abs(a - b) > change) {
-                change = std::abs(a - b);
-                best = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-            }
-        }
-    return best;
-}
 
 TEST_F(ScreenLayoutTest, TheOptionsVersionLineStandsOutFromTheDialog)
 {
@@ -972,7 +1255,14 @@ const LayoutAllowance kLayoutAllowed[] = {
 
 // Faults still open; each must still be found, so the table shrinks as they
 // are mended.
-const std::vector<LayoutAllowance> kLayoutOpen = {};
+const std::vector<LayoutAllowance> kLayoutOpen = {
+    {"challenge-", "TrophyThumbnailsWidget: drawing (90,100)-(935,645) shown in GalvorScrollWidget",
+     "the challenge rows are wider than the picker's panel: their thumbnails' sizes and gaps are laid out for a "
+     "wider frame"},
+    {"results-", "EndLevelWidget: drawing",
+     "the tally's rules and right-aligned figures reach the scroll view's width, "
+     "a few pixels past the results dialog's panel"},
+};
 
 // Whether the fault is the entry's: on a screen whose name starts with its own, its text
 // part of the fault's line.
@@ -1081,6 +1371,17 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              Settle();
              if (sApp->GetDialog(DIALOG_LEVEL_INTRO) == nullptr)
                  board->DoStageDialog(false);
+         }},
+        // The intro's second page, its level's own text beside its picture.
+        {"level-intro-page-2",
+         [] {
+             Board* board = StartBoard(GameMode::Adventure, true);
+             Settle();
+             if (sApp->GetDialog(DIALOG_LEVEL_INTRO) == nullptr)
+                 board->DoStageDialog(false);
+             Settle();
+             if (auto* intro = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO)))
+                 intro->ButtonDepress(1000);
          }},
         {"options-in-game", [] { OverBoard(GameMode::QuickPlay, [] { sApp->DoOptionsDialog(); }); }},
         {"leave-game", [] { OverBoard(GameMode::Adventure, [] { sApp->DoConfirmMainMenuDialog(); }); }},

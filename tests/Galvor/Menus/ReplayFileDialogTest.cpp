@@ -230,7 +230,12 @@ TEST_F(ReplayBrowserTest, TheExtraButtonsStandAbovePlayAndMainMenu)
     EXPECT_EQ(b.mEditButton->mX + b.mX, b.mYesButton->mX);
     EXPECT_EQ(b.mEditButton->mY + b.mY + b.mEditButton->mHeight, b.mYesButton->mY);
     EXPECT_EQ(b.mDeleteButton->mX + b.mX, b.mNoButton->mX);
-    EXPECT_EQ(b.mScrollWidget->mX, Tando::Layout().REPLAY_FILE_DIALOG_X);
+    // The list and the box around it (6 px wider each way) keep inside the
+    // panel within the frame's rims.
+    EXPECT_GE(b.mScrollWidget->mX - 6, b.mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT);
+    EXPECT_LE(b.mScrollWidget->mX + b.mScrollWidget->mWidth + 6,
+              b.mWidth - b.mContentInsets.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT);
+    EXPECT_EQ(b.mScrollWidget->mY, Tando::Layout().REPLAY_FILE_DIALOG_Y);
     EXPECT_EQ(b.mScrollWidget->mHeight, Tando::Layout().REPLAY_FILE_SCROLL_H);
     EXPECT_EQ(b.mHeight, Tando::Layout().SCREEN_HEIGHT);
 }

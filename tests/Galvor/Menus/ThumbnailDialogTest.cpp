@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -201,17 +202,26 @@ TEST_F(ThumbnailDialogTest, TheClosingFlipShowsTheFaceOfShowAndThePictureKeepsIt
     EXPECT_EQ(mCard->mFaces, faces); // not rendered again
     EXPECT_EQ(mCard->mFlipper.mFromImage, picture);
 
+    const int width = picture->GetWidth();
+    const int height = picture->GetHeight();
     mCard->Resize(0, 0, 800, 600);
     mCard->Show();
     EXPECT_EQ(mCard->mPicture, picture);
-    EXPECT_EQ(picture->GetWidth(), Tando::Layout().SCREEN_WIDTH - 2 * 58);
-    EXPECT_EQ(picture->GetHeight(), Tando::Layout().SCREEN_HEIGHT - 2 * 25);
+    EXPECT_EQ(picture->GetWidth(), width);
+    EXPECT_EQ(picture->GetHeight(), height);
 }
 
 TEST_F(ThumbnailDialogTest, LayoutPutsBackLeftPlayRightAndTheContentRightOfTheThumbnail)
 {
+    // The card ends a margin below its buttons and stands centred on the
+    // screen.
     const TRect<int> card = mCard->mCardRect;
-    EXPECT_EQ(card, TRect<int>(58, 25, Tando::Layout().SCREEN_WIDTH - 116, Tando::Layout().SCREEN_HEIGHT - 50));
+    EXPECT_EQ(card.mX, 58);
+    EXPECT_EQ(card.mWidth, Tando::Layout().SCREEN_WIDTH - 116);
+    EXPECT_LT(card.mHeight, Tando::Layout().SCREEN_HEIGHT - 50);
+    EXPECT_LE(std::abs(2 * card.mY + card.mHeight - Tando::Layout().SCREEN_HEIGHT), 1);
+    EXPECT_EQ(card.mY + card.mHeight,
+              mCard->mPlayButton->mY + mCard->mPlayButton->mHeight + Tando::Layout().INFLATE_OFFSET + 25);
     const TRect<int> thumb = mCard->mThumbRect;
     EXPECT_EQ(thumb.mX, card.mX + Tando::Layout().THUMBNAIL_DIALOG_INSET_X - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_X);
     EXPECT_EQ(thumb.mWidth,
@@ -225,7 +235,8 @@ TEST_F(ThumbnailDialogTest, LayoutPutsBackLeftPlayRightAndTheContentRightOfTheTh
     EXPECT_EQ(mCard->mBackButton->mX, card.mX + Tando::Layout().THUMBNAIL_DIALOG_BUTTON_INSET_X);
     EXPECT_EQ(mCard->mPlayButton->mX + mCard->mPlayButton->mWidth,
               card.mX + card.mWidth - Tando::Layout().THUMBNAIL_DIALOG_BUTTON_INSET_X);
-    EXPECT_EQ(mCard->mPlayButton->mY, Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y);
+    EXPECT_EQ(mCard->mPlayButton->mY, Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y + card.mY - 25);
+    EXPECT_EQ(mCard->mBackButton->mY, mCard->mPlayButton->mY);
     // Each button shows its own image whole: the orange one is not cut to
     // the blue one's size.
     EXPECT_EQ(mCard->mPlayButton->mWidth, Res().IMAGE_MM_BUTTON_BLUE->GetWidth());
