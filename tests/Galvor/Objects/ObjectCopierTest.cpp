@@ -291,7 +291,9 @@ TEST(ObjectCopier, BringsALinesFarEndUpToDateOnTheOriginalAsWritingDoes)
     const float ends[][4] = {{103.7f, 200.0f, 375.6f, 260.0f}, {200.0f, 100.1f, 260.0f, 229.7f}};
     for (const auto& e : ends) {
         SCOPED_TRACE(e[0]);
+        GetGameServices().RestartSortIds();
         ObjList objects{SmartPtr<PhysObj>(new Line(e[0], e[1], e[2], e[3]))};
+        GetGameServices().RestartSortIds();
         ObjList twin{SmartPtr<PhysObj>(new Line(e[0], e[1], e[2], e[3]))};
         Line& line = static_cast<Line&>(*objects.front());
         ASSERT_TRUE(line.mX1 + line.mDeltaX != line.mX2 || line.mY1 + line.mDeltaY != line.mY2);
