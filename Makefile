@@ -4,6 +4,9 @@
 #             as one file: two sources of a folder whose file-local names
 #             clash fail it the day they are written (CI runs it; it compiles
 #             without optimising and links and runs nothing, to stay quick)
+# make alone - parse every source and header by itself, with its target's
+#             flags (no code, no sanitizers, no optimisation): a file that
+#             compiles only beside its batch neighbours fails it (CI runs it)
 # make fuzz - build the fuzz targets with clang and libFuzzer and run each for a
 #             while (FUZZ_SECONDS, default 120; FUZZ_PARALLEL, default 4)
 # make format - apply .clang-format to every C++ source (CI checks it)
@@ -16,7 +19,7 @@ WHOLE_DIR := build/whole
 NINJA := $(shell command -v ninja 2>/dev/null)
 generator = $(if $(NINJA),$(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja))
 
-.PHONY: run test whole deps build bench fuzz clean format
+.PHONY: run test whole alone deps build bench fuzz clean format
 
 deps:
 	@scripts/install-deps.sh
@@ -38,6 +41,12 @@ whole: deps
 	@cmake -S . -B $(WHOLE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=None -DZINDLE_TESTS=ON \
 	  -DZINDLE_BATCH_SIZE=100000 -DZINDLE_TEST_BATCH_SIZE=100000 >/dev/null
 	@cd $(WHOLE_DIR) && ninja -j $(JOBS) $$(ninja -t targets all | sed -n 's/^\([^:]*\.o\): .*/\1/p')
+
+ALONE_DIR := build/alone
+alone: deps
+	@cmake -S . -B $(ALONE_DIR) $(call generator,$(ALONE_DIR)) -DCMAKE_BUILD_TYPE=None -DZINDLE_TESTS=ON -DZINDLE_BENCH=ON \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@scripts/check-alone.py $(ALONE_DIR) -j $(JOBS)
 
 bench: deps
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON -DZINDLE_TESTS=OFF >/dev/null

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
+#include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -73,6 +75,29 @@ void ClearEmitterPictures()
 {
     if (gEmitterPictures != nullptr)
         gEmitterPictures->Clear();
+}
+
+} // namespace ZindleFuzz
+
+namespace ZindleFuzz {
+
+void RunShotToItsEnd(Tando::Board& board)
+{
+    auto inShot = [&board] {
+        switch (board.GetLogicMgr()->State()) {
+        case Tando::LOGICSTATE_SHOT:
+        case Tando::LOGICSTATE_POSTSHOT:
+        case Tando::LOGICSTATE_TOTALMISS:
+        case Tando::LOGICSTATE_POSTPOSTSHOT:
+        case Tando::LOGICSTATE_SHOTEXTENDER: return true;
+        default: return false;
+        }
+    };
+    for (int i = 0; inShot(); ++i) {
+        if (i == MAX_SHOT_UPDATES)
+            std::abort();
+        board.Update();
+    }
 }
 
 } // namespace ZindleFuzz

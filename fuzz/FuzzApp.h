@@ -5,8 +5,9 @@
 // resource folders in the scratch folder, so no run touches the user's files.
 
 namespace Tando {
+class Board;
 class TandoAppBase;
-}
+} // namespace Tando
 
 #include <cstdlib>
 
@@ -27,6 +28,13 @@ template <typename Objects>
 void RunEmitters(Objects& objects);
 // Forgets the pictures handed out; called once no emitter holds one.
 void ClearEmitterPictures();
+// The updates a shot and what follows it up to the next turn take at most:
+// the kill-ball timer ends the flight, and a shot's hit pegs go one by one.
+constexpr int MAX_SHOT_UPDATES = 30000;
+// Runs a board whose rules are in a shot, or in what follows it, until the
+// next turn or the level's end; aborts when that takes more than
+// MAX_SHOT_UPDATES updates. A board in any other state is left as it is.
+void RunShotToItsEnd(Tando::Board& board);
 
 template <typename Objects>
 void RunEmitters(Objects& objects)

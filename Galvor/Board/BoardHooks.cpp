@@ -5,6 +5,7 @@
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 

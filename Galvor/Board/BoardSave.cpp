@@ -42,6 +42,10 @@ namespace {
 // Slow-motion rates are thousandths of the normal speed.
 const int MAX_SLOWMO_RATE = 1000;
 const int MAX_ZOOM_STEPS = 1000;
+// The update count and the game's running counters step by one; a score
+// total adds a level's points at a time.
+const int MAX_BOARD_COUNTER = 1 << 30;
+const int MAX_SCORE_TOTAL = 1000000000;
 
 void Require(bool good, const wchar_t* what)
 {
@@ -205,11 +209,18 @@ void Board::SyncState(DataSync& sync)
         throw;
     }
 
-    if (v >= 5)
+    if (v >= 5) {
         sync.SyncLong(mTick);
+        if (reading)
+            Require(mTick >= -MAX_BOARD_COUNTER && mTick <= MAX_BOARD_COUNTER, L"update count");
+    }
     if (v >= 8) {
         sync.SyncLong(mChallengeLives);
         sync.SyncLong(mPlayerOneTotal);
+        if (reading) {
+            Require(mChallengeLives >= -MAX_BOARD_COUNTER && mChallengeLives <= MAX_BOARD_COUNTER, L"challenge lives");
+            Require(mPlayerOneTotal >= -MAX_SCORE_TOTAL && mPlayerOneTotal <= MAX_SCORE_TOTAL, L"score total");
+        }
     }
     if (v >= 19) {
         int trophyId = mTrophy ? mTrophy->mId : 0;
@@ -220,7 +231,8 @@ void Board::SyncState(DataSync& sync)
         sync.SyncLong(trophyId);
         if (reading) {
             Require(GameModeFromInt(gameMode, mGameMode), L"game mode");
-            Require(mChallengeLevel >= 0, L"challenge level");
+            Require(mChallengeLevel >= 0 && mChallengeLevel <= MAX_BOARD_COUNTER, L"challenge level");
+            Require(mRetries >= -MAX_BOARD_COUNTER && mRetries <= MAX_BOARD_COUNTER, L"retries");
             mTrophy = nullptr;
             if (trophyId != 0) {
                 mTrophy = mHost ? mHost->Trophies()->GetTrophyInfoById(trophyId) : nullptr;

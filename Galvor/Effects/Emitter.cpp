@@ -526,8 +526,10 @@ void Emitter::SyncState(DataSync& sync)
         throw DataReaderException(L"Emitter size out of range.");
     if (version >= 2) {
         sync.SyncLong(mFastForward);
-        if (reading && (mFastForward < 0 || mFastForward > MAX_FAST_FORWARD))
-            throw DataReaderException(L"Emitter fast-forward out of range.");
+        // The steps run ahead are bounded where they are run; a record asking
+        // for more keeps its level, with the count held to that bound.
+        if (reading)
+            mFastForward = std::clamp(mFastForward, 0, MAX_FAST_FORWARD);
         sync.SyncFloat(mHardwareRate);
         syncName(mTriggerObjName);
         sync.SyncBool(mRateIsLooping);

@@ -8,6 +8,7 @@
 // out closes it through the application's FinishOptionsDialog. Main thread
 // only.
 
+#include "Galvor/Foundation/GameMode.h"
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/CheckboxListener.h"

@@ -386,6 +386,9 @@ void Line::SyncState(DataSync& sync)
 void Line::CopyRecordOf(Line& from, ObjectCopier& copier)
 {
     PhysObj::CopyRecordOf(from, copier);
+    // Writing the record brings the original's far end up to date (its near
+    // end plus its length), as reading brings the copy's.
+    from.SetPos(from.mX1, from.mY1);
     mOneSided = from.mOneSided;
     mX1 = from.mX1;
     mY1 = from.mY1;

@@ -283,7 +283,17 @@ void PlayerInfo::SyncDetails(DataSync& sync)
         // second pack's furthest stage: a file cannot point past their table.
         mRank = std::clamp(mRank, 0, MAX_RANK);
         mBadgeCount = std::clamp(mBadgeCount, 0, MAX_BADGES);
-        second.mMaxStage = std::min(second.mMaxStage, MAX_SECOND_PACK_STAGE);
+        second.mMaxStage = std::clamp(second.mMaxStage, 0, MAX_SECOND_PACK_STAGE);
+        // Stage walks and level numbers count from the furthest stage: no
+        // pack is behind its start.
+        base.mMaxStage = std::max(base.mMaxStage, 0);
+        // The adventure's tallies are counted on by one and its score by a
+        // level's points: held far from the ends of int.
+        for (PackProgress& pack : mPacks) {
+            pack.mAdventureScore = std::clamp(pack.mAdventureScore, -MAX_ADVENTURE_SCORE, MAX_ADVENTURE_SCORE);
+            for (int* count : {&pack.mAdventureWinCount, &pack.mAdventureLevelReplay, &pack.mAdventureNumRetries})
+                *count = std::clamp(*count, -MAX_ADVENTURE_COUNT, MAX_ADVENTURE_COUNT);
+        }
     }
 }
 
@@ -489,7 +499,7 @@ bool PlayerInfo::CheckCharacterUnlocked(int character) const
         if (GetCharacterForStage(s, 0) == character)
             return true;
     }
-    const int secondLast = std::min(static_cast<long long>(mPacks[1].mMaxStage) - 11, 12LL);
+    const long long secondLast = std::min(static_cast<long long>(mPacks[1].mMaxStage) - 11, 12LL);
     for (int s = 0; s <= secondLast; ++s) {
         if (GetCharacterForStage(s, 1) == character)
             return true;

@@ -47,6 +47,9 @@ public:
     // Ten stage badges and three trophies: the trophy room counts all of them.
     static constexpr int MAX_BADGES = 13;
     static constexpr int MAX_SECOND_PACK_STAGE = 23;
+    // Bounds on an adventure's score and its counts read from a file.
+    static constexpr int MAX_ADVENTURE_SCORE = 1000000000;
+    static constexpr int MAX_ADVENTURE_COUNT = 1 << 30;
 
     typedef std::set<std::string, StringLessNoCase> NameSet;
 

@@ -59,7 +59,10 @@ void LogicMgr::Clear(bool fullReset, bool keepPegs)
     mLightningOrb->Reset();
     mGuideTarget = nullptr;
     std::fill(mStyleShotCounts.begin(), mStyleShotCounts.end(), 0);
-    mBoard->SetGravity(PhysObj::mDefaultGravity);
+    // Rules made without a field (as the constructor allows) have no gravity
+    // to restore.
+    if (mBoard)
+        mBoard->SetGravity(PhysObj::mDefaultGravity);
 
     // Every value of the turn, the shot and the level goes back to rest; the
     // per-player values of a game change only with a full reset below.

@@ -7,6 +7,7 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Field/PlayField.h"
+#include "Galvor/Records/GameStats.h"
 #include "Galvor/Rules/LogicMgr.h"
 
 namespace Tando {
@@ -39,6 +40,49 @@ void SyncIndex(DataSync& sync, int& field, int low, int high, const wchar_t* wha
     if (sync.GetReader() && (value < low || value > high))
         Refuse(what);
     field = value;
+}
+
+// Bounds on what a saved state may carry, past anything a real game
+// reaches, chosen so that the sums and products the rules make of them
+// (a peg's points times the pegs hit, a score plus a shot) stay in range.
+// Frames, ticks and other counters only step by small amounts.
+constexpr int MAX_COUNTER = 1 << 30;
+// A level's score, and the game's that it adds to.
+constexpr int MAX_SCORE = 1000000000;
+// One shot's points; tripled at most once.
+constexpr int MAX_SHOT_SCORE = 100000000;
+// A shot's zid points: times the pegs hit, within MAX_SHOT_SCORE * 10.
+constexpr int MAX_SHOT_ZID_POINTS = 1000000;
+// Pegs one shot hits, and the removal steps that follow it.
+constexpr int MAX_PEGS_HIT = 1000;
+// The largest score multiplier.
+constexpr int MAX_SCORE_MULT = 100;
+// The longest wait before the hit pegs go (after a shot that scored).
+constexpr int MAX_REMOVE_PEGS_PAUSE = 50;
+// Balls a player holds: the overlay's tube holds one record per ball.
+constexpr int MAX_BALLS = 1000;
+
+void SyncCounter(DataSync& sync, int& field, const wchar_t* what)
+{
+    SyncIndex(sync, field, -MAX_COUNTER, MAX_COUNTER, what);
+}
+
+bool Within(int value, int bound)
+{
+    return value >= -bound && value <= bound;
+}
+
+// A game's tallies, which the rules count on from.
+void CheckGameStats(const GameStats& stats)
+{
+    bool sound =
+        Within(stats.mShots, MAX_COUNTER) && Within(stats.mBestShot, MAX_SCORE) && Within(stats.mFeverScore, MAX_SCORE);
+    for (int n : stats.mFreeBalls)
+        sound = sound && Within(n, MAX_COUNTER);
+    for (int n : stats.mStyleShots)
+        sound = sound && Within(n, MAX_COUNTER);
+    if (!sound)
+        Refuse(L"game statistics");
 }
 
 } // namespace
@@ -80,8 +124,9 @@ void LogicMgr::SyncState(DataSync& sync)
     int state = mState;
     SyncIndex(sync, state, LOGICSTATE_NONE, LOGICSTATE_ZENSHOT, L"state");
     mState = static_cast<LogicState>(state);
-    sync.SyncLong(mStateFrame);
-    sync.SyncLong(mRemovePegsCountdown);
+    SyncCounter(sync, mStateFrame, L"state frame");
+    // A negative countdown would never reach its end, and the shot with it.
+    SyncIndex(sync, mRemovePegsCountdown, 0, MAX_REMOVE_PEGS_PAUSE, L"peg removal countdown");
 
     sync.SyncBoolBit(mHitGoalZid);
     sync.SyncBoolBit(mGotFreeBall);
@@ -118,58 +163,58 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.SyncBoolBit(mMagicHat);
         sync.EndBit();
         if (hasShown)
-            sync.SyncLong(mFeverTallyShown);
+            SyncIndex(sync, mFeverTallyShown, 0, MAX_SHOT_SCORE, L"fever tally");
         if (hasDelay)
-            sync.SyncLong(mFeverTallyDelay);
+            SyncCounter(sync, mFeverTallyDelay, L"fever tally delay");
         if (hasStart)
-            sync.SyncLong(mFeverStartFrame);
+            SyncCounter(sync, mFeverStartFrame, L"fever start");
     } else if (reading) {
         mFeverTallyShown = 0;
         mFeverTallyDelay = 0;
         mFeverStartFrame = 0;
     }
 
-    sync.SyncLong(mExtraPowerupPegs);
+    SyncIndex(sync, mExtraPowerupPegs, 0, MAX_PEGS_HIT, L"power-up pegs to place");
     sync.SyncFloat(mAimAngle);
-    sync.SyncLong(mShotScore);
-    sync.SyncLong(mShotZidPoints);
-    sync.SyncLong(mScoreMult);
-    sync.SyncLong(mTallyTextId);
+    SyncIndex(sync, mShotScore, -MAX_SHOT_SCORE, MAX_SHOT_SCORE, L"shot score");
+    SyncIndex(sync, mShotZidPoints, 0, MAX_SHOT_ZID_POINTS, L"shot zid points");
+    SyncIndex(sync, mScoreMult, 0, MAX_SCORE_MULT, L"score multiplier");
+    SyncCounter(sync, mTallyTextId, L"tally text");
     SyncIndex(sync, mCurPlayer, 0, 1, L"current player");
-    sync.SyncLong(mPegsHitCount);
+    SyncIndex(sync, mPegsHitCount, 0, MAX_PEGS_HIT, L"pegs hit");
     if (v <= 13)
         sync.SyncLong(dropped);
     if (reading && v <= 19)
         mNoTapThisTurn = true;
-    sync.SyncLong(mGoalZidCount);
-    sync.SyncLong(mBucketRadiusTarget);
+    SyncIndex(sync, mGoalZidCount, 0, MAX_PEGS_HIT, L"goal zid count");
+    SyncCounter(sync, mBucketRadiusTarget, L"bucket radius");
 
     if (v > 2) {
         sync.SyncLong(mShotRand1);
         sync.SyncLong(mShotRand2);
-        sync.SyncLong(mTurnTextId);
-        sync.SyncLong(mShotFrames);
+        SyncCounter(sync, mTurnTextId, L"turn text");
+        SyncCounter(sync, mShotFrames, L"shot frames");
     }
     if (v > 4)
-        sync.SyncLong(mGunLoadState);
+        SyncCounter(sync, mGunLoadState, L"launcher load");
     if (v > 7) {
-        sync.SyncLong(mCharacter[0]);
-        sync.SyncLong(mCharacter[1]);
+        SyncCounter(sync, mCharacter[0], L"character");
+        SyncCounter(sync, mCharacter[1], L"character");
     }
     if (v > 8) {
-        sync.SyncLong(mScoreTextId);
+        SyncCounter(sync, mScoreTextId, L"score text");
         if (v <= 12)
             sync.SyncLong(dropped);
     }
     if (v > 9) {
-        sync.SyncLong(mComputerSkill[0]);
-        sync.SyncLong(mComputerSkill[1]);
+        SyncCounter(sync, mComputerSkill[0], L"computer skill");
+        SyncCounter(sync, mComputerSkill[1], L"computer skill");
     }
     if (v > 10) {
-        sync.SyncLong(mFlipperStamp);
-        sync.SyncLong(mFlipperHold);
-        sync.SyncLong(mComputerTapFrame);
-        sync.SyncLong(mNudgeFrames);
+        SyncCounter(sync, mFlipperStamp, L"flipper stamp");
+        SyncCounter(sync, mFlipperHold, L"flipper hold");
+        SyncCounter(sync, mComputerTapFrame, L"computer tap");
+        SyncCounter(sync, mNudgeFrames, L"nudge frames");
         sync.SyncLong(mSlotResult[0]);
         if (v > 45)
             sync.SyncLong(mSlotResult[1]);
@@ -177,18 +222,18 @@ void LogicMgr::SyncState(DataSync& sync)
             mSlotResult[1] = -1;
     }
     if (v > 12) {
-        sync.SyncLong(mPendingRemoveSteps);
-        sync.SyncLong(mRemovedZidCount);
+        SyncIndex(sync, mPendingRemoveSteps, -MAX_PEGS_HIT, MAX_PEGS_HIT, L"removal steps");
+        SyncIndex(sync, mRemovedZidCount, -MAX_PEGS_HIT, MAX_PEGS_HIT, L"removed zid count");
     } else if (reading) {
         mPendingRemoveSteps = 0;
         mRemovedZidCount = 0;
     }
     if (v > 16)
-        sync.SyncLong(mSpareCountdown);
+        SyncCounter(sync, mSpareCountdown, L"spare countdown");
     else if (reading)
         mSpareCountdown = 0;
     if (v > 19)
-        sync.SyncLong(mTripleCounter);
+        SyncCounter(sync, mTripleCounter, L"tripler counter");
     else if (reading)
         mTripleCounter = 0;
     if (v > 22)
@@ -196,8 +241,8 @@ void LogicMgr::SyncState(DataSync& sync)
     else if (reading)
         mCornerText.clear();
     if (v > 29) {
-        sync.SyncLong(mFreeBallTextId);
-        sync.SyncLong(mFlipperZidHits);
+        SyncCounter(sync, mFreeBallTextId, L"free ball text");
+        SyncCounter(sync, mFlipperZidHits, L"flipper zid hits");
         DataSync_SyncSTLVectorImplSimple(sync, mZidHitLog, DataSyncFunc_SyncClass<ZidHitInfo>(), true);
     } else if (reading) {
         mFreeBallTextId = 0;
@@ -205,28 +250,28 @@ void LogicMgr::SyncState(DataSync& sync)
     }
     if (v > 84) {
         LightningOrb& orb = *mLightningOrb;
-        sync.SyncLong(orb.mState);
-        sync.SyncLong(orb.mBaseX);
+        SyncCounter(sync, orb.mState, L"lightning orb state");
+        SyncCounter(sync, orb.mBaseX, L"lightning orb");
         sync.SyncFloat(orb.mBaseY);
-        sync.SyncLong(orb.mX);
+        SyncCounter(sync, orb.mX, L"lightning orb");
         sync.SyncFloat(orb.mY);
         sync.SyncFloat(orb.mVelY);
         sync.SyncFloat(orb.mTopY);
         sync.SyncFloat(orb.mRestY);
-        sync.SyncLong(orb.mStateTicks);
-        sync.SyncLong(orb.mPulseTick);
-        sync.SyncLong(orb.mRingTick);
+        SyncCounter(sync, orb.mStateTicks, L"lightning orb ticks");
+        SyncCounter(sync, orb.mPulseTick, L"lightning orb ticks");
+        SyncCounter(sync, orb.mRingTick, L"lightning orb ticks");
         DataSync_SyncSTLVectorImplSimple(sync, orb.mRings, DataSyncFunc_SyncLong(), true);
         sync.SyncBoolBit(mZenFlag);
         sync.EndBit();
-        sync.SyncLong(mZenValue);
+        SyncCounter(sync, mZenValue, L"zen value");
     }
     if (v > 30)
-        sync.SyncLong(mMultStepCount);
+        SyncIndex(sync, mMultStepCount, 0, MAX_PEGS_HIT, L"goal pegs hit");
     else if (reading)
         mMultStepCount = 0;
     if (v > 35)
-        sync.SyncLong(mMaxStage);
+        SyncCounter(sync, mMaxStage, L"furthest stage");
     else if (reading)
         mMaxStage = 10;
     if (v > 39) {
@@ -241,10 +286,14 @@ void LogicMgr::SyncState(DataSync& sync)
         }
     }
     if (v > 41) {
-        sync.SyncLong(mLevelReplay);
+        SyncCounter(sync, mLevelReplay, L"level replay");
         mGameStats[0].SyncState(sync);
         if (mDuel)
             mGameStats[1].SyncState(sync);
+        if (reading) {
+            CheckGameStats(mGameStats[0]);
+            CheckGameStats(mGameStats[1]);
+        }
     }
     if (v > 42)
         sync.SyncShort(mPegsDownCount);
@@ -274,13 +323,13 @@ void LogicMgr::SyncState(DataSync& sync)
         mDunroShown = false;
     }
     if (v > 50) {
-        sync.SyncLong(mFireTouchX);
-        sync.SyncLong(mFireTouchY);
+        SyncCounter(sync, mFireTouchX, L"fire touch");
+        SyncCounter(sync, mFireTouchY, L"fire touch");
     }
     if (v > 54) {
         dropped = 0;
         sync.SyncLong(dropped);
-        sync.SyncLong(mFreeBallStreak);
+        SyncCounter(sync, mFreeBallStreak, L"free ball streak");
     } else if (reading) {
         mFreeBallStreak = 0;
     }
@@ -289,21 +338,21 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.SyncLong(dropped);
     }
     if (v > 58) {
-        sync.SyncLong(mLevelStartScore[0]);
-        sync.SyncLong(mLevelStartScore[1]);
+        SyncIndex(sync, mLevelStartScore[0], -MAX_SCORE, MAX_SCORE, L"level start score");
+        SyncIndex(sync, mLevelStartScore[1], -MAX_SCORE, MAX_SCORE, L"level start score");
     } else if (reading) {
         mLevelStartScore[0] = 0;
         mLevelStartScore[1] = 0;
     }
     if (v > 59) {
-        sync.SyncLong(mStyleTextId);
-        sync.SyncLong(mStyleScore);
+        SyncCounter(sync, mStyleTextId, L"style text");
+        SyncIndex(sync, mStyleScore, -MAX_SHOT_SCORE, MAX_SHOT_SCORE, L"style score");
     } else if (reading) {
         mStyleTextId = 0;
         mStyleScore = 0;
     }
     if (v > 61)
-        sync.SyncLong(mLastStyleFrame);
+        SyncCounter(sync, mLastStyleFrame, L"last style frame");
     else if (reading)
         mLastStyleFrame = -1000;
     if (v > 63) {
@@ -311,7 +360,7 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.EndBit();
     }
     if (v > 65)
-        sync.SyncLong(mDuelStyleRepeat);
+        SyncCounter(sync, mDuelStyleRepeat, L"duel style repeat");
     if (v > 84) {
         int goals = NUM_STYLESHOTS;
         sync.SyncLong(goals);
@@ -321,7 +370,7 @@ void LogicMgr::SyncState(DataSync& sync)
         // stays aligned.
         for (int i = 0; i < goals; ++i) {
             if (i < NUM_STYLESHOTS) {
-                sync.SyncLong(mStyleGoals[i]);
+                SyncCounter(sync, mStyleGoals[i], L"style goal");
             } else {
                 dropped = 0;
                 sync.SyncLong(dropped);
@@ -332,24 +381,28 @@ void LogicMgr::SyncState(DataSync& sync)
             DataSync_SyncSTLVectorImplSimple(sync, counts, DataSyncFunc_SyncLong(), true);
             if (counts.size() != static_cast<size_t>(NUM_STYLESHOTS))
                 Refuse(L"style shot counts");
+            for (int count : counts) {
+                if (!Within(count, MAX_COUNTER))
+                    Refuse(L"style shot count");
+            }
             mStyleShotCounts.swap(counts);
         } else {
             DataSync_SyncSTLVectorImplSimple(sync, mStyleShotCounts, DataSyncFunc_SyncLong(), true);
         }
-        sync.SyncLong(mStyleScoreTotal);
+        SyncIndex(sync, mStyleScoreTotal, -MAX_SCORE, MAX_SCORE, L"style score total");
     }
 
     DataSync_SyncSmartPtr<PhysObj>(sync, mScoreZid);
 
     const int powerCount = v > 84 ? 15 : (v > 2 ? 14 : 7);
     for (int p = 0; p < 2; ++p) {
-        sync.SyncLong(mScore[p]);
-        sync.SyncLong(mBalls[p]);
+        SyncIndex(sync, mScore[p], -MAX_SCORE, MAX_SCORE, L"score");
+        SyncIndex(sync, mBalls[p], 0, MAX_BALLS, L"ball count");
         sync.SyncString(mPlayerName[p]);
         SyncIndex(sync, mCharacterPower[p], POWERUP_NONE, NUM_POWERUPS - 1, L"character power");
         SyncIndex(sync, mGrantedPower[p], POWERUP_NONE, NUM_POWERUPS - 1, L"granted power");
         for (int t = 0; t < powerCount; ++t)
-            sync.SyncLong(mPowerTurns[t][p]);
+            SyncCounter(sync, mPowerTurns[t][p], L"power turns");
     }
 
     sync.SyncFloat(mLastZidPos.x);

@@ -1,8 +1,8 @@
 // A shared replay file as the replay list and the board read it: the header
 // and blocks, then every block loaded as a sync point with its input log. A
 // file may only be refused; what it holds is kept only when whole, and a
-// board that loaded a block must write itself out again and its emitters run
-// within the pools' bound.
+// board that loaded a block must write itself out again, a shot it holds end
+// within a bound and its emitters run within the pools' bound.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -47,6 +47,7 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
                 // Emitters read from a file hold no particle until they emit.
                 if (Emitter::GetParticlesInAll() != 0)
                     std::abort();
+                ZindleFuzz::RunShotToItsEnd(board);
                 board.GetSyncPoint();
             } else {
                 board.Clear(true);

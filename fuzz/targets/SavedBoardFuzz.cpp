@@ -2,7 +2,8 @@
 // alone, then the whole stream restored into a board. A stream may only be
 // refused (the load answers false and leaves an empty board); a restored
 // board must write itself out again, its emitters run within the pools'
-// bound, and nothing it names may outlive it.
+// bound, a shot it holds end within a bound, and nothing it names may
+// outlive it.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -38,6 +39,7 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
             if (Emitter::GetParticlesInAll() != 0)
                 std::abort();
             ZindleFuzz::RunEmitters(board.Objects());
+            ZindleFuzz::RunShotToItsEnd(board);
             DataSync sync;
             sync.StartWriteMemory(32);
             board.SyncState(sync);

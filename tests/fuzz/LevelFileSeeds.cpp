@@ -1,7 +1,8 @@
-// Seeds of the level-file fuzz target: small levels made with the object
+// Seeds of the level-file fuzz targets: small levels made with the object
 // factory's classes and written as the level files are, at the current
 // version in the level-file variant and at an older one in the other, with
-// an emitter among the objects.
+// an emitter among the objects for the reader (the board copy's target takes
+// them without: the direct copy leaves emitters to the stream).
 
 #include <list>
 
@@ -22,7 +23,7 @@ namespace {
 
 using FuzzSeeds::Bytes;
 
-std::vector<Bytes> LevelFileSeeds()
+std::vector<Bytes> LevelSeeds(bool withEmitter)
 {
     std::vector<Bytes> seeds;
     for (int version : {86, 40}) {
@@ -43,10 +44,12 @@ std::vector<Bytes> LevelFileSeeds()
         hole->SetPos(500.0f, 500.0f);
         hole->mExit = objects.front();
         objects.push_back(hole);
-        Tando::Emitter* emitter = new Tando::Emitter();
-        emitter->SetPos(200.0f, 100.0f);
-        emitter->mRateCurve = 2.0;
-        objects.push_back(emitter);
+        if (withEmitter) {
+            Tando::Emitter* emitter = new Tando::Emitter();
+            emitter->SetPos(200.0f, 100.0f);
+            emitter->mRateCurve = 2.0;
+            objects.push_back(emitter);
+        }
         const bool variant = version == 86;
         Tando::DataSync sync;
         Tando::DataWriter* writer = sync.StartWriteMemory(256);
@@ -65,6 +68,17 @@ std::vector<Bytes> LevelFileSeeds()
     return seeds;
 }
 
+std::vector<Bytes> LevelFileSeeds()
+{
+    return LevelSeeds(true);
+}
+
+std::vector<Bytes> LevelFileCopySeeds()
+{
+    return LevelSeeds(false);
+}
+
 FuzzSeeds::SeedRegistrar gLevelFileSeeds("LevelFile", LevelFileSeeds);
+FuzzSeeds::SeedRegistrar gLevelFileCopySeeds("LevelFileCopy", LevelFileCopySeeds);
 
 } // namespace

@@ -471,6 +471,27 @@ TEST_F(EmitterTest, DamagedRecordsAreRefused)
     }
 }
 
+TEST_F(EmitterTest, AFastForwardOutOfRangeIsClampedNotRefused)
+{
+    // The record reads, so the level, save or replay holding it still loads.
+    const struct {
+        int stored;
+        int read;
+    } cases[] = {{Emitter::MAX_FAST_FORWARD + 1, Emitter::MAX_FAST_FORWARD},
+                 {2147483647, Emitter::MAX_FAST_FORWARD},
+                 {-1, 0},
+                 {-2147483647 - 1, 0},
+                 {Emitter::MAX_FAST_FORWARD, Emitter::MAX_FAST_FORWARD}};
+    for (const auto& c : cases) {
+        SmartPtr<Emitter> written(new Emitter());
+        written->mFastForward = c.stored;
+        SmartPtr<Emitter> e(new Emitter());
+        ASSERT_NO_THROW(Read(*e, Write(*written))) << c.stored;
+        EXPECT_EQ(e->mFastForward, c.read) << c.stored;
+        EXPECT_EQ(e->mPendingFastForward, c.read) << c.stored;
+    }
+}
+
 TEST_F(EmitterTest, PropertyKeys)
 {
     SmartPtr<Emitter> e(new Emitter());

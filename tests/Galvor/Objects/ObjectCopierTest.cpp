@@ -150,6 +150,9 @@ void ExpectSameCopies(ObjList& objects, ObjList& twin)
         return;
     for (auto o = objects.begin(), t = twin.begin(); o != objects.end(); ++o, ++t)
         EXPECT_EQ(LeftOut(o->get()), LeftOut(t->get())) << "original " << (*t)->mId;
+    // A record carries fields as they were before writing brought them up to
+    // date: the originals' records show what each road changed.
+    EXPECT_EQ(WriteList(objects), WriteList(twin));
 }
 
 TEST(ObjectCopierLevels, CopiesAsTheStreamOnEveryBundleLevelAtItsStartAndAfterShots)
@@ -278,6 +281,26 @@ TEST(ObjectCopier, CopiesAsTheStreamWhatTheRecordNarrowsAndLeavesOut)
     EXPECT_EQ(copy[0]->mMover, copy[4]->mMover);
     EXPECT_EQ(copy[0]->mMover->mBaseMover, copy[1]->mMover);
     EXPECT_NE(copy[1]->mMover, objects.front()->mMover->mBaseMover);
+}
+
+TEST(ObjectCopier, BringsALinesFarEndUpToDateOnTheOriginalAsWritingDoes)
+{
+    // Ends whose far one is not exactly the near one plus the length in
+    // floats: writing moves the original's far end, so copying must too.
+    // The first far end is off across, the second down.
+    const float ends[][4] = {{103.7f, 200.0f, 375.6f, 260.0f}, {200.0f, 100.1f, 260.0f, 229.7f}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e[0]);
+        GetGameServices().RestartSortIds();
+        ObjList objects{SmartPtr<PhysObj>(new Line(e[0], e[1], e[2], e[3]))};
+        GetGameServices().RestartSortIds();
+        ObjList twin{SmartPtr<PhysObj>(new Line(e[0], e[1], e[2], e[3]))};
+        Line& line = static_cast<Line&>(*objects.front());
+        ASSERT_TRUE(line.mX1 + line.mDeltaX != line.mX2 || line.mY1 + line.mDeltaY != line.mY2);
+        ExpectSameCopies(objects, twin);
+        EXPECT_EQ(line.mX2, line.mX1 + line.mDeltaX);
+        EXPECT_EQ(line.mY2, line.mY1 + line.mDeltaY);
+    }
 }
 
 TEST(ObjectCopier, LeavesToTheStreamWhatItCannotCopy)

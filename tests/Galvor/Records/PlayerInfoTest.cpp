@@ -301,6 +301,26 @@ TEST_F(PlayerInfoTest, ValuesThatIndexTheAchievementsAreHeldToTheirTable)
     EXPECT_EQ(back.mBadgeCount, 13);
     EXPECT_EQ(back.mPacks[1].mMaxStage, 23);
     EXPECT_EQ(back.GetMaxLevel(), 0x7FFFFFFF);
+
+    // Stages behind a pack's start read as its start.
+    for (int stage : {-1, -2147483647 - 1}) {
+        p.mPacks[1].mMaxStage = stage;
+        p.mPacks[0].mMaxStage = stage;
+        PlayerInfo low;
+        ReadDetails(low, WriteDetails(p));
+        EXPECT_EQ(low.mPacks[1].mMaxStage, 0) << stage;
+        EXPECT_EQ(low.mPacks[0].mMaxStage, 0) << stage;
+    }
+
+    // The adventure's tallies, which finishing a level adds to.
+    p.mPacks[1].mAdventureScore = 0x7FFFFFFF;
+    p.mPacks[0].mAdventureNumRetries = 0x7FFFFFFF;
+    p.mPacks[1].mAdventureWinCount = -2147483647 - 1;
+    PlayerInfo held;
+    ReadDetails(held, WriteDetails(p));
+    EXPECT_EQ(held.mPacks[1].mAdventureScore, PlayerInfo::MAX_ADVENTURE_SCORE);
+    EXPECT_EQ(held.mPacks[0].mAdventureNumRetries, PlayerInfo::MAX_ADVENTURE_COUNT);
+    EXPECT_EQ(held.mPacks[1].mAdventureWinCount, -PlayerInfo::MAX_ADVENTURE_COUNT);
 }
 
 TEST_F(PlayerInfoTest, TheBitGroupOfAFreshProfile)
@@ -471,6 +491,13 @@ TEST_F(PlayerInfoTest, CharactersUnlockByStageEvenForHugeStagesFromAFile)
     p.mPacks[1].mMaxStage = 0x7FFFFFFF;
     EXPECT_TRUE(p.CheckCharacterUnlocked(GetCharacterForStage(10, 0)));
     EXPECT_FALSE(p.CheckCharacterUnlocked(99));
+    // A stage far behind the second pack's start walks none of its stages,
+    // rather than wrapping round to billions of them.
+    p.mPacks[0].mMaxStage = 0;
+    p.mPacks[1].mMaxStage = -2147483647 - 1;
+    EXPECT_FALSE(p.CheckCharacterUnlocked(99));
+    EXPECT_FALSE(p.CheckCharacterUnlocked(GetCharacterForStage(1, 1)) &&
+                 GetCharacterForStage(1, 1) != GetCharacterForStage(0, 0));
 }
 
 TEST_F(PlayerInfoTest, AllFourTrophiesAtOnceSaveOnceAndLeaveTheLastPicture)

@@ -428,6 +428,62 @@ TEST(LogicMgrSave, ValuesThatIndexTheRulesTablesAreRefused)
     }
 }
 
+TEST(LogicMgrSave, CountsAndScoresPastAnyGameAreRefused)
+{
+    // Each would overflow a sum or a product of the rules, ask for memory by
+    // the value, or keep a shot from ending.
+    struct Row {
+        const char* name;
+        std::function<void(LogicMgr&)> damage; // on the writer
+    };
+    const int big = 2147483600;
+    const Row rows[] = {
+        {"pegs hit near the int's end", [&](LogicMgr& l) { l.SetPegsHitCount(big); }},
+        {"pegs hit below zero", [](LogicMgr& l) { l.SetPegsHitCount(-1); }},
+        {"shot score near the int's end", [&](LogicMgr& l) { l.SetShotScore(big); }},
+        {"style score near the int's end", [&](LogicMgr& l) { l.SetStyleScore(big); }},
+        {"style score total at the int's start", [](LogicMgr& l) { l.SetStyleScoreTotal(-2147483647 - 1); }},
+        {"score near the int's end", [&](LogicMgr& l) { l.SetScore(1, big); }},
+        {"level start score near the int's end", [&](LogicMgr& l) { l.SetLevelStartScore(0, big); }},
+        {"state frame near the int's end", [&](LogicMgr& l) { l.SetStateFrame(big); }},
+        {"ball count 2147483647", [](LogicMgr& l) { l.SetBalls(0, 2147483647); }},
+        {"ball count below zero", [](LogicMgr& l) { l.SetBalls(0, -3); }},
+        {"removal countdown -1", [](LogicMgr& l) { l.SetRemovePegsCountdown(-1); }},
+        {"removal countdown past its longest pause", [](LogicMgr& l) { l.SetRemovePegsCountdown(51); }},
+        {"removal steps near the int's end", [&](LogicMgr& l) { l.SetPendingRemoveSteps(big); }},
+        {"power turns near the int's end", [&](LogicMgr& l) { l.SetPowerTurns(POWERUP_GUIDE, 1, big); }},
+        {"free-ball streak at the int's start", [](LogicMgr& l) { l.SetFreeBallStreak(-2147483647 - 1); }},
+        {"shots played near the int's end",
+         [&](LogicMgr& l) {
+             GameStats stats = l.PlayerStats(0);
+             stats.mShots = big;
+             l.SetPlayerStats(0, stats);
+         }},
+    };
+    for (const Row& r : rows) {
+        RulesBoard src;
+        r.damage(*src.mLogic);
+        ExpectRefused(WriteGame(src), r.name);
+    }
+
+    // The largest values a game may hold read back.
+    RulesBoard src;
+    LogicMgr& s = *src.mLogic;
+    s.SetPegsHitCount(1000);
+    s.SetShotScore(100000000);
+    s.SetScore(0, 1000000000);
+    s.SetBalls(0, 1000);
+    s.SetRemovePegsCountdown(50);
+    RulesBoard dst;
+    ObjectList objects;
+    ASSERT_NO_THROW(ReadGame(WriteGame(src), *dst.mLogic, objects));
+    EXPECT_EQ(dst.mLogic->PegsHitCount(), 1000);
+    EXPECT_EQ(dst.mLogic->ShotScore(), 100000000);
+    EXPECT_EQ(dst.mLogic->Score(0), 1000000000);
+    EXPECT_EQ(dst.mLogic->Balls(0), 1000);
+    EXPECT_EQ(dst.mLogic->RemovePegsCountdown(), 50);
+}
+
 // The offset of the style goals' count in a stream whose goals are
 // 1001, 1002, ...
 size_t GoalsOffset(const Bytes& bytes)

@@ -35,6 +35,18 @@ TEST(LogicMgr, NewRulesRestInTheirResetValues)
     EXPECT_GE(l.BallPosLog().capacity(), 60000u);
 }
 
+TEST(LogicMgr, RulesWithoutAFieldConstructAndClear)
+{
+    LogicMgr l(nullptr);
+    l.SetShotScore(500);
+    l.SetState(LOGICSTATE_SHOT);
+    for (bool full : {false, true}) {
+        l.Clear(full, false);
+        EXPECT_EQ(l.State(), LOGICSTATE_NONE);
+        EXPECT_EQ(l.ShotScore(), 0);
+    }
+}
+
 TEST(LogicMgr, ClearKeepsThePlayersOfTheGameUnlessFull)
 {
     RulesBoard rb;
