@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Galvor/Field/FieldOverlay.h"
+#include "TandoAppFramework/Base/TRect.h"
 
 namespace Tando {
 
