@@ -1,4 +1,5 @@
 #include "tools/bundle/LevelDesigns.h"
+#include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 
 #include <cmath>
@@ -108,42 +109,80 @@ std::vector<TandoVector2> RegularShape(float cx, float cy, float r, int n, float
     return points;
 }
 
+// Makes the level's goal pegs fixed: count pegs, taken in turn nearest to
+// each centre, so the goal pegs lie in clusters a good shot runs through
+// instead of scattered where the rules would draw them.
+void ClusterGoals(LevelKit* k, const std::vector<TandoVector2>& centres, int count)
+{
+    std::vector<PhysObj*> pegs;
+    for (SmartPtr<PhysObj>& obj : k->Objects())
+        if (obj->mZidInfo && obj->mType == PHYSOBJ_TYPE_ZIDBALL && !obj->mMover)
+            pegs.push_back(obj.get());
+    for (int n = 0; n < count && !pegs.empty(); ++n) {
+        const TandoVector2& c = centres[static_cast<size_t>(n) % centres.size()];
+        size_t best = 0;
+        float bestDistance = 1e9f;
+        for (size_t i = 0; i < pegs.size(); ++i) {
+            const TandoVector2 p = pegs[i]->GetCenter();
+            const float d = (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        pegs[best]->SetZidType(ZIDTYPE_GOAL);
+        pegs[best]->mZidInfo->mVariable = false;
+        pegs.erase(pegs.begin() + static_cast<long>(best));
+    }
+}
+
 // ---- base pack ------------------------------------------------------------------
 
-// Meadow: open rows of pegs, a first look at the board.
+// Meadow: fields of pegs close enough that a ball falls through many of
+// them, a first look at the board. The stage's later fields leave more room.
 void Meadow(LevelKit* k, int d)
 {
     switch (d) {
-    case 0: PegGrid(k, 90, 200, 560, 440, 52, 48); break;
+    case 0:
+        PegGrid(k, 90, 200, 560, 440, 52, 48);
+        ClusterGoals(k, {{MID_X, 330}}, 25);
+        break;
     case 1:
-        for (int i = 0; i < 6; ++i)
-            PegLine(k, 70, 190.0f + 55.0f * i, 580, 190.0f + 55.0f * i, 11 - (i % 2));
+        for (int i = 0; i < 8; ++i)
+            PegLine(k, 50, 185.0f + 40.0f * i, 600, 185.0f + 40.0f * i, 9 - (i % 2));
+        ClusterGoals(k, {{MID_X, 300}}, 25);
         break;
-    case 2: // a wide V and its echo
-        PegLine(k, 60, 180, 315, 460, 9);
-        PegLine(k, 590, 180, 335, 460, 9);
-        PegLine(k, 130, 180, 300, 370, 7);
-        PegLine(k, 520, 180, 350, 370, 7);
-        PegGrid(k, 245, 170, 405, 270, 40, 40);
-        PegLine(k, 60, 480, 220, 480, 5);
-        PegLine(k, 430, 480, 590, 480, 5);
+    case 2: // a wide V and its echo over a full field
+        PegLine(k, 50, 180, 300, 440, 8);
+        PegLine(k, 600, 180, 350, 440, 8);
+        PegGrid(k, 120, 180, 530, 330, 46, 38);
+        PegLine(k, 40, 480, 280, 480, 7);
+        PegLine(k, 370, 480, 610, 480, 7);
+        PegLine(k, 90, 400, 200, 400, 3);
+        PegLine(k, 450, 400, 560, 400, 3);
+        ClusterGoals(k, {{MID_X, 260}}, 25);
         break;
-    case 3: // a diamond of rows
-        for (int i = 0; i < 7; ++i) {
-            int n = 4 + (i < 4 ? i : 6 - i) * 2;
-            float y = 180.0f + 48.0f * i;
-            float w = (n - 1) * 40.0f;
+    case 3: // a diamond of rows between two crescents
+        for (int i = 0; i < 9; ++i) {
+            int n = 5 + (i < 5 ? i : 8 - i) * 2;
+            float y = 175.0f + 38.0f * i;
+            float w = (n - 1) * 34.0f;
             PegLine(k, MID_X - w / 2, y, MID_X + w / 2, y, n);
         }
-        PegArc(k, 120, 330, 60, 100, 260, 5);
-        PegArc(k, 530, 330, 60, 80, -80, 5);
+        PegArc(k, 95, 330, 60, 100, 260, 6);
+        PegArc(k, 555, 330, 60, 80, -80, 6);
+        ClusterGoals(k, {{MID_X, 330}}, 25);
         break;
     default: // a smiling field
-        PegRing(k, 200, 250, 60, 10);
-        PegRing(k, 450, 250, 60, 10);
-        PegArc(k, MID_X, 260, 200, 200, 340, 15);
-        PegArc(k, MID_X, 260, 250, 205, 335, 15);
-        PegLine(k, 290, 190, 360, 190, 3);
+        PegRing(k, 190, 250, 60, 12);
+        PegRing(k, 460, 250, 60, 12);
+        PegRing(k, 190, 250, 25, 5);
+        PegRing(k, 460, 250, 25, 5);
+        PegArc(k, MID_X, 260, 190, 200, 340, 16);
+        PegArc(k, MID_X, 260, 235, 203, 337, 18);
+        PegArc(k, MID_X, 260, 280, 206, 334, 20);
+        PegLine(k, 280, 190, 370, 190, 4);
+        ClusterGoals(k, {{190, 250}, {460, 250}}, 25);
         break;
     }
 }
