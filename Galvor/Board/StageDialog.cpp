@@ -244,8 +244,9 @@ void StageDialog::Draw(Graphics* g)
         DrawFramedPicture(&page, hint, Tando::Layout().STAGE_DIALOG_ICON_CLIP_Y + h, true,
                           Tando::Layout().STAGE_DIALOG_ICON_FRAME_H);
         const std::wstring text =
-            level == 0 ? Text(372, L"\nUse the ^64D8FD^WHEEL^oldclr^ to adjust your ^FFE078^AIM.^oldclr^\n\nPress "
-                                   L"^FC920A^FIRE^oldclr^ to shoot the ball.")
+            level == 0 ? Text(372, L"\nPress on the board to ^FFE078^AIM^oldclr^; drag to refine it.\n\nPress "
+                                   L"^FC920A^FIRE^oldclr^ to shoot the ball.\n\nAfter an instant replay the "
+                                   L"^64D8FD^DIAL^oldclr^ beside the board fine-tunes your aim.")
                        : Text(373, L"^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE TAP^oldclr^ the screen to "
                                    L"^FFE078^ZOOM IN!^oldclr^");
         write(TRect<int>(textRect.mX, textRect.mY + h, textRect.mWidth, textRect.mHeight), text);

@@ -31,9 +31,11 @@ struct PanelText {
 
 // The panel texts of the picture pages 1 to 8; page 5's are the game modes.
 const PanelText PANEL_TEXTS[8][4] = {
-    {{174, L"\nTouch the fire button to fire the ball. The ball will head right to where you last aimed."},
+    {{174, L"\nPress anywhere on the board to aim: the launcher turns to where you press, and dragging refines it. "
+           L"Press the FIRE button to shoot the ball."},
      {173, L"Touch the fast forward button to speed up time. This is helpful when waiting for moving objects."},
-     {622, L"You can also aim using the new scroll wheel on the side of the screen."},
+     {622, L"After an instant replay, and when you continue a saved game, a dial takes the place of the tube beside "
+           L"the board: drag it up or down to fine-tune your aim."},
      {175, L"Need more control?  Double-tap the screen to enable Zindle Zoom for precision aiming."}},
     {{177, L"\nPegs can be both round and rectangular."},
      {178, L"Orange pegs are worth 10x the value of blue pegs. Clear all of the orange pegs on a level to beat the "

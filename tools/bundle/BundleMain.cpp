@@ -1,22 +1,28 @@
 // zindle-bundle BUNDLE_FOLDER [CONTACT_SHEET.png]
 // zindle-bundle --check BUNDLE_FOLDER STAGE... ("hidden" for the hidden levels)
+// zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER
 //
 // Makes the game's content bundle in BUNDLE_FOLDER and, when asked, a contact
 // sheet of every picture in it, with review sheets of the levels and the
 // characters beside it. The check mode fires a fan of shots at each level of
 // the given stages of a made bundle and fails when a level cannot be played
-// whole. A build tool: its messages go to the console.
+// whole. The play mode plays every level to its end with the game's own
+// shot search, writes the table of wins and its plot into OUT_FOLDER, and
+// fails when a level is not won often enough. A build tool: its messages go
+// to the console.
 
 #include "tools/bundle/BundleBuilder.h"
 #include "tools/bundle/CataloguePlan.h"
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/GameContent.h"
 #include "tools/bundle/LevelDesigns.h"
+#include "tools/bundle/PlayThrough.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -88,15 +94,93 @@ int Check(int argc, char** argv)
     return failed == 0 ? 0 : 1;
 }
 
+// One level's games, one line each on stdout: the child of --play. The
+// player's files go to a folder of its own that goes with it.
+int PlayOneLevel(const std::string& bundleDir, const std::string& file)
+{
+    const ZindleBundle::LevelEntry* entry = nullptr;
+    for (const ZindleBundle::LevelEntry& e : ZindleBundle::LevelEntries())
+        if (e.mFile == file)
+            entry = &e;
+    if (!entry) {
+        std::fprintf(stderr, "zindle-bundle: no level %s\n", file.c_str());
+        return 2;
+    }
+    char home[] = "/tmp/zindle-play-XXXXXX";
+    if (!mkdtemp(home)) {
+        std::fprintf(stderr, "zindle-bundle: no scratch folder\n");
+        return 1;
+    }
+    setenv("XDG_DATA_HOME", home, 1);
+    setenv("XDG_CONFIG_HOME", home, 1);
+    std::vector<unsigned> seeds;
+    for (int i = 0; i < ZindleBundle::PLAY_SEEDS; ++i)
+        seeds.push_back(ZindleBundle::PlaySeed(i));
+    std::vector<ZindleBundle::PlayedGame> games;
+    std::string error;
+    const bool played = ZindleBundle::PlayLevel(bundleDir, *entry, seeds, &games, &error);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    if (!played) {
+        // The parent reads stdout alone.
+        std::printf("zindle-bundle: %s\n", error.c_str());
+        return 1;
+    }
+    std::fputs(ZindleBundle::FormatGames(games).c_str(), stdout);
+    return 0;
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::string* error)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out.flush()) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+int Play(const std::string& bundleDir, const std::string& outDir)
+{
+    std::vector<ZindleBundle::LevelPlays> plays;
+    std::string error;
+    std::error_code made;
+    std::filesystem::create_directories(outDir, made);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", made).string();
+    if (self.empty() || !ZindleBundle::PlayAllLevels(self, bundleDir, &plays, &error)) {
+        std::fprintf(stderr, "zindle-bundle: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string table = ZindleBundle::PlayTable(plays);
+    const std::filesystem::path out(outDir);
+    if (!WriteText((out / "playthrough.txt").string(), table, &error) ||
+        !WriteText((out / "playthrough.csv").string(), ZindleBundle::PlayCsv(plays), &error) ||
+        !ZindleBundle::WritePlayPlot(plays, (out / "playthrough.png").string(), &error)) {
+        std::fprintf(stderr, "zindle-bundle: %s\n", error.c_str());
+        return 1;
+    }
+    std::fputs(table.c_str(), stdout);
+    const std::vector<std::string> verdicts = ZindleBundle::JudgePlays(plays);
+    for (const std::string& verdict : verdicts)
+        std::printf("FAILED: %s\n", verdict.c_str());
+    return verdicts.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
         return Check(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--play-level") == 0)
+        return PlayOneLevel(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--play") == 0)
+        return Play(argv[2], argv[3]);
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: zindle-bundle BUNDLE_FOLDER [CONTACT_SHEET.png]\n"
-                             "       zindle-bundle --check BUNDLE_FOLDER STAGE...\n");
+                             "       zindle-bundle --check BUNDLE_FOLDER STAGE...\n"
+                             "       zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER\n");
         return 2;
     }
     std::string outDir = argv[1];

@@ -116,7 +116,7 @@ struct Intro {
 };
 
 const Intro INTROS[] = {
-    {0, 1, "Touch the board to aim, then tap the launcher to fire.", "How to Play"},
+    {0, 1, "Press on the board to aim; drag to refine it. Press FIRE to shoot.", "How to Play"},
     {0, 2, "Clear all the orange pegs to win the level. Blue pegs score points too.", "Orange Pegs"},
     {0, 3, "Hit a green peg to use Torvek's power: a longer aiming guide.", "Powers"},
     {1, 1, "Curved bricks count as pegs. Light them all!", "Bricks"},

@@ -1,4 +1,5 @@
 #include "tools/bundle/LevelDesigns.h"
+#include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 
 #include <cmath>
@@ -70,6 +71,30 @@ void PegGrid(LevelKit* k, float left, float top, float right, float bottom, floa
     }
 }
 
+// Staggered rows of pegs filling a box as PegGrid does, leaving out the
+// places the launcher's start needs clear and those where a zid already
+// stands, so a field can be laid over a figure.
+void PegFill(LevelKit* k, float left, float top, float right, float bottom, float dx, float dy)
+{
+    const float launcherClear = 116.0f, apart = 2.0f * PEG_RADIUS + 16.0f;
+    std::vector<PhysObj*> earlier;
+    for (SmartPtr<PhysObj>& obj : k->Objects())
+        if (obj->mZidInfo)
+            earlier.push_back(obj.get());
+    int row = 0;
+    for (float y = top; y <= bottom + 0.1f; y += dy, ++row) {
+        float shift = (row % 2) ? dx / 2.0f : 0.0f;
+        for (float x = left + shift; x <= right + 0.1f; x += dx) {
+            bool free = std::hypot(x - LAUNCHER_X, y - LAUNCHER_Y) >= launcherClear;
+            for (PhysObj* obj : earlier)
+                free = free && (x < obj->mLeft - apart + PEG_RADIUS || x > obj->mRight + apart - PEG_RADIUS ||
+                                y < obj->mTop - apart + PEG_RADIUS || y > obj->mBottom + apart - PEG_RADIUS);
+            if (free)
+                k->Peg(x, y);
+        }
+    }
+}
+
 // A ring of n pegs riding circular movers round (cx, cy); with a base the
 // ring's movers ride it. Negative time turns the ring the other way.
 void SpinningRing(LevelKit* k, float cx, float cy, int r, int n, int time, Mover* base = nullptr)
@@ -108,48 +133,135 @@ std::vector<TandoVector2> RegularShape(float cx, float cy, float r, int n, float
     return points;
 }
 
+// Makes the level's goal pegs fixed: count pegs, taken in turn nearest to
+// each centre, so the goal pegs lie in clusters a good shot runs through
+// instead of scattered where the rules would draw them.
+void ClusterGoals(LevelKit* k, const std::vector<TandoVector2>& centres, int count)
+{
+    std::vector<PhysObj*> pegs;
+    for (SmartPtr<PhysObj>& obj : k->Objects())
+        if (obj->mZidInfo && obj->mType == PHYSOBJ_TYPE_ZIDBALL && !obj->mMover)
+            pegs.push_back(obj.get());
+    for (int n = 0; n < count && !pegs.empty(); ++n) {
+        const TandoVector2& c = centres[static_cast<size_t>(n) % centres.size()];
+        size_t best = 0;
+        float bestDistance = 1e9f;
+        for (size_t i = 0; i < pegs.size(); ++i) {
+            const TandoVector2 p = pegs[i]->GetCenter();
+            const float d = (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        pegs[best]->SetZidType(ZIDTYPE_GOAL);
+        pegs[best]->mZidInfo->mVariable = false;
+        pegs.erase(pegs.begin() + static_cast<long>(best));
+    }
+}
+
+// Makes count of the level's zids goal pegs in clusters round the places
+// where they stand thickest (moving ones and bricks too, where they stand
+// when the level starts), so a good shot clears several; each further
+// cluster's centre keeps apart from the earlier ones. Balls arrive from the
+// top: of equally thick places the higher one wins.
+void DenseGoals(LevelKit* k, int count, int clusters = 1)
+{
+    const float reach = 70.0f, apart = 200.0f;
+    std::vector<TandoVector2> places;
+    for (SmartPtr<PhysObj>& obj : k->Objects())
+        if (obj->mZidInfo)
+            places.push_back(obj->GetCenter());
+    auto distance2 = [](const TandoVector2& a, const TandoVector2& b) {
+        return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+    };
+    std::vector<TandoVector2> centres;
+    while (static_cast<int>(centres.size()) < clusters) {
+        int bestCount = -1;
+        TandoVector2 best;
+        for (const TandoVector2& p : places) {
+            bool far = true;
+            for (const TandoVector2& c : centres)
+                far = far && distance2(p, c) >= apart * apart;
+            if (!far)
+                continue;
+            int near = 0;
+            for (const TandoVector2& q : places)
+                near += distance2(p, q) < reach * reach ? 1 : 0;
+            if (near > bestCount || (near == bestCount && p.y < best.y)) {
+                bestCount = near;
+                best = p;
+            }
+        }
+        if (bestCount < 0)
+            break;
+        centres.push_back(best);
+    }
+    std::vector<PhysObj*> zids;
+    for (SmartPtr<PhysObj>& obj : k->Objects())
+        if (obj->mZidInfo)
+            zids.push_back(obj.get());
+    for (int n = 0; n < count && !zids.empty() && !centres.empty(); ++n) {
+        const TandoVector2& c = centres[static_cast<size_t>(n) % centres.size()];
+        size_t best = 0;
+        for (size_t i = 1; i < zids.size(); ++i)
+            if (distance2(zids[i]->GetCenter(), c) < distance2(zids[best]->GetCenter(), c))
+                best = i;
+        zids[best]->SetZidType(ZIDTYPE_GOAL);
+        zids[best]->mZidInfo->mVariable = false;
+        zids.erase(zids.begin() + static_cast<long>(best));
+    }
+}
+
 // ---- base pack ------------------------------------------------------------------
 
-// Meadow: open rows of pegs, a first look at the board.
+// Meadow: fields of pegs packed so tight that a falling ball meets every
+// row, the goal pegs together near the top where a shot starts its fall.
 void Meadow(LevelKit* k, int d)
 {
     switch (d) {
-    case 0: PegGrid(k, 90, 200, 560, 440, 52, 48); break;
-    case 1:
-        for (int i = 0; i < 6; ++i)
-            PegLine(k, 70, 190.0f + 55.0f * i, 580, 190.0f + 55.0f * i, 11 - (i % 2));
+    case 0:
+        PegGrid(k, 150, 180, 500, 460, 40, 32);
+        ClusterGoals(k, {{MID_X, 250}}, 25);
         break;
-    case 2: // a wide V and its echo
-        PegLine(k, 60, 180, 315, 460, 9);
-        PegLine(k, 590, 180, 335, 460, 9);
-        PegLine(k, 130, 180, 300, 370, 7);
-        PegLine(k, 520, 180, 350, 370, 7);
-        PegGrid(k, 245, 170, 405, 270, 40, 40);
-        PegLine(k, 60, 480, 220, 480, 5);
-        PegLine(k, 430, 480, 590, 480, 5);
+    case 1: // wide rows, one peg fewer every other row
+        for (int i = 0; i < 9; ++i)
+            PegLine(k, 90.0f + 20.0f * (i % 2), 185.0f + 32.0f * i, 560.0f - 20.0f * (i % 2), 185.0f + 32.0f * i,
+                    12 - (i % 2));
+        ClusterGoals(k, {{MID_X, 240}}, 25);
         break;
-    case 3: // a diamond of rows
-        for (int i = 0; i < 7; ++i) {
-            int n = 4 + (i < 4 ? i : 6 - i) * 2;
-            float y = 180.0f + 48.0f * i;
-            float w = (n - 1) * 40.0f;
+    case 2: // a wide V and its echo over a full field
+        PegLine(k, 50, 180, 300, 440, 8);
+        PegLine(k, 600, 180, 350, 440, 8);
+        PegFill(k, 125, 190, 525, 350, 40, 32);
+        PegLine(k, 40, 480, 280, 480, 7);
+        PegLine(k, 370, 480, 610, 480, 7);
+        ClusterGoals(k, {{MID_X, 250}}, 25);
+        break;
+    case 3: // a diamond of rows between two crescents
+        for (int i = 0; i < 11; ++i) {
+            int n = 5 + (i < 6 ? i : 10 - i) * 2;
+            float y = 165.0f + 32.0f * i;
+            float w = (n - 1) * 34.0f;
             PegLine(k, MID_X - w / 2, y, MID_X + w / 2, y, n);
         }
-        PegArc(k, 120, 330, 60, 100, 260, 5);
-        PegArc(k, 530, 330, 60, 80, -80, 5);
+        PegArc(k, 80, 330, 55, 100, 260, 6);
+        PegArc(k, 570, 330, 55, 80, -80, 6);
+        ClusterGoals(k, {{MID_X, 270}}, 25);
         break;
     default: // a smiling field
-        PegRing(k, 200, 250, 60, 10);
-        PegRing(k, 450, 250, 60, 10);
-        PegArc(k, MID_X, 260, 200, 200, 340, 15);
-        PegArc(k, MID_X, 260, 250, 205, 335, 15);
-        PegLine(k, 290, 190, 360, 190, 3);
+        PegGrid(k, 110, 190, 230, 290, 40, 32);
+        PegGrid(k, 420, 190, 540, 290, 40, 32);
+        PegGrid(k, 265, 180, 385, 340, 40, 32);
+        PegArc(k, MID_X, 260, 180, 200, 340, 16);
+        PegArc(k, MID_X, 260, 228, 205, 335, 20);
+        ClusterGoals(k, {{MID_X, 250}}, 25);
         break;
     }
 }
 
 // Arches: rainbows of curved bricks with pegs under them.
-void Arches(LevelKit* k, int d)
+void ArchesLayout(LevelKit* k, int d)
 {
     struct Plan {
         int mCount;
@@ -179,13 +291,20 @@ void Arches(LevelKit* k, int d)
         PegLine(k, 590, sideTop, 590, sideTop + 240.0f, 6);
     }
     PegLine(k, 70, 490, 580, 490, 12);
-    PegLine(k, 120, 170, 530, 170, 10);
+    // A thick band over the arches, where the goal pegs gather.
+    PegFill(k, 120, 128, 530, 192, 40, 32);
     if (d == 4)
         PegArc(k, MID_X, 190, 120, 200, 340, 8);
 }
 
+void Arches(LevelKit* k, int d)
+{
+    ArchesLayout(k, d);
+    DenseGoals(k, 25);
+}
+
 // Spiral: pegs winding out from the middle.
-void Spiral(LevelKit* k, int d)
+void SpiralLayout(LevelKit* k, int d)
 {
     int arms = 1 + d % 3;
     float turns = 1.2f + 0.15f * d;
@@ -212,10 +331,18 @@ void Spiral(LevelKit* k, int d)
     }
     PegLine(k, 40, 180, 40, 470, 7);
     PegLine(k, 610, 180, 610, 470, 7);
+    // A thick band over the spiral, where the goal pegs gather.
+    PegFill(k, 145, 110, 505, 142, 40, 32);
+}
+
+void Spiral(LevelKit* k, int d)
+{
+    SpiralLayout(k, d);
+    DenseGoals(k, 25);
 }
 
 // Orbit: rings of pegs turning round fixed centres.
-void Orbit(LevelKit* k, int d)
+void OrbitLayout(LevelKit* k, int d)
 {
     int time = 900 - 100 * d;
     if (d == 2) {
@@ -259,8 +386,17 @@ void Orbit(LevelKit* k, int d)
         PegGrid(k, 60, 190, 180, 260, 40, 35);
 }
 
+void Orbit(LevelKit* k, int d)
+{
+    OrbitLayout(k, d);
+    // A thick band of fixed pegs over the rings, clear of where they turn.
+    const float bottom = d == 4 ? 150.0f : 174.0f;
+    PegFill(k, 185, bottom - 64.0f, 465, bottom, 40, 32);
+    DenseGoals(k, 25, d == 2 ? 2 : 1);
+}
+
 // Pendulum: strings of pegs swinging together below fixed pivots.
-void Pendulum(LevelKit* k, int d)
+void PendulumLayout(LevelKit* k, int d)
 {
     int pendulums = 3 + d / 2;
     const float swing = Rad(40.0f + 5.0f * d);
@@ -289,16 +425,12 @@ void Pendulum(LevelKit* k, int d)
     }
     if (d == 1) {
         // A bowl under the swings.
-        PegLine(k, 70, 395, 580, 395, 11);
+        PegGrid(k, 170, 350, 480, 446, 40, 32);
         PegArc(k, MID_X, 130, 370, 238, 302, 15);
     } else if (d == 3) {
-        PegLine(k, 70, 360, 580, 360, 11);
-        PegLine(k, 100, 425, 550, 425, 10);
-        PegLine(k, 70, 490, 580, 490, 11);
+        PegGrid(k, 70, 340, 580, 468, 42, 32);
     } else {
-        PegLine(k, 90, 380, 560, 380, 10);
-        PegLine(k, 60, 450, 590, 450, 12);
-        PegLine(k, 120, 500, 530, 500, 9);
+        PegGrid(k, 90, 340, 560, 468, 40, 32);
     }
     if (d >= 2)
         for (int i = 0; i < pendulums - 1; ++i) {
@@ -310,6 +442,12 @@ void Pendulum(LevelKit* k, int d)
         k->Wall(14, 330, 50, 360);
         k->Wall(636, 330, 600, 360);
     }
+}
+
+void Pendulum(LevelKit* k, int d)
+{
+    PendulumLayout(k, d);
+    DenseGoals(k, 25, d == 2 || d == 4 ? 2 : 1);
 }
 
 // A bunch of three flowers whose stems meet low in the middle, tied there.
@@ -335,7 +473,7 @@ void Bouquet(LevelKit* k)
 }
 
 // Garden: flowers of petal bricks round peg centres.
-void Garden(LevelKit* k, int d)
+void GardenLayout(LevelKit* k, int d)
 {
     struct Flower {
         float x, y, r;
@@ -370,10 +508,16 @@ void Garden(LevelKit* k, int d)
     }
 }
 
+void Garden(LevelKit* k, int d)
+{
+    GardenLayout(k, d);
+    DenseGoals(k, 25);
+}
+
 // Tide: waves of bricks; later waves roll sideways. Each level has its own
 // swell (height) and the waves' own place along their cycle; past the first,
 // the peg rows ride the waves too.
-void Tide(LevelKit* k, int d)
+void TideLayout(LevelKit* k, int d)
 {
     static const float SWELL[5] = {18.0f, 24.0f, 28.0f, 21.0f, 26.0f};
     static const float CYCLE[5] = {0.0f, 120.0f, 240.0f, 60.0f, 180.0f};
@@ -407,9 +551,15 @@ void Tide(LevelKit* k, int d)
     PegLine(k, 40, 160, 610, 160, 12);
 }
 
+void Tide(LevelKit* k, int d)
+{
+    TideLayout(k, d);
+    DenseGoals(k, 25, 2);
+}
+
 // Gates: solid stones that are not pegs, with pegs in the gaps, and holes
 // that pass the ball on.
-void Gates(LevelKit* k, int d)
+void GatesLayout(LevelKit* k, int d)
 {
     int stones = 3 + d / 2;
     // Where each stone stands: zigzag, or (level 2) the middle one raised
@@ -457,11 +607,18 @@ void Gates(LevelKit* k, int d)
         k->Wall(14, 400, 52, 440);
         k->Wall(636, 400, 598, 440);
     }
-    PegLine(k, 110, 160, 540, 160, 9);
+    // A thick band over the stones, where the goal pegs gather.
+    PegFill(k, 110, 120, 540, 152, 40, 32);
+}
+
+void Gates(LevelKit* k, int d)
+{
+    GatesLayout(k, d);
+    DenseGoals(k, 25, d == 1 ? 2 : 1);
 }
 
 // Clockwork: bars turning in place, and rings riding wheels.
-void Clockwork(LevelKit* k, int d)
+void ClockworkLayout(LevelKit* k, int d)
 {
     // The corners' peg rings: count, radius and where the first peg sits.
     static const int CORNER_PEGS[5] = {8, 10, 6, 6, 8};
@@ -505,12 +662,18 @@ void Clockwork(LevelKit* k, int d)
     }
     if (d >= 2)
         PegLine(k, 230, 505, 420, 505, 5);
-    if (d == 3)
-        PegLine(k, 230, 165, 420, 165, 5);
+    // A thick band over the works, where the goal pegs gather.
+    PegFill(k, 150, 90, 500, 154, 40, 32);
+}
+
+void Clockwork(LevelKit* k, int d)
+{
+    ClockworkLayout(k, d);
+    DenseGoals(k, 25);
 }
 
 // Fortress: walls of blocks with gates in them.
-void Fortress(LevelKit* k, int d)
+void FortressLayout(LevelKit* k, int d)
 {
     float top = 200.0f;
     if (d == 0) {
@@ -594,21 +757,25 @@ void Fortress(LevelKit* k, int d)
     }
 }
 
+void Fortress(LevelKit* k, int d)
+{
+    FortressLayout(k, d);
+    DenseGoals(k, 25);
+}
+
 // Finale: a clock face of rings, spokes and walls; each level its own face.
-void Finale(LevelKit* k, int d)
+void FinaleLayout(LevelKit* k, int d)
 {
     struct FinaleFace {
         float mCy, mArcRadius, mArcStart, mArcStep;
         int mArcBricks, mRingRadius, mRingPegs;
         float mLowRadius;
         int mLowPegs;
-        float mSideX;
-        int mSidePegs;
     };
     static const FinaleFace FACES[5] = {
-        {320, 170, 10, 20, 9, 95, 10, 185, 8, 50, 7}, {320, 160, 0, 24, 8, 100, 12, 190, 9, 42, 8},
-        {328, 168, 20, 18, 8, 90, 9, 175, 9, 55, 6},  {330, 165, 0, 20, 10, 105, 14, 172, 10, 50, 7},
-        {335, 150, 15, 25, 7, 85, 10, 165, 8, 60, 6},
+        {320, 170, 10, 20, 9, 95, 10, 185, 8}, {320, 160, 0, 24, 8, 100, 12, 190, 9},
+        {328, 168, 20, 18, 8, 90, 9, 175, 9},  {330, 165, 0, 20, 10, 105, 14, 172, 10},
+        {335, 150, 15, 25, 7, 85, 10, 165, 8},
     };
     const FinaleFace& f = FACES[d];
     BrickArc(k, MID_X, f.mCy, f.mArcRadius, f.mArcStart, f.mArcStep, f.mArcBricks);
@@ -616,12 +783,19 @@ void Finale(LevelKit* k, int d)
     Mover* hub = HubMover(k, 5, 50, 1200, MID_X, f.mCy, 30);
     SpinningRing(k, MID_X, f.mCy, 40, 5, -350, hub);
     PegArc(k, MID_X, f.mCy, f.mLowRadius, 215, 325, f.mLowPegs);
-    PegLine(k, f.mSideX, 180, f.mSideX, 470, f.mSidePegs);
-    PegLine(k, BOARD_WIDTH - f.mSideX, 180, BOARD_WIDTH - f.mSideX, 470, f.mSidePegs);
+    // Thick fields down both sides, where the goal pegs gather.
+    PegGrid(k, 35, 180, 115, 440, 40, 32);
+    PegGrid(k, 535, 180, 615, 440, 40, 32);
     if (d >= 2) {
         k->Polygon(RegularShape(100, 480, 22, 3, 90));
         k->Polygon(RegularShape(550, 480, 22, 3, 90));
     }
+}
+
+void Finale(LevelKit* k, int d)
+{
+    FinaleLayout(k, d);
+    DenseGoals(k, 25, 2);
 }
 
 // ---- Quorls pack ------------------------------------------------------------------

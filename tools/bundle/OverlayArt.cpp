@@ -124,7 +124,7 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"TINYACEDRIBBON", {Piece::RIBBON, 24, 32, 0xFFD84A, 0, ""}},
         {"TINYBLUERIBBON", {Piece::RIBBON, 24, 32, 0x3C8CFF, 0, ""}},
         {"YINYANG", {Piece::YINYANG, 48, 48, 0xFFFFFF, 0, ""}},
-        {"DLG_INSTRUCTIONS", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 0, "Aim, then tap to fire"}},
+        {"DLG_INSTRUCTIONS", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 0, "Aim, then press FIRE"}},
         {"DLG_INSTRUCTIONS2", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 1, "Hit every orange peg"}},
         {"DLG_INSTRUCTIONS3", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 2, "Catch the ball: free ball"}},
         {"DLG_INSTRUCTIONS4", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 3, "Green pegs give powers"}},

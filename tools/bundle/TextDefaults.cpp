@@ -131,6 +131,9 @@ const std::vector<TextDefault>& TextDefaults()
         {168, "You have ^FF8800^%d ORANGE %S^oldclr^ to go!\nClear all of the ^FF8800^orange pegs^oldclr^ to win!"},
         {169, "+%S"},
         {170, "+%S"},
+        // The help's controls page, as the controls work here.
+        {174, "\nPress anywhere on the board to aim: the launcher turns to where you press, and dragging refines "
+              "it. Press the FIRE button to shoot the ball."},
         {210, "How to Play"},
         {212, "OK"},
         {213, "Next"},
@@ -226,8 +229,9 @@ const std::vector<TextDefault>& TextDefaults()
         {369, "Zindle Wisdom"},
         {370, "Ok"},
         {371, "Next"},
-        {372, "\nUse the ^64D8FD^WHEEL^oldclr^ to adjust your ^FFE078^AIM.^oldclr^\n\nPress ^FC920A^FIRE^oldclr^ to "
-              "shoot the ball."},
+        {372, "\nPress on the board to ^FFE078^AIM^oldclr^; drag to refine it.\n\nPress ^FC920A^FIRE^oldclr^ to "
+              "shoot the ball.\n\nAfter an instant replay the ^64D8FD^DIAL^oldclr^ beside the board fine-tunes "
+              "your aim."},
         {373, "^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE TAP^oldclr^ the screen to ^FFE078^ZOOM IN!^oldclr^"},
         {375, "Ok"},
         {376, "Continue"},
@@ -399,6 +403,8 @@ const std::vector<TextDefault>& TextDefaults()
         {606, " style points.\n\n"},
         {607, "You didn't clear all of the orange pegs on the level.\n\n"},
         {621, "Back"},
+        {622, "After an instant replay, and when you continue a saved game, a dial takes the place of the tube "
+              "beside the board: drag it up or down to fine-tune your aim."},
         {698, "\nStyle Shot Points\n"},
         {699, "\nUnique Style Shots\n%d"},
         {700, "Challenge"},

@@ -130,17 +130,17 @@ TEST_F(AutoplayDriverTest, PlaysTheLevelToItsEndWithTheSameShotsFromTheSeed)
     ASSERT_TRUE(play.ended) << "the level did not end";
     // The game the seed has always played: shots, outcome, and the rules'
     // state and the bucket's place as each shot left.
-    EXPECT_EQ(play.score, 71680);
-    EXPECT_EQ(play.shots, 11);
-    EXPECT_EQ(play.goalsLeft, 5);
+    EXPECT_EQ(play.score, 41710);
+    EXPECT_EQ(play.shots, 12);
+    EXPECT_EQ(play.goalsLeft, 1);
     const std::vector<uint64_t> kShotStates = {
-        0xee8966b5721f9cf7ull, 0x9c4817de38a10009ull, 0xe3f2bddb2b96e8e7ull, 0x02723b2ee8f4cc2full,
-        0x560ece0c0ada40ccull, 0xb9de357fad2bddd7ull, 0x1212ef63fe1a3946ull, 0x3cd7b44ee5a6be24ull,
-        0x591601152b05d1acull, 0x2410e9a265e11e8eull, 0xa7b5ba6e6a4da6c0ull,
+        0x921485d30548b186ull, 0x7ba689ed7c97f627ull, 0xf0f7c78b8789f8c7ull, 0xe57a14e8aa881b85ull,
+        0x1954ceccb4459901ull, 0xabae8c309ad4e8a3ull, 0x484851b0b5f0135aull, 0x66b4a43c8d54b4b7ull,
+        0x68f5c66cb9fbb291ull, 0xdf430b10bbc016beull, 0x5f9a23905aa6f6d2ull, 0x145430d1d5df5c5cull,
     };
     const std::vector<float> kBucketAtShot = {
-        66.2662964f, 570.792603f, 574.99939f,  501.273834f, 77.7253265f, 273.990417f,
-        552.839722f, 132.303772f, 181.766846f, 210.092133f, 474.023712f,
+        66.2662964f, 466.279785f, 77.0141144f, 389.659393f, 150.448715f, 126.162201f,
+        104.233124f, 65.0942688f, 437.809753f, 560.255005f, 269.422089f, 538.053833f,
     };
     EXPECT_EQ(play.shotStates, kShotStates);
     EXPECT_EQ(play.bucketAtShot, kBucketAtShot);

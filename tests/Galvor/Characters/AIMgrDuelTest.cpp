@@ -276,9 +276,9 @@ TEST_F(AIMgrDuelTest, UnderAutoplayTurnsAlternateToTheDuelsEndAndScoresLandOnThe
         EXPECT_EQ(duel.computerSearches, shots[1]);
         EXPECT_GT(duel.scores[0], 0);
         // The duel this seed has always played, however long FIRE takes.
-        EXPECT_EQ(duel.shooters.size(), 8u);
-        EXPECT_EQ(duel.scores[0], 47310);
-        EXPECT_EQ(duel.scores[1], 33020);
+        EXPECT_EQ(duel.shooters.size(), 10u);
+        EXPECT_EQ(duel.scores[0], 74440);
+        EXPECT_EQ(duel.scores[1], 16260);
     }
 }
 

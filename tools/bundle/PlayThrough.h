@@ -1,0 +1,71 @@
+#pragma once
+
+// Whether a level can be won: it is played to its end by the game's own shot
+// search at the skill autoplay uses, in the adventure as a player meets it
+// for the first time (the stage's character and power, the beginner's helper
+// shot where the rules give one), once for each of a fixed set of seeds.
+// Each level runs in a process of its own, several side by side: the game's
+// services and its random generator are one per process.
+
+#include "tools/bundle/LevelDesigns.h"
+
+#include <string>
+#include <vector>
+
+namespace ZindleBundle {
+
+// The seeds every level is played with: this many, fixed, so a level plays
+// the same games every run.
+const int PLAY_SEEDS = 10;
+unsigned PlaySeed(int index);
+
+struct PlayedGame {
+    bool mWon = false;
+    int mGoals = 0;   // goal pegs the level started with
+    int mCleared = 0; // of them, cleared when it ended
+    int mShots = 0;
+};
+
+struct LevelPlays {
+    LevelEntry mEntry;
+    std::vector<PlayedGame> mGames;
+
+    int Wins() const;
+    double MeanCleared() const;
+    double MeanShots() const;
+};
+
+// What the check demands: every first-stage level won this many times of
+// the seeds, every level at least the second, and the first five stages
+// won more often on average than the last five.
+const int FIRST_STAGE_LEAST_WINS = 8;
+const int ANY_LEVEL_LEAST_WINS = 3;
+
+// Plays one catalogued level of the bundle once with each seed, a game
+// each; false, with *error set, when the level cannot be started or a game
+// never ends.
+bool PlayLevel(const std::string& bundleDir, const LevelEntry& entry, const std::vector<unsigned>& seeds,
+               std::vector<PlayedGame>* games, std::string* error);
+
+// Plays every catalogued level with every seed, each level by running
+// program (this tool, which plays it on "--play-level BUNDLE FILE") in a
+// process of its own; the levels in catalogue order. False, with *error
+// set, when a level could not be played.
+bool PlayAllLevels(const std::string& program, const std::string& bundleDir, std::vector<LevelPlays>* plays,
+                   std::string* error);
+
+// The check's verdicts, one line each; empty when the levels pass.
+std::vector<std::string> JudgePlays(const std::vector<LevelPlays>& plays);
+
+// The per-level table as text and as comma-separated values, and the plot
+// of win rate by stage.
+std::string PlayTable(const std::vector<LevelPlays>& plays);
+std::string PlayCsv(const std::vector<LevelPlays>& plays);
+bool WritePlayPlot(const std::vector<LevelPlays>& plays, const std::string& path, std::string* error);
+
+// The games of one level as the child process prints them, one a line, and
+// read back.
+std::string FormatGames(const std::vector<PlayedGame>& games);
+bool ParseGames(const std::string& text, std::vector<PlayedGame>* games);
+
+} // namespace ZindleBundle
