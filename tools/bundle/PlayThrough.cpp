@@ -9,6 +9,7 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -87,9 +88,10 @@ bool PlayLevel(const std::string& bundleDir, const LevelEntry& entry, const std:
 {
     SetResourceDirOption(std::string());
     SetResourceDirOption(bundleDir + "/");
-    // Play needs no pictures: every picture loads as none.
+    // The pictures load as in the game: the characters' file refuses a
+    // character whose pictures are missing, and with no character no power
+    // is played.
     ImageMgr pictures;
-    pictures.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
     GameServices services;
     services.mPictures = &pictures;
     services.mDriver = std::make_shared<AutoplayDriver>();
@@ -102,6 +104,11 @@ bool PlayLevel(const std::string& bundleDir, const LevelEntry& entry, const std:
     const int pack = entry.mStage < FIRST_QUORLS_STAGE ? 0 : 1;
     auto app = std::make_unique<GalvorApp>(services);
     app->ChooseDisplay(768, 1024);
+    // The application chose its display class in its own services; the
+    // installed ones need it too, or the characters' file (under the class's
+    // folder) is not found and every level is played without a power.
+    ChooseDisplayClass(*app, services, 768, 1024);
+    services.mLoadPicture = [&app](const std::string& path) { return app->GetImage(path, true); };
     app->Characters()->Load();
     app->Stages()->Load(nullptr);
     LevelInfo* record = app->Stages()->GetLevelInfoByName(entry.mFile);
