@@ -213,6 +213,51 @@ void DenseGoals(LevelKit* k, int count, int clusters = 1)
     }
 }
 
+// Fixes count goal pegs nearest the centres, moving pegs among them (by
+// where they stand as the level starts): levels whose pegs ride movers
+// cluster their goal pegs too.
+void ClusterAllGoals(LevelKit* k, const std::vector<TandoVector2>& centres, int count)
+{
+    std::vector<PhysObj*> pegs;
+    for (SmartPtr<PhysObj>& obj : k->Objects())
+        if (obj->mZidInfo && obj->mType == PHYSOBJ_TYPE_ZIDBALL && obj->mZidInfo->mVariable)
+            pegs.push_back(obj.get());
+    for (int n = 0; n < count && !pegs.empty(); ++n) {
+        const TandoVector2& c = centres[static_cast<size_t>(n) % centres.size()];
+        size_t best = 0;
+        float bestDistance = 1e9f;
+        for (size_t i = 0; i < pegs.size(); ++i) {
+            const TandoVector2 p = pegs[i]->GetCenter();
+            const float d = (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        pegs[best]->SetZidType(ZIDTYPE_GOAL);
+        pegs[best]->mZidInfo->mVariable = false;
+        pegs.erase(pegs.begin() + static_cast<long>(best));
+    }
+}
+
+// Walls reaching in from both sides send a ball that runs wide back into
+// the field; static pegs they would cover go.
+void SideWalls(LevelKit* k, float reach, float top = 190.0f, float bottom = 480.0f)
+{
+    k->Objects().remove_if([&](const SmartPtr<PhysObj>& obj) {
+        const TandoVector2 p = obj->GetCenter();
+        const bool covered =
+            p.y > top - 25.0f && p.y < bottom + 25.0f && (p.x < reach + 25.0f || p.x > BOARD_WIDTH - reach - 25.0f);
+        return obj->mZidInfo && !obj->mMover && covered;
+    });
+    const float slope = (bottom - top) / 6.0f;
+    k->Polygon({{20, top}, {reach, top + slope}, {reach, bottom - slope}, {20, bottom}});
+    k->Polygon({{BOARD_WIDTH - 20, top},
+                {BOARD_WIDTH - 20, bottom},
+                {BOARD_WIDTH - reach, bottom - slope},
+                {BOARD_WIDTH - reach, top + slope}});
+}
+
 // ---- base pack ------------------------------------------------------------------
 
 // Meadow: fields of pegs packed so tight that a falling ball meets every
@@ -803,11 +848,12 @@ void Finale(LevelKit* k, int d)
 // Lattice: a honeycomb of pegs, growing denser.
 void Lattice(LevelKit* k, int d)
 {
-    float dx = 60.0f - 3.0f * d;
+    float dx = 44.0f + 2.0f * d;
     float dy = dx * 0.866f;
     int row = 0;
     for (float y = 170.0f; y <= 480.0f; y += dy, ++row)
         for (float x = 50.0f + ((row % 2) ? dx / 2 : 0.0f); x <= 600.0f; x += dx) {
+
             // Every third cell of the honeycomb stays empty.
             int col = static_cast<int>((x - 50.0f) / (dx / 2.0f));
             if ((col + row * 2) % 6 == 4 && d >= 1)
@@ -1005,7 +1051,7 @@ void Windmill(LevelKit* k, int d)
 // Canyon: rock walls close in from the sides; pegs fill the gorge.
 void Canyon(LevelKit* k, int d)
 {
-    float narrow = 30.0f + 12.0f * d;
+    float narrow = 78.0f - 12.0f * d;
     std::vector<TandoVector2> left = {{20, 200}, {70 + narrow, 260}, {40 + narrow, 360}, {90 + narrow, 450}, {20, 470}};
     std::vector<TandoVector2> right = {
         {630, 200}, {630, 470}, {560 - narrow, 450}, {610 - narrow, 360}, {580 - narrow, 260}};
@@ -1151,7 +1197,7 @@ void Lanterns(LevelKit* k, int d)
 {
     int strings = 5 + d / 2;
     for (int s = 0; s < strings; ++s) {
-        float x = 90.0f + 470.0f * s / (strings - 1);
+        float x = 140.0f + 370.0f * s / (strings - 1);
         // The second level hangs its lamps from a sagging line, closer
         // together; the fourth hangs every other string short and low.
         float first = 175.0f, gap = 44.0f;
@@ -1243,7 +1289,7 @@ void GrandFinale(LevelKit* k, int d)
     SpinningRing(k, MID_X, w.mCy, w.mInnerRadius, w.mInnerPegs, -300, track);
     PegArc(k, MID_X, w.mCy, w.mTopRadius, w.mTopFrom, w.mTopTo, w.mTopPegs);
     for (int s = 0; s < 2; ++s) {
-        float x = s == 0 ? w.mLanternX : BOARD_WIDTH - w.mLanternX;
+        float x = s == 0 ? w.mLanternX + 60.0f : BOARD_WIDTH - w.mLanternX - 60.0f;
         Mover* top = HubMover(k, 1, 15, 500, x, 180);
         MoverPlan ride;
         ride.mType = 0;
@@ -1387,11 +1433,38 @@ const std::vector<std::string>& HiddenLevels()
     return names;
 }
 
+namespace {
+
+// How far the side walls of the stages from Lattice on reach in, level by
+// level (0: none), and how high they start: the first levels of a stage
+// keep the ball closer to its goal pegs than the last.
+const float WALL_REACH[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {
+    {150, 140, 130, 120, 100}, {0, 0, 0, 0, 0},      {55, 0, 90, 55, 55},       {0, 130, 120, 0, 0},
+    {0, 0, 0, 0, 55},          {0, 0, 0, 0, 0},      {100, 100, 100, 100, 100}, {0, 0, 0, 0, 90},
+    {0, 60, 60, 60, 60},       {45, 45, 85, 80, 75}, {110, 100, 90, 80, 0},     {80, 75, 70, 65, 60}};
+const float WALL_TOP[STAGE_COUNT - FIRST_QUORLS_STAGE] = {190, 260, 190, 190, 190, 190, 380, 190, 190, 190, 190, 190};
+
+// The stages from Lattice on fix their goal pegs round the middle, where
+// the ball falls, and wall the field in.
+void FinishLevel(LevelKit* k, const LevelEntry& e)
+{
+    const int stage = e.mStage - FIRST_QUORLS_STAGE;
+    if (stage < 0)
+        return;
+    const float reach = WALL_REACH[stage][e.mIndex];
+    if (reach > 0.0f)
+        SideWalls(k, reach, WALL_TOP[stage]);
+    ClusterAllGoals(k, {{MID_X, 330}}, 25);
+}
+
+} // namespace
+
 bool BuildLevel(const std::string& file, LevelKit* kit)
 {
     for (const LevelEntry& e : LevelEntries())
         if (e.mFile == file) {
             STAGE_DESIGNS[e.mStage](kit, e.mIndex);
+            FinishLevel(kit, e);
             return true;
         }
     auto hidden = HiddenDesigns().find(file);
