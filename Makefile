@@ -6,7 +6,8 @@
 #             without optimising and links and runs nothing, to stay quick)
 # make alone - parse every source and header by itself, with its target's
 #             flags (no code, no sanitizers, no optimisation): a file that
-#             compiles only beside its batch neighbours fails it (CI runs it)
+#             compiles only beside its batch neighbours fails it (about an hour of
+#             processor time: run it before a change lands, not in CI)
 # make fuzz - build the fuzz targets with clang and libFuzzer and run each for a
 #             while (FUZZ_SECONDS, default 120; FUZZ_PARALLEL, default 4)
 # make format - apply .clang-format to every C++ source (CI checks it)
