@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -487,12 +486,12 @@ void EndLevelDialog::DrawOverlay(Graphics* g)
     g->Translate(mBoard->mX - mX, 0);
     g->SetClipRect(Tando::Layout().END_LEVEL_OVERLAY_CLIP_X, Tando::Layout().END_LEVEL_OVERLAY_CLIP_Y,
                    Tando::Layout().END_LEVEL_OVERLAY_CLIP_W, Tando::Layout().END_LEVEL_OVERLAY_CLIP_H);
+    // The character's window only: the top bar's notch and the launcher's
+    // ball would lie over the dialog's own top.
     if (mBoard->GetCharacterMgr() != nullptr) {
         mBoard->GetCharacterMgr()->DrawBack(g, g, mBoard);
         mBoard->GetCharacterMgr()->Draw(g, mBoard);
     }
-    if (mBoard->GetInterfaceMgr() != nullptr)
-        mBoard->GetInterfaceMgr()->DrawBack(g);
 }
 
 void EndLevelDialog::MouseLeave()

@@ -19,6 +19,40 @@ namespace {
 const int PUPIL_SIZE = 14;
 const char* const FOLDER = "characters/1024x768/";
 
+// The rows of a frame the game's portrait window shows (the window's top and
+// bottom less the frame's place under it), and where a figure as drawn
+// begins and its bust ends.
+const double WINDOW_TOP = 48.0;
+const double WINDOW_BOTTOM = 182.0;
+const double FIGURE_TOP = 10.0;
+const double BUST_BOTTOM = FIGURE_HEIGHT - 6.0;
+const double BUST_DEPTH = 72.0;
+
+double WindowScale()
+{
+    return (WINDOW_BOTTOM - WINDOW_TOP) / (BUST_BOTTOM - FIGURE_TOP);
+}
+
+} // namespace
+
+void FromWindow(cairo_t* cr)
+{
+    cairo_translate(cr, FIGURE_WIDTH / 2.0, FIGURE_TOP);
+    cairo_scale(cr, 1.0 / WindowScale(), 1.0 / WindowScale());
+    cairo_translate(cr, -FIGURE_WIDTH / 2.0, -WINDOW_TOP);
+}
+
+namespace {
+
+// From the figure as drawn to the frame: scaled about the frame's middle
+// column so that it fills the window's rows.
+void ToWindow(cairo_t* cr)
+{
+    cairo_translate(cr, FIGURE_WIDTH / 2.0, WINDOW_TOP);
+    cairo_scale(cr, WindowScale(), WindowScale());
+    cairo_translate(cr, -FIGURE_WIDTH / 2.0, -FIGURE_TOP);
+}
+
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
 {
     cairo_save(cr);
@@ -514,9 +548,30 @@ Figure DrawFigure(int character)
         cairo_translate(cr, 0, i * FIGURE_HEIGHT);
         cairo_rectangle(cr, 0, 0, FIGURE_WIDTH, FIGURE_HEIGHT);
         cairo_clip(cr);
+        // The figure stands in its portrait window (the rows and columns of
+        // the frame the game's window shows), its body ending in a round
+        // bust above the window's bottom: nothing of it is cut flat.
+        ToWindow(cr);
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, FIGURE_WIDTH, 0);
+        cairo_line_to(cr, FIGURE_WIDTH, BUST_BOTTOM - BUST_DEPTH);
+        cairo_save(cr);
+        cairo_translate(cr, FIGURE_WIDTH / 2.0, BUST_BOTTOM - BUST_DEPTH);
+        cairo_scale(cr, FIGURE_WIDTH / 2.0, BUST_DEPTH);
+        cairo_arc(cr, 0, 0, 1, 0, PI_D);
+        cairo_restore(cr);
+        cairo_close_path(cr);
+        cairo_clip(cr);
         DrawBody(cr, character, turn, col);
         cairo_restore(cr);
-        figure.mFrames.push_back({EyesOf(character, turn)});
+        std::vector<FigureEye> eyes = EyesOf(character, turn);
+        for (FigureEye& eye : eyes) {
+            eye.mX = FIGURE_WIDTH / 2.0 + (eye.mX - FIGURE_WIDTH / 2.0) * WindowScale();
+            eye.mY = WINDOW_TOP + (eye.mY - FIGURE_TOP) * WindowScale();
+            eye.mRx *= WindowScale();
+            eye.mRy *= WindowScale();
+        }
+        figure.mFrames.push_back({eyes});
     }
     PaintMask(figure.mEyeMask, figure.mFrames, 0.0);
     // A pupil may wander until its edge meets the rim.

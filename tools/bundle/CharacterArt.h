@@ -19,6 +19,10 @@ const int FIGURE_HEIGHT = 220;
 // The configuration gives eye centres in units the reader multiplies by this.
 const double EYE_UNIT = 0.63;
 
+// Undoes the placing of a figure in its frame's portrait window: drawn after
+// it, a frame shows its figure at the size the figure is drawn.
+void FromWindow(cairo_t* cr);
+
 struct FigureEye {
     double mX, mY;   // centre in frame pixels
     double mRx, mRy; // the eye hole's half axes

@@ -1040,6 +1040,56 @@ protected:
         return faults;
     }
 
+    // What the results dialog draws of the board over itself (the
+    // character's window) ends in no straight edge: a picture running on to
+    // its window's edge is cut flat there, and a piece of the board's own
+    // frame brings that frame's edges over the dialog.
+    static std::vector<std::string> OverlayFaults(const std::vector<Widget*>& roots)
+    {
+        // A round outline meets a straight line over a few pixels; a cut
+        // meets it over most of the picture's width.
+        constexpr int kStraight = 40;
+        std::vector<std::string> faults;
+        for (Widget* root : roots) {
+            auto* results = dynamic_cast<EndLevelDialog*>(root);
+            if (results == nullptr)
+                continue;
+            PixelImage image;
+            const LayoutBox shown = InkOfDrawing([&](Graphics* g) {
+                g->Translate(results->mX, results->mY);
+                results->DrawOverlay(g);
+            });
+            if (shown.Empty())
+                continue;
+            image = sGL->ReadLogicalImage();
+            auto inked = [&](int x, int y) {
+                const TandoTest::Pixel p = image.At(x, y);
+                return std::max({p.r, p.g, p.b, p.a}) > 12;
+            };
+            const int x0 = static_cast<int>(shown.x0), x1 = static_cast<int>(shown.x1) - 1;
+            const int y0 = static_cast<int>(shown.y0), y1 = static_cast<int>(shown.y1) - 1;
+            // The longest run of ink along a row or column of the edge.
+            auto run = [&](bool alongX, int at, int from, int to) {
+                int best = 0, current = 0;
+                for (int i = from; i <= to; ++i) {
+                    current = (alongX ? inked(i, at) : inked(at, i)) ? current + 1 : 0;
+                    best = std::max(best, current);
+                }
+                return best;
+            };
+            const std::pair<const char*, int> edges[] = {{"top", run(true, y0, x0, x1)},
+                                                         {"bottom", run(true, y1, x0, x1)},
+                                                         {"left", run(false, x0, y0, y1)},
+                                                         {"right", run(false, x1, y0, y1)}};
+            for (const auto& [edge, length] : edges)
+                if (length > kStraight)
+                    faults.push_back(LayoutName(root) + ": the board's drawing over it " + shown.Text() +
+                                     " ends in a straight " + edge + " edge " + std::to_string(length) +
+                                     " px long: a picture cut flat by its window");
+        }
+        return faults;
+    }
+
     // The edit fields on the screen, in the manager or in a dialog's tree.
     static void LayoutFields(Widget* widget, std::vector<EditWidget*>* fields)
     {
@@ -1128,6 +1178,8 @@ protected:
         for (const std::string& fault : TitleFaults(checked))
             faults.push_back(fault);
         for (const std::string& fault : PortraitFaults(checked))
+            faults.push_back(fault);
+        for (const std::string& fault : OverlayFaults(checked))
             faults.push_back(fault);
         for (const std::string& fault : FieldFaults(checked))
             faults.push_back(fault);
