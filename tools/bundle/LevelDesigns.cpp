@@ -133,15 +133,10 @@ std::vector<TandoVector2> RegularShape(float cx, float cy, float r, int n, float
     return points;
 }
 
-// Makes the level's goal pegs fixed: count pegs, taken in turn nearest to
-// each centre, so the goal pegs lie in clusters a good shot runs through
-// instead of scattered where the rules would draw them.
-void ClusterGoals(LevelKit* k, const std::vector<TandoVector2>& centres, int count)
+// Makes count of the candidates fixed goal pegs, taken in turn nearest to
+// each centre.
+void FixGoalsNearest(std::vector<PhysObj*> pegs, const std::vector<TandoVector2>& centres, int count)
 {
-    std::vector<PhysObj*> pegs;
-    for (SmartPtr<PhysObj>& obj : k->Objects())
-        if (obj->mZidInfo && obj->mType == PHYSOBJ_TYPE_ZIDBALL && !obj->mMover)
-            pegs.push_back(obj.get());
     for (int n = 0; n < count && !pegs.empty(); ++n) {
         const TandoVector2& c = centres[static_cast<size_t>(n) % centres.size()];
         size_t best = 0;
@@ -158,6 +153,18 @@ void ClusterGoals(LevelKit* k, const std::vector<TandoVector2>& centres, int cou
         pegs[best]->mZidInfo->mVariable = false;
         pegs.erase(pegs.begin() + static_cast<long>(best));
     }
+}
+
+// Makes the level's goal pegs fixed: count pegs, taken in turn nearest to
+// each centre, so the goal pegs lie in clusters a good shot runs through
+// instead of scattered where the rules would draw them.
+void ClusterGoals(LevelKit* k, const std::vector<TandoVector2>& centres, int count)
+{
+    std::vector<PhysObj*> pegs;
+    for (SmartPtr<PhysObj>& obj : k->Objects())
+        if (obj->mZidInfo && obj->mType == PHYSOBJ_TYPE_ZIDBALL && !obj->mMover)
+            pegs.push_back(obj.get());
+    FixGoalsNearest(std::move(pegs), centres, count);
 }
 
 // Makes count of the level's zids goal pegs in clusters round the places
@@ -201,16 +208,8 @@ void DenseGoals(LevelKit* k, int count, int clusters = 1)
     for (SmartPtr<PhysObj>& obj : k->Objects())
         if (obj->mZidInfo)
             zids.push_back(obj.get());
-    for (int n = 0; n < count && !zids.empty() && !centres.empty(); ++n) {
-        const TandoVector2& c = centres[static_cast<size_t>(n) % centres.size()];
-        size_t best = 0;
-        for (size_t i = 1; i < zids.size(); ++i)
-            if (distance2(zids[i]->GetCenter(), c) < distance2(zids[best]->GetCenter(), c))
-                best = i;
-        zids[best]->SetZidType(ZIDTYPE_GOAL);
-        zids[best]->mZidInfo->mVariable = false;
-        zids.erase(zids.begin() + static_cast<long>(best));
-    }
+    if (!centres.empty())
+        FixGoalsNearest(std::move(zids), centres, count);
 }
 
 // Fixes count goal pegs nearest the centres, moving pegs among them (by
@@ -222,22 +221,7 @@ void ClusterAllGoals(LevelKit* k, const std::vector<TandoVector2>& centres, int 
     for (SmartPtr<PhysObj>& obj : k->Objects())
         if (obj->mZidInfo && obj->mType == PHYSOBJ_TYPE_ZIDBALL && obj->mZidInfo->mVariable)
             pegs.push_back(obj.get());
-    for (int n = 0; n < count && !pegs.empty(); ++n) {
-        const TandoVector2& c = centres[static_cast<size_t>(n) % centres.size()];
-        size_t best = 0;
-        float bestDistance = 1e9f;
-        for (size_t i = 0; i < pegs.size(); ++i) {
-            const TandoVector2 p = pegs[i]->GetCenter();
-            const float d = (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = i;
-            }
-        }
-        pegs[best]->SetZidType(ZIDTYPE_GOAL);
-        pegs[best]->mZidInfo->mVariable = false;
-        pegs.erase(pegs.begin() + static_cast<long>(best));
-    }
+    FixGoalsNearest(std::move(pegs), centres, count);
 }
 
 // Walls reaching in from both sides send a ball that runs wide back into
