@@ -59,7 +59,7 @@ constexpr int kFireX = 970, kFireY = 662;
 // The level picker: the first level of the first stage (the row above it is
 // the random pick's bar). PLAY on a details card.
 constexpr int kFirstLevelX = 160, kFirstLevelY = 263;
-constexpr int kCardPlayX = 744, kCardPlayY = 538;
+constexpr int kCardPlayX = 758, kCardPlayY = 603;
 // A tap on the field, clear of the board's buttons.
 constexpr int kFieldTapX = 400, kFieldTapY = 400;
 // The board's MENU; the in-game menu's MAIN MENU; Leave on the question
