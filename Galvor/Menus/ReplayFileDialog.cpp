@@ -29,7 +29,7 @@ namespace Tando {
 namespace {
 
 // The dark box around the list reaches this far past it.
-constexpr int LIST_BOX_GROW = 6;
+constexpr int REPLAY_LIST_BOX_GROW = 6;
 
 std::wstring ReplayFileText(MenuApp* app, int id, const wchar_t* fallback)
 {
@@ -112,8 +112,9 @@ void ReplayFileDialog::Resize(int x, int y, int width, int height)
     }
     // The list and the box around it keep inside the panel the frame's rims
     // hold: the rows' frames span the list.
-    const int panelLeft = mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT + LIST_BOX_GROW;
-    const int panelRight = mWidth - mContentInsets.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT - LIST_BOX_GROW;
+    const int panelLeft = mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT + REPLAY_LIST_BOX_GROW;
+    const int panelRight =
+        mWidth - mContentInsets.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT - REPLAY_LIST_BOX_GROW;
     const int listX = std::max(Tando::Layout().REPLAY_FILE_DIALOG_X, panelLeft);
     const int listWidth =
         std::max(0, std::min(mWidth - Tando::Layout().REPLAY_FILE_DIALOG_OFFSET_W, panelRight - listX));
@@ -128,8 +129,9 @@ void ReplayFileDialog::Draw(Graphics* g)
     if (!Res().IMAGE_DLG_TEXTRECT)
         return;
     const bool colorize = g->GetColorizeImages();
-    const TRect<int> box(mScrollWidget->mX - LIST_BOX_GROW, mScrollWidget->mY - LIST_BOX_GROW,
-                         mScrollWidget->mWidth + 2 * LIST_BOX_GROW, mScrollWidget->mHeight + 2 * LIST_BOX_GROW);
+    const TRect<int> box(mScrollWidget->mX - REPLAY_LIST_BOX_GROW, mScrollWidget->mY - REPLAY_LIST_BOX_GROW,
+                         mScrollWidget->mWidth + 2 * REPLAY_LIST_BOX_GROW,
+                         mScrollWidget->mHeight + 2 * REPLAY_LIST_BOX_GROW);
     if (colorize)
         g->SetColor(Color(0, 0, 0, 127));
     MyDrawImageBox(g, box, Res().IMAGE_DLG_TEXTRECT);
