@@ -246,7 +246,9 @@ TEST_F(BoardFieldTest, TheLauncherBarrelPointsAlongTheAim)
 TEST_F(BoardFieldTest, TheGuideShowsWhileAimingAndGrowsWithThePower)
 {
     StartFirstLevel();
-    AimAt(200.0f, 450.0f);
+    // Wide of the first level's field of pegs, so the guide runs a while
+    // before its first impact.
+    AimAt(30.0f, 450.0f);
     Gun& gun = *B().GetGun();
     struct Case {
         bool power;

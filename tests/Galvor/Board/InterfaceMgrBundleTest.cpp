@@ -354,8 +354,9 @@ TEST_F(FirstLevel, TheLeftHandsKeysFollowTheirAreas)
         const PixelImage right = DrawScreen();
         board->SetPadLayout(false);
         const PixelImage left = DrawScreen();
-        if (state == 0)
+        if (state == 0) {
             EXPECT_FALSE(TandoTest::WriteScreenPicture(left, "LeftHandedKeys").empty());
+        }
         const TRect<int> speed = board->SpeedUpRect();
         const TRect<int> replay = board->ReplayRect();
         EXPECT_FALSE(speed.Intersects(replay));
