@@ -131,6 +131,19 @@ protected:
                    sApp->CurBoard()->IsInputEnabled();
         });
     }
+
+    // The adventure's first level up to its first aim, the intro closed;
+    // null when any step of the way does not come.
+    Tando::Board* StartToFirstAim()
+    {
+        if (!StartAdventure())
+            return nullptr;
+        if (!RunUntil([] { return Intro() != nullptr || (Rules() && Rules()->State() == Tando::LOGICSTATE_PRESHOT); }))
+            return nullptr;
+        if (!CloseIntro() || !RunToAiming())
+            return nullptr;
+        return sApp->CurBoard();
+    }
 };
 
 } // namespace TandoTest

@@ -58,12 +58,7 @@ protected:
     // The first level up to its first aim, the intro closed.
     Board* AimFirstShot()
     {
-        Board* board = StartAdventure();
-        if (!board)
-            return nullptr;
-        if (!RunUntil([] { return Intro() != nullptr || (Rules() && Rules()->State() == LOGICSTATE_PRESHOT); }))
-            return nullptr;
-        if (!CloseIntro() || !RunToAiming())
+        if (!StartToFirstAim())
             return nullptr;
         // The covers open while aiming; the score pods come to rest.
         Step(120);

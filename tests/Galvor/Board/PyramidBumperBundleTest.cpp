@@ -27,17 +27,7 @@ namespace {
 
 class PyramidBumpers : public TandoTest::PlayBundleTest {
 protected:
-    Board* AimFirstShot()
-    {
-        Board* board = StartAdventure();
-        if (!board)
-            return nullptr;
-        if (!RunUntil([] { return Intro() != nullptr || (Rules() && Rules()->State() == LOGICSTATE_PRESHOT); }))
-            return nullptr;
-        if (!CloseIntro() || !RunToAiming())
-            return nullptr;
-        return sApp->CurBoard();
-    }
+    Board* AimFirstShot() { return StartToFirstAim(); }
 
     static std::vector<PhysObj*> Bumpers(int subId)
     {
