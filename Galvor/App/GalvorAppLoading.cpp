@@ -6,6 +6,7 @@
 #include "Galvor/App/GalvorApp.h"
 
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/ProfileMgr.h"
 #include "MacDynamicContentLib/ContentUpdateDriver.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -102,6 +103,11 @@ void GalvorApp::LoadingThreadProc()
 
 void GalvorApp::LoadingThreadCompleted()
 {
+    // A profile list made again from the players' files is written at once:
+    // the damaged one is kept aside, so a launch without this write finds
+    // no list and no players.
+    if (mProfileMgr && !mProfileMgr->SaveIfDirty())
+        ShowSaveError();
     // There is no game service here: its achievement list counts as loaded
     // once, so the main menu's sync runs.
     if (!mAchievementsNoticeRaised) {

@@ -17,6 +17,7 @@
 
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
 #include "Galvor/Records/StatsMgr.h"
@@ -619,6 +620,46 @@ TEST_F(GalvorAppTest, ManagersLoadOnTheLoadingThreadAndPickTheCurrentProfile)
         mApp.reset();
     }
     removeAll();
+}
+
+// A profile list found damaged at start-up is made again from the players'
+// own files and written as soon as the loading ends: the damaged one is kept
+// aside, so the next launch would otherwise find no list and no players.
+TEST_F(GalvorAppTest, AProfileListMadeAgainIsWrittenWhenTheLoadingEnds)
+{
+    {
+        ProfileMgr profiles;
+        profiles.Load();
+        for (const char* name : {"Ada", "Bob"}) {
+            PlayerInfo* profile = profiles.AddProfile(name);
+            ASSERT_NE(profile, nullptr);
+            ASSERT_TRUE(profile->SaveDetails());
+        }
+        ASSERT_TRUE(profiles.Save());
+    }
+    const std::string list = PlayerFile::UserDataDir() + "users.dat";
+    std::filesystem::resize_file(list, std::filesystem::file_size(list) / 2);
+    PlayerFile::TakeKeptAside();
+
+    GalvorApp& app = Make();
+    app.LoadManagers();
+    ASSERT_EQ(app.Profiles()->GetProfileMap().size(), 2u);
+    app.LoadingThreadCompleted();
+    EXPECT_FALSE(app.Profiles()->Changed());
+    ProfileMgr next;
+    next.Load();
+    EXPECT_EQ(next.GetProfileMap().size(), 2u) << "the next launch finds both players";
+    EXPECT_EQ(PlayerFile::TakeKeptAside().size(), 1u) << "kept aside once, not again";
+
+    app.SetCurProfile(nullptr);
+    mApp.reset();
+    std::vector<std::string> names;
+    for (const auto& entry : next.GetProfileMap())
+        names.push_back(entry.first);
+    for (const std::string& name : names)
+        next.DeleteProfile(name);
+    std::filesystem::remove(list + ".damaged");
+    ASSERT_TRUE(next.Save());
 }
 
 } // namespace
