@@ -96,6 +96,10 @@ bool AutoplayDriver::Holds(PlayField& field)
     switch (logic.State()) {
     case LOGICSTATE_INITLEVEL:
     case LOGICSTATE_CHARACTERDIALOG: {
+        // A level's start is a new turn: a level restarted while aimed
+        // must not hold its first turn on the old aim.
+        if (&field == mField)
+            ForgetTurn(field);
         // The intro waits for the dialogs of the level's start.
         const PlayHost* host = field.GetHost();
         return field.IsDialogUp() || (host && host->AnyDialogUp());

@@ -274,3 +274,26 @@ TEST_F(AutoplayDriverTest, TheGeneratorStartsFromTheSeedAtEachPointOfPlayButNotI
 }
 
 } // namespace
+
+namespace {
+
+// A level restarted while a turn is aimed (its menu's Restart Level) starts a
+// new turn: the driver aims it again instead of holding the field on the
+// old turn's aim, where the rules' frames never advance to the next search.
+TEST_F(AutoplayDriverTest, ALevelRestartedWhileAimedIsAimedAgain)
+{
+    const AutoplayDriver& driver = Drive();
+    RulesBoard rb(4357);
+    Board& b = *rb.mBoard;
+    LogicMgr& l = *rb.mLogic;
+    ASSERT_TRUE(TandoTest::LoadBundleLevel(b, AUTOPLAY_LEVEL));
+    auto aimed = [&] { return l.State() == LOGICSTATE_PRESHOT && l.GunLoadState() == 0 && driver.Aimed(b); };
+    ASSERT_TRUE(rb.RunUntil(aimed));
+    ASSERT_TRUE(TandoTest::LoadBundleLevel(b, AUTOPLAY_LEVEL));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_PRESHOT; }, 100)) << "the level starts again";
+    // Aimed afresh: the search ran on the new turn's frames.
+    EXPECT_TRUE(rb.RunUntil(aimed)) << "the new turn is aimed";
+    EXPECT_GT(l.StateFrame(), 0) << "the rules ran on to the search";
+}
+
+} // namespace
