@@ -1,0 +1,231 @@
+// Damaged files met as a player meets them in a real X window: a picture of
+// the content cut short, a level file cut in half and a profile list cut in
+// half. Each is said (at start-up, on the board, over the menu) and nothing
+// the player had is lost: the saved game stays byte for byte, and every
+// player whose own file is whole is listed again. The content is a copy of
+// the bundle as links, with the one file damaged.
+
+#include "support/EndToEndRoad.h"
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace XTest;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Continue on the question of a level in progress; Restart Level in the
+// board's menu and Restart on the question that follows; the profile link
+// on the main menu, Create New User and OK on the profile list; OK on a
+// one-line notice.
+constexpr int kContinueX = 339, kContinueY = 575;
+constexpr int kRestartLevelX = 308, kRestartLevelY = 467;
+constexpr int kRestartYesX = 354, kRestartYesY = 440;
+constexpr int kUserLinkX = 519, kUserLinkY = 133;
+constexpr int kCreateUserX = 623, kCreateUserY = 526;
+constexpr int kListOkX = 476, kListOkY = 680;
+constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
+
+const char* const kKeptAside = "cannot be read; kept it aside as";
+
+std::vector<char> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Cuts the file to its first `keep` bytes, a link replaced by a file.
+void CutShort(const std::string& path, size_t keep)
+{
+    std::vector<char> bytes = Bytes(path);
+    ASSERT_GT(bytes.size(), keep) << path;
+    bytes.resize(keep);
+    fs::remove(path);
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+// Share of the window's middle (where notices stand) that differs between
+// two screens: a notice is drawn over what it covers.
+double MiddleDifference(const Screenshot& a, const Screenshot& b)
+{
+    if (a.Empty() || a.width != b.width || a.height != b.height)
+        return 0.0;
+    int changed = 0, all = 0;
+    for (int y = a.height / 3; y < a.height * 2 / 3; ++y) {
+        for (int x = a.width / 4; x < a.width * 3 / 4; ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 3;
+            int d = 0;
+            for (size_t c = 0; c < 3; ++c)
+                d += std::abs(a.rgb[i + c] - b.rgb[i + c]);
+            changed += d > 60;
+            ++all;
+        }
+    }
+    return static_cast<double>(changed) / all;
+}
+
+class EndToEndDamagedTest : public EndToEndRoad {
+protected:
+    void TearDown() override { unsetenv("ZINDLE_DATA"); }
+
+    // The bundle as links, the content folder of the next launches.
+    std::string CopyBundle()
+    {
+        const std::string bundle = BuildFolder() + "/LinuxShell/data";
+        const std::string copy = mFolder + "/content";
+        fs::create_directories(copy);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(bundle)) {
+            const fs::path to = copy / fs::relative(entry.path(), bundle);
+            if (entry.is_directory())
+                fs::create_directories(to);
+            else
+                fs::create_symlink(entry.path(), to);
+        }
+        return copy;
+    }
+    std::string UserData() const { return mFolder + "/data/zindle/userdata/"; }
+};
+
+// A picture of the content cut short stops the program before any window,
+// with a message that names the file.
+TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
+{
+    const std::string content = CopyBundle();
+    ASSERT_NO_FATAL_FAILURE(CutShort(content + "/images/1024x768/BOARD.png", 3000));
+    const std::string log = mFolder + "/zindle-damaged-picture.txt";
+    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--data", content},
+                          {{"SDL_VIDEODRIVER", "x11"},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_DATA_HOME", mFolder + "/data"},
+                           {"XDG_CONFIG_HOME", mFolder + "/config"}},
+                          log));
+    int status = 0;
+    ASSERT_TRUE(mX.WaitForExit(120s, &status)) << ReadFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << ReadFile(log);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(ReadFile(log).find("holds damaged content: images/1024x768/BOARD.png is cut short"), std::string::npos)
+        << ReadFile(log);
+    // No window came: the screen is the bare display.
+    const Screenshot shot = mX.Capture();
+    EXPECT_TRUE(WritePng(shot, mFolder + "/01-damaged-picture.png"));
+    EXPECT_LE(shot.Colours(), 2);
+    EXPECT_FALSE(fs::exists(UserData())) << "nothing was written";
+}
+
+// A level file cut in half, met when a continued level is restarted: the
+// notice says the level could not be loaded and names the file, its OK leads
+// back to the main menu, and the saved game the player continued from stays
+// as it was.
+TEST_F(EndToEndDamagedTest, ADamagedLevelIsSaidAndTheSavedGameKept)
+{
+    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-damaged-level.png"));
+    const std::vector<Step> leaveAndQuit = {
+        {"", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
+        {"", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000,
+         nullptr},
+        {"", Act::CLICK, kLeaveX, kLeaveY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(leaveAndQuit, "contact-sheet-damaged-level.png"));
+    const std::string saved = UserData() + "stage1.sav";
+    const std::vector<char> kept = Bytes(saved);
+    ASSERT_FALSE(kept.empty());
+
+    const std::string content = CopyBundle();
+    const std::string level = content + "/levels/meadow_1.dat";
+    ASSERT_NO_FATAL_FAILURE(CutShort(level, Bytes(level).size() / 2));
+    setenv("ZINDLE_DATA", content.c_str(), 1);
+    const std::vector<Step> restart = {
+        {"", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+        {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500,
+         nullptr},
+        {"", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::ContinueDialog", 3000, nullptr},
+        // The saved board holds the level: it continues without the file.
+        {"03-continued", Act::CLICK, kContinueX, kContinueY, nullptr, Expect::LOG, "Autoplay aimed", 2000, nullptr},
+        {"", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
+        {"", Act::CLICK, kRestartLevelX, kRestartLevelY, nullptr, Expect::LOG, "Restart Level?", 3000, nullptr},
+        {"04-load-error", Act::CLICK, kRestartYesX, kRestartYesY, nullptr, Expect::LOG,
+         "Load Error: The level could not be loaded: meadow_1.dat is damaged.", 3000, "Shown Tando::StageDialog"},
+        {"05-led-back", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(restart, "contact-sheet-damaged-level.png"));
+    EXPECT_GT(MiddleDifference(Picture("04-load-error"), Picture("03-continued")), 0.2) << "the notice is drawn";
+    EXPECT_EQ(Bytes(saved), kept) << "the saved game is not written over";
+}
+
+// A profile list cut in half: the notice over the main menu says it was
+// kept aside, and both players, whose own files are whole, are listed again.
+TEST_F(EndToEndDamagedTest, ADamagedProfileListIsSaidAndMadeAgain)
+{
+    mExpectedErrors = {kKeptAside};
+    const std::vector<Step> twoPlayers = {
+        {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000,
+         nullptr},
+        {"", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 500, nullptr},
+        {"", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 8000, nullptr},
+        {"", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 5000, nullptr},
+        {"", Act::CLICK, kCreateUserX, kCreateUserY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000, nullptr},
+        {"", Act::TYPE, 0, 0, "Bea", Expect::RUNS, "", 500, nullptr},
+        {"02-two-players", Act::KEY, 0, 0, "Return", Expect::RUNS, "", 20000, nullptr},
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(twoPlayers, "contact-sheet-damaged-list.png"));
+    const std::string list = UserData() + "users.dat";
+    const std::vector<char> whole = Bytes(list);
+    ASSERT_FALSE(whole.empty());
+    ASSERT_NO_FATAL_FAILURE(CutShort(list, whole.size() / 2));
+    const std::vector<char> cut = Bytes(list);
+
+    const std::vector<Step> again = {
+        {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"03-list-notice", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG,
+         "Damaged File: The profile list users.dat was damaged and has been kept aside as users.dat.damaged; the "
+         "players were listed again from their own files.",
+         3000, "Shown Tando::NewUserDialog"},
+        {"04-main-menu", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"05-profile-list", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 5000,
+         nullptr},
+        {"", Act::CLICK, kListOkX, kListOkY, nullptr, Expect::RUNS, "", 6000, nullptr},
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(again, "contact-sheet-damaged-list.png"));
+    EXPECT_GT(MiddleDifference(Picture("03-list-notice"), Picture("04-main-menu")), 0.2) << "the notice is drawn";
+    EXPECT_EQ(Bytes(list + ".damaged"), cut) << "the damaged list is kept as it was";
+    // The list written again holds both players by the numbers of their
+    // files: the cut list ends inside the first entry, so no name is whole.
+    const std::vector<char> rebuilt = Bytes(list);
+    const std::string text(rebuilt.begin(), rebuilt.end());
+    EXPECT_NE(text.find("Player 1"), std::string::npos);
+    EXPECT_NE(text.find("Player 2"), std::string::npos);
+    EXPECT_TRUE(fs::exists(UserData() + "user1.dat"));
+    EXPECT_TRUE(fs::exists(UserData() + "user2.dat"));
+
+    // The next launch finds them: the main menu, no first-launch certificate.
+    const std::vector<Step> third = {
+        {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"06-players-kept", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 3000,
+         "Shown Tando::NewUserDialog"},
+        {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, "Damaged File"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(third, "contact-sheet-damaged-list.png"));
+}
+
+} // namespace
