@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 // Continue on the question of a level in progress; OK on a notice.
 constexpr int kContinueX = 339, kContinueY = 575;
 constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
+// Restart Level in the board's menu; Restart on the question that follows.
+constexpr int kRestartLevelX = 308, kRestartLevelY = 467;
+constexpr int kRestartYesX = 354, kRestartYesY = 440;
 
 const char* const kCannotWrite = "Cannot write the saved game";
 const char* const kSaveNotice = "could not be saved";
@@ -126,6 +129,42 @@ TEST_F(EndToEndSavesTest, ASaveThatCannotBeWrittenIsSaidAndTheLastOneKept)
     ASSERT_NO_FATAL_FAILURE(Walk(again, "contact-sheet-saves.png"));
     ASSERT_NO_FATAL_FAILURE(Walk(kContinue, "contact-sheet-saves.png"));
     ASSERT_NO_FATAL_FAILURE(Walk(Leave("05-read-only-notice", kSaveNotice), "contact-sheet-saves.png"));
+    EXPECT_EQ(Bytes(SavedGame()), kept);
+    ASSERT_NO_FATAL_FAILURE(ReadOnly(false));
+}
+
+// The level restarted from its menu, its intro read through: NEXT, then OK
+// starts play again.
+std::vector<Step> Restart(const char* menu, const char* question, const char* intro)
+{
+    return {
+        {menu, Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
+        {question, Act::CLICK, kRestartLevelX, kRestartLevelY, nullptr, Expect::LOG, "Restart Level?", 3000, nullptr},
+        {intro, Act::CLICK, kRestartYesX, kRestartYesY, nullptr, Expect::LOG, "Shown Tando::StageDialog", 2500,
+         nullptr},
+        {"", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::RUNS, "", 1500, nullptr},
+        {"", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
+    };
+}
+
+// A continued game restarted on a read-only save folder, its intro closed
+// and played on, again and again: once this road crashed inside the C
+// library right after the intro closed.
+TEST_F(EndToEndSavesTest, AContinuedGameRestartsOnAReadOnlyFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-restart.png"));
+    ASSERT_NO_FATAL_FAILURE(Walk(Leave("03-left", "Main menu shown"), "contact-sheet-restart.png"));
+    const std::vector<char> kept = Bytes(SavedGame());
+    ASSERT_FALSE(kept.empty());
+    ASSERT_NO_FATAL_FAILURE(ReadOnly(true));
+    ASSERT_NO_FATAL_FAILURE(Walk(kContinue, "contact-sheet-restart.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        Walk(Restart("04-board-menu", "05-restart-question", "06-intro"), "contact-sheet-restart.png"));
+    const std::vector<Step> shot = {
+        {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 500, nullptr},
+        {"07-played-on", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Autoplay aimed", 1500, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(shot, "contact-sheet-restart.png"));
     EXPECT_EQ(Bytes(SavedGame()), kept);
     ASSERT_NO_FATAL_FAILURE(ReadOnly(false));
 }
