@@ -23,6 +23,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/AIMgrStaging.h"
 #include "support/CharacterFixtures.h"
 #include "support/DisplayHeightServices.h"
 #include "support/LogCapture.h"
@@ -632,7 +633,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     // Once the computer's search offers an eye point, the eyes follow it.
     ASSERT_NE(board.GetAIMgr(), nullptr);
     AIMgr& ai = *board.GetAIMgr();
-    ai.ResumeAt(0, 10, 11);
+    AIMgrStaging::ResumeAt(ai, 0, 10, 11);
     TandoVector2 eye;
     ASSERT_TRUE(ai.GetEyePos(eye));
     ASSERT_FALSE(eye + offset == kept);
