@@ -38,6 +38,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/BundleLevels.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/ObjectStreams.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
@@ -432,7 +433,7 @@ struct ModeBoard {
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
             info.mPowerupType = static_cast<PowerupType>(1 + i % 14);
-            b.GetCharacterMgr()->AddCharacter(info);
+            CharacterMgrStaging::AddCharacter(*b.GetCharacterMgr(), info);
         }
         rb.mProfile.mName = "Kim";
         rb.mProfile.mSelCharacter = 4;

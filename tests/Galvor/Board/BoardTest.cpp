@@ -17,6 +17,7 @@
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BundleLevels.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -391,16 +392,16 @@ TEST(BoardCharacters, PanelUpdatesOncePerSubStepAndRestsWhilePaused)
     Board& b = *s.rb.mBoard;
     b.SetCharacterMgr(&characters);
     characters.DoPowerupBlink(2);
-    const int blink = characters.PowerupBlink();
-    const int before = characters.CharUpdateCount();
+    const int blink = CharacterMgrStaging::PowerupBlink(characters);
+    const int before = CharacterMgrStaging::CharUpdateCount(characters);
     const int tick = b.Tick();
     s.rb.Step(3);
-    EXPECT_EQ(characters.CharUpdateCount() - before, b.Tick() - tick);
-    EXPECT_EQ(blink - characters.PowerupBlink(), b.Tick() - tick);
+    EXPECT_EQ(CharacterMgrStaging::CharUpdateCount(characters) - before, b.Tick() - tick);
+    EXPECT_EQ(blink - CharacterMgrStaging::PowerupBlink(characters), b.Tick() - tick);
     b.Pause(true);
-    const int paused = characters.CharUpdateCount();
+    const int paused = CharacterMgrStaging::CharUpdateCount(characters);
     s.rb.Step(3);
-    EXPECT_EQ(characters.CharUpdateCount(), paused);
+    EXPECT_EQ(CharacterMgrStaging::CharUpdateCount(characters), paused);
     b.Pause(false);
     b.SetCharacterMgr(nullptr);
 }

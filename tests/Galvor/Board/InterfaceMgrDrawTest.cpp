@@ -26,6 +26,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
 #include "support/OverlayBlock.h"
@@ -389,7 +390,7 @@ TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
 
     // Another character's skin replaces the group.
     for (int i = 0; i < 3; ++i)
-        mCharacters.AddCharacter(CharacterInfo());
+        CharacterMgrStaging::AddCharacter(mCharacters, CharacterInfo());
     mCharacters.SetCurCharacter(2);
     o.UpdateInterfaceColor();
     EXPECT_EQ(o.SkinGroup(), "IP_2");

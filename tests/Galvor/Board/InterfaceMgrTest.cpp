@@ -21,6 +21,7 @@
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/OverlayBlock.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
@@ -529,7 +530,7 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
         RulesBoard rb;
         CharacterMgr characters;
         for (int i = 0; i <= r.character; ++i)
-            characters.AddCharacter(CharacterInfo());
+            CharacterMgrStaging::AddCharacter(characters, CharacterInfo());
         characters.SetCurCharacter(r.character);
         rb.mBoard->SetCharacterMgr(&characters);
         InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();

@@ -20,6 +20,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -48,7 +49,7 @@ protected:
             CharacterInfo info;
             info.mName = L"C" + std::to_wstring(i);
             info.mPowerupType = static_cast<PowerupType>(i + 1);
-            mApp->Characters()->AddCharacter(info);
+            CharacterMgrStaging::AddCharacter(*mApp->Characters(), info);
         }
         Res().SOUND_LEVELDONE = 700;
         Res().SOUND_POWERUP_00_GUIDE = 800;

@@ -27,6 +27,7 @@
 #include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/FixedMetricsFont.h"
 #include "support/RulesAppFixture.h"
 
@@ -1550,7 +1551,7 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
     App()->Stages()->AddTip(L"Stage tip A");
     App()->Stages()->AddTip(L"Stage tip B");
     while (App()->Characters()->Characters().size() < 11)
-        App()->Characters()->AddCharacter(CharacterInfo());
+        CharacterMgrStaging::AddCharacter(*App()->Characters(), CharacterInfo());
     App()->Characters()->GetCharacterInfo(3)->mTips = {L"Three's first", L"Three's second"};
     App()->Characters()->GetCharacterInfo(4)->mTips.clear();
     mRb->mProfile.mTipCounts[3] = 1;

@@ -13,6 +13,7 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "support/BoardPowersFixture.h"
+#include "support/CharacterMgrStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -47,7 +48,7 @@ public:
         for (int p : powers) {
             CharacterInfo info;
             info.mPowerupType = static_cast<PowerupType>(p);
-            characters.AddCharacter(info);
+            CharacterMgrStaging::AddCharacter(characters, info);
         }
     }
 
