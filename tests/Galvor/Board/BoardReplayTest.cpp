@@ -26,6 +26,7 @@
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
+#include "support/InterfaceMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -150,7 +151,7 @@ TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_TRUE(b.LiveSnapshot() == nullptr);
     EXPECT_EQ(b.BallotronPanel(), 1);
-    EXPECT_EQ(b.GetInterfaceMgr()->ReplayCover(), 0);
+    EXPECT_EQ(InterfaceMgrStaging::ReplayCover(*b.GetInterfaceMgr()), 0);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls);
     const Bytes back = LiveState(b);
     EXPECT_TRUE(back == live) << FirstDifference(back, live);

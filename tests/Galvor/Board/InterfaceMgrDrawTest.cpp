@@ -29,6 +29,7 @@
 #include "support/CharacterMgrStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/InterfaceMgrStaging.h"
 #include "support/OverlayBlock.h"
 #include "support/ScreenPicture.h"
 
@@ -171,7 +172,7 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     const int x = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
     const int y = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
     InterfaceMgr& o = Overlay();
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const PixelImage open = Back();
     o.SetReplayCover(10);
@@ -198,13 +199,13 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     const int fx = mBoard->SpeedUpRect().mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
     const int fy = mBoard->SpeedUpRect().mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
     o.SetReplayCover(0);
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     const PixelImage uncovered = Back();
     const long under = SumRGB(uncovered, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4);
     for (const Row& r : rows) {
-        o.SetFfwdCover(r.state);
+        InterfaceMgrStaging::SetFfwdCover(o, r.state);
         mBoard->RequestZoom(r.slowZoom);
-        o.ShowTubePanel(r.panel);
+        InterfaceMgrStaging::ShowTubePanel(o, r.panel);
         const PixelImage image = Back();
         const bool covered = SumRGB(image, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4) != under;
         EXPECT_EQ(covered, r.covered) << r.state << " " << r.slowZoom << " " << r.panel;
@@ -217,8 +218,8 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
 TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
 {
     InterfaceMgr& o = Overlay();
-    o.ShowTubePanel(2);
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::ShowTubePanel(o, 2);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const int x = mBoard->Width() - Tando::Layout().REPLAY_FRAME_W + Tando::Layout().REPLAY_CONTROLS_OFFSET_X +
                   Tando::Layout().REPLAY_BUTTON_X;
@@ -271,7 +272,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
 TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
 {
     InterfaceMgr& o = Overlay();
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const int x = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_X;
     const int lw = Res().IMAGE_INT_FEVERMETER->GetWidth();
@@ -354,7 +355,7 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
         EXPECT_EQ(SumRGB(fifth, column + w + 1, y0, 4, h), SumRGB(empty, column + w + 1, y0, 4, h)) << column;
     }
     // Over the dial the meter is not drawn.
-    o.ShowTubePanel(1);
+    InterfaceMgrStaging::ShowTubePanel(o, 1);
     const PixelImage dial = front();
     EXPECT_EQ(SumRGB(dial, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h),
               SumRGB(empty, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h));
@@ -363,11 +364,11 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
 TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
 {
     InterfaceMgr& o = Overlay();
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const PixelImage bare = Back();
     o.UpdateInterfaceColor();
-    ASSERT_EQ(o.SkinGroup(), "IP");
+    ASSERT_EQ(InterfaceMgrStaging::SkinGroup(o), "IP");
     Image* frame = o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME);
     ASSERT_NE(frame, nullptr);
     const PixelImage skinned = Back();
@@ -393,7 +394,7 @@ TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
         CharacterMgrStaging::AddCharacter(mCharacters, CharacterInfo());
     mCharacters.SetCurCharacter(2);
     o.UpdateInterfaceColor();
-    EXPECT_EQ(o.SkinGroup(), "IP_2");
+    EXPECT_EQ(InterfaceMgrStaging::SkinGroup(o), "IP_2");
     EXPECT_FALSE(sApp->mResourceManager->IsGroupLoaded("IP"));
     EXPECT_NE(o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME), nullptr);
 }
@@ -493,7 +494,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     o.SetNumBalls(8);
     o.SettleDown();
     StageOverlay(o, [](OverlayBlock& b) { b.freeBallShown = 40000; });
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const PixelImage frame = Draw([&] {
         mG.SetColor(Color(10, 12, 40, 255));

@@ -20,6 +20,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/InterfaceMgrStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -151,14 +152,18 @@ TEST(ReplayDialog, AfterStopTheOverlayShowsTheDialAgainOnceTheBoardRuns)
     // The bar's buttons in the overlay's panel, as a tap on the instant
     // replay area leaves them.
     b.ShowBallotronPanel(2);
-    ASSERT_TRUE(w.rb.RunUntil([&] { return overlay.TubePanel() == 2 && overlay.CoverTick() < 0; }, 200));
+    ASSERT_TRUE(w.rb.RunUntil(
+        [&] { return InterfaceMgrStaging::TubePanel(overlay) == 2 && InterfaceMgrStaging::CoverTick(overlay) < 0; },
+        200));
     // The panel turns in the board's steps: a held board keeps the buttons.
     b.Pause(true);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     w.rb.Step(200);
-    EXPECT_EQ(overlay.TubePanel(), 2);
+    EXPECT_EQ(InterfaceMgrStaging::TubePanel(overlay), 2);
     b.Pause(false);
-    EXPECT_TRUE(w.rb.RunUntil([&] { return overlay.TubePanel() == 1 && overlay.CoverTick() < 0; }, 200));
+    EXPECT_TRUE(w.rb.RunUntil(
+        [&] { return InterfaceMgrStaging::TubePanel(overlay) == 1 && InterfaceMgrStaging::CoverTick(overlay) < 0; },
+        200));
 }
 
 TEST(ReplayDialog, StopOfAReplayFileGoesBackToTheBrowser)
