@@ -32,6 +32,7 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "tests/support/BoardStaging.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -220,9 +221,9 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
         if (lit++ % 2 == 0)
             peg->mZidInfo->mHitAge = 1;
     }
-    RecordedFrame::AgainstPlainGL(
-        state, [&] { BenchSupport::DrawBoardFrame(*board); },
-        {.background = board->IsBackgroundShown(), .leastQuads = static_cast<double>(VisibleObjects(*board))});
+    RecordedFrame::AgainstPlainGL(state, [&] { BenchSupport::DrawBoardFrame(*board); },
+                                  {.background = BoardStaging::IsBackgroundShown(*board),
+                                   .leastQuads = static_cast<double>(VisibleObjects(*board))});
     state.counters["objects_visible"] = VisibleObjects(*board);
     state.SetLabel(level);
 }

@@ -35,6 +35,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
+#include "support/BoardStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/PlayerFileFixture.h"
 #include "support/ScreenPicture.h"
@@ -203,7 +204,7 @@ TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
     Board* board = ShowBoard(GameMode::QuickPlay, 0, 0);
     sApp->DoConfirmRestartLevelDialog(-1);
     EXPECT_EQ(sApp->GetDialog(6), nullptr);
-    EXPECT_FALSE(board->CanSave());
+    EXPECT_FALSE(BoardStaging::CanSave(*board));
     EXPECT_NE(sApp->CurLevelScreen(), nullptr);
 }
 

@@ -25,6 +25,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/BoardStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
 
@@ -167,7 +168,7 @@ TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
     ASSERT_NE(mApp.CurBoard(), nullptr);
     EXPECT_EQ(mApp.GetDialog(25), nullptr);
     EXPECT_EQ(mApp.CurBoard()->LevelName(), Board::MakeLevelPath("s2l3"));
-    EXPECT_EQ(mApp.CurBoard()->LevelAttempts(), 1);
+    EXPECT_EQ(BoardStaging::LevelAttempts(*mApp.CurBoard()), 1);
     // The saved game stays until a newer save replaces it or the level ends.
     EXPECT_TRUE(SaveExists(GameMode::Adventure));
 }
@@ -446,7 +447,7 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     EXPECT_EQ(mApp.CurStage(), 13);
     EXPECT_EQ(mApp.CurLevel(), 2);
     ASSERT_NE(mApp.CurBoard(), nullptr);
-    EXPECT_TRUE(mApp.CurBoard()->ShooterFollowsCharacter());
+    EXPECT_TRUE(BoardStaging::ShooterFollowsCharacter(*mApp.CurBoard()));
     EXPECT_EQ(mApp.CurBoard()->BallotronPanel(), 1) << "a restored game opens on the aiming dial";
     mApp.SetCurProfile(nullptr);
     EXPECT_FALSE(mApp.RestoreGame());

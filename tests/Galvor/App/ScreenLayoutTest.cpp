@@ -69,6 +69,7 @@
 #include "TandoAppFramework/Widgets/EditWidget.h"
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -781,7 +782,7 @@ protected:
         played.mShots = 9;
         board->GetLogicMgr()->SetPlayerStats(0, played);
         board->GetEndLevelDialog()->Init(result, nullptr);
-        board->ResizeEndLevelDialog();
+        BoardStaging::ResizeEndLevelDialog(*board);
         board->ShowEndLevelDialog();
     }
 
@@ -1469,7 +1470,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                      std::fclose(file);
                  }
                  if (!sApp->CurBoard()->LoadLevel(path))
-                     sApp->GetGameFlow().ShowLoadError(sApp->CurBoard()->LoadErrorText());
+                     sApp->GetGameFlow().ShowLoadError(BoardStaging::LoadErrorText(*sApp->CurBoard()));
                  std::remove(path.c_str());
              });
          }},
@@ -1484,7 +1485,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                      std::fclose(file);
                  }
                  if (!sApp->CurBoard()->LoadLevel(path))
-                     sApp->GetGameFlow().ShowLoadError(sApp->CurBoard()->LoadErrorText());
+                     sApp->GetGameFlow().ShowLoadError(BoardStaging::LoadErrorText(*sApp->CurBoard()));
                  std::remove(path.c_str());
              });
          }},

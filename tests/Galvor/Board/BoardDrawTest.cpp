@@ -27,6 +27,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
 #include "support/BundleLevels.h"
 #include "support/GameBundleFixture.h"
 #include "support/RulesFixture.h"
@@ -131,7 +132,7 @@ protected:
         poly->mImageTile = true;
         poly->InitFromRect(0.0f, 0.0f, 650.0f, 560.0f);
         B().AddObj(poly);
-        B().SetBackgroundShown(true);
+        BoardStaging::SetBackgroundShown(B(), true);
     }
     static std::string PicturePath(const char* name) { return (std::filesystem::current_path() / name).string(); }
 
@@ -367,11 +368,11 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     B().Clear(true);
     B().SetShowBackground(true);
     ASSERT_TRUE(B().LoadLevel(Board::MakeLevelPath(name)));
-    EXPECT_EQ(B().LoadErrorCount(), 0);
+    EXPECT_EQ(BoardStaging::LoadErrorCount(B()), 0);
     // The base level's bucket and the level's own background picture.
     ASSERT_NE(B().GetBucket(), nullptr);
     ASSERT_NE(B().GetBackgroundImage(), nullptr);
-    EXPECT_TRUE(B().IsBackgroundShown());
+    EXPECT_TRUE(BoardStaging::IsBackgroundShown(B()));
     int goals = 0;
     for (const SmartPtr<PhysObj>& obj : B().Objects())
         goals += obj->mZidInfo && obj->mZidInfo->mZidType == ZIDTYPE_GOAL;

@@ -19,6 +19,7 @@
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -85,7 +86,7 @@ public:
         trophy.mId = 77;
         trophy.mLevels.assign(static_cast<size_t>(levels), "s0l4");
         mBoard->SetTrophy(&trophy);
-        mBoard->SetChallengeLives(std::max(1, trophy.mLives));
+        BoardStaging::SetChallengeLives(*mBoard, std::max(1, trophy.mLives));
     }
     EndLevelMode End()
     {
@@ -126,7 +127,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     EXPECT_EQ(e.mProfile.GetmLastStageStage(), 1);
     EXPECT_TRUE(e.mProfile.GetmNeedShowStory());
     EXPECT_EQ(e.mProfile.GetmAdventureScore(), 60000 + e.mLogic->GetAdventureLevelReplayBonus());
-    EXPECT_EQ(e.mBoard->LevelAttempts(), 0);
+    EXPECT_EQ(BoardStaging::LevelAttempts(*e.mBoard), 0);
     // A lost adventure level fails and stays put.
     Ending lost(GameMode::Adventure);
     EXPECT_EQ(lost.End(), EndLevelMode::Failed);
@@ -348,7 +349,7 @@ TEST(BoardEnd, TotalsAreAddedOncePerBoard)
     EXPECT_EQ(e.mProfile.mTotalStats.mShots, 3);
     Ending none(GameMode::QuickPlay);
     none.mBoard->SubmitTotalStats();
-    EXPECT_FALSE(none.mBoard->StatsSubmitted());
+    EXPECT_FALSE(BoardStaging::StatsSubmitted(*none.mBoard));
 }
 
 TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)

@@ -37,6 +37,7 @@
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/BoardStaging.h"
 #include "support/BundleLevels.h"
 #include "support/CharacterMgrStaging.h"
 #include "support/ObjectStreams.h"
@@ -154,7 +155,7 @@ TEST_F(BoardLevelTest, LevelLoadsWithTheBaseLevelAndItsBucket)
 {
     ASSERT_TRUE(B().LoadLevel(Path("fixture")));
     EXPECT_EQ(B().LevelName(), Path("fixture"));
-    EXPECT_FALSE(B().LacksBaseLevel());
+    EXPECT_FALSE(BoardStaging::LacksBaseLevel(B()));
     // The base objects come first, marked as base; the level's follow.
     ASSERT_EQ(B().Objects().size(), 9u);
     EXPECT_TRUE(B().Objects().front()->mBaseObj);
@@ -172,7 +173,7 @@ TEST_F(BoardLevelTest, UnderscoreLevelGetsNeitherBaseObjectsNorBackground)
     WriteFile(mRoot / "levels/_plain.dat", LevelBytes(FixtureLevel()));
     mPictures[mRoot.string() + "/levels/1024x768/_plain"] = {827, 696};
     ASSERT_TRUE(B().LoadLevel(Path("_plain")));
-    EXPECT_TRUE(B().LacksBaseLevel());
+    EXPECT_TRUE(BoardStaging::LacksBaseLevel(B()));
     EXPECT_EQ(B().Objects().size(), 8u);
     EXPECT_EQ(B().GetBucket(), nullptr);
     EXPECT_TRUE(mAsked.empty());
@@ -203,7 +204,7 @@ TEST_F(BoardLevelTest, BackgroundIsPlacedBySizeFromTheLevelsFolder)
         EXPECT_FLOAT_EQ(background->GetXPos(), c.x) << c.w;
         EXPECT_FLOAT_EQ(background->GetYPos(), c.y) << c.w;
         // Shown only when larger than the background size on both sides.
-        EXPECT_EQ(B().IsBackgroundShown(), c.shown) << c.w;
+        EXPECT_EQ(BoardStaging::IsBackgroundShown(B()), c.shown) << c.w;
     }
 }
 
@@ -211,7 +212,7 @@ TEST_F(BoardLevelTest, MissingLevelFailsQuietlyAndMissingBaseIsNoError)
 {
     EXPECT_FALSE(B().LoadLevel(Path("nosuchlevel")));
     EXPECT_TRUE(B().Objects().empty());
-    EXPECT_EQ(B().LoadErrorCount(), 0);
+    EXPECT_EQ(BoardStaging::LoadErrorCount(B()), 0);
     std::filesystem::remove(mRoot / "levels/_base.dat");
     ASSERT_TRUE(B().LoadLevel(Path("fixture")));
     EXPECT_EQ(B().Objects().size(), 8u);
@@ -247,13 +248,13 @@ TEST_F(BoardLevelTest, BadFilesShowTheLoadErrorAndLeaveAnEmptyBoard)
         WriteFile(mRoot / "levels/fixture.dat", LevelBytes(FixtureLevel()));
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         WriteFile(mRoot / c.file, c.bytes());
-        const int errors = B().LoadErrorCount();
+        const int errors = BoardStaging::LoadErrorCount(B());
         EXPECT_FALSE(B().LoadLevel(Path("fixture"))) << c.name;
-        EXPECT_EQ(B().LoadErrorCount(), errors + 1) << c.name;
+        EXPECT_EQ(BoardStaging::LoadErrorCount(B()), errors + 1) << c.name;
         if (!c.message.empty())
-            EXPECT_EQ(B().LoadErrorText(), c.message) << c.name;
+            EXPECT_EQ(BoardStaging::LoadErrorText(B()), c.message) << c.name;
         else
-            EXPECT_FALSE(B().LoadErrorText().empty()) << c.name;
+            EXPECT_FALSE(BoardStaging::LoadErrorText(B()).empty()) << c.name;
         EXPECT_TRUE(B().Objects().empty()) << c.name;
         EXPECT_TRUE(B().LevelName().empty());
     }
@@ -328,12 +329,12 @@ TEST_F(BoardLevelTest, EasterEggLevelOnlyInQuickPlayAndDuelAndOnlyBySafeName)
 {
     B().SetGameMode(GameMode::Adventure);
     B().LoadEasterEggLevel("fixture", 0);
-    EXPECT_FALSE(B().IsEasterEggLevel());
+    EXPECT_FALSE(BoardStaging::IsEasterEggLevel(B()));
     B().SetGameMode(GameMode::QuickPlay);
     B().LoadEasterEggLevel("../fixture", 0);
-    EXPECT_FALSE(B().IsEasterEggLevel());
+    EXPECT_FALSE(BoardStaging::IsEasterEggLevel(B()));
     B().LoadEasterEggLevel("fixture", 0);
-    EXPECT_TRUE(B().IsEasterEggLevel());
+    EXPECT_TRUE(BoardStaging::IsEasterEggLevel(B()));
     EXPECT_EQ(B().LevelName(), Path("fixture"));
     EXPECT_EQ(B().Objects().size(), 9u);
 }
@@ -402,7 +403,7 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         trophy.mStyleShots[10] = 1;
         B().SetTrophy(&trophy);
         B().SetRetries(c.retries);
-        B().SetChallengeLives(7);
+        BoardStaging::SetChallengeLives(B(), 7);
         B().GetLogicMgr()->SetScore(0, 1234);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         EXPECT_EQ(B().ChallengeLives(), c.expectedLives) << c.name;
@@ -712,7 +713,7 @@ TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
         EXPECT_EQ(m.rb.mBoard->Retries(), 1);
         m.Reset(c.mode);
         EXPECT_EQ(m.rb.mBoard->Retries(), 2);
-        EXPECT_EQ(m.rb.mBoard->LevelAttempts(), 2);
+        EXPECT_EQ(BoardStaging::LevelAttempts(*m.rb.mBoard), 2);
     }
 }
 
@@ -827,7 +828,7 @@ struct BundleModeBoard {
             << what << ": " << b.LevelName();
         EXPECT_NE(b.GetBucket(), nullptr) << what;
         EXPECT_GT(TandoTest::CountGoalZids(b), 0) << what;
-        EXPECT_EQ(b.LoadErrorCount(), 0) << what;
+        EXPECT_EQ(BoardStaging::LoadErrorCount(b), 0) << what;
     }
     TandoTest::RulesAppBoard rb;
 };
@@ -896,7 +897,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     EXPECT_EQ(b.ChallengeLives(), 2);
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_FALSE(l.IsDuel());
-    b.SetChallengeLives(1);
+    BoardStaging::SetChallengeLives(b, 1);
     l.SetScore(0, 5000);
     b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);

@@ -26,6 +26,7 @@
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
+#include "support/BoardStaging.h"
 #include "support/InterfaceMgrStaging.h"
 #include "support/RulesFixture.h"
 
@@ -138,18 +139,18 @@ TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
 
     b.ShowReplay(-1, false);
     // The live game as its snapshot holds it, read on a board of its own.
-    ASSERT_TRUE(b.LiveSnapshot() != nullptr);
-    const Bytes live = SnapshotAsRead(*b.LiveSnapshot());
+    ASSERT_TRUE(BoardStaging::LiveSnapshot(b) != nullptr);
+    const Bytes live = SnapshotAsRead(*BoardStaging::LiveSnapshot(b));
     EXPECT_TRUE(b.IsReplayPlaying());
     EXPECT_EQ(b.ReplayHold(), 50);
-    ASSERT_TRUE(b.LiveSnapshot() != nullptr);
+    ASSERT_TRUE(BoardStaging::LiveSnapshot(b) != nullptr);
     // The replay stands still, then plays the shot.
     s.rb.Step(60);
     EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_SHOT);
 
     b.EndReplay();
     EXPECT_FALSE(b.IsReplayPlaying());
-    EXPECT_TRUE(b.LiveSnapshot() == nullptr);
+    EXPECT_TRUE(BoardStaging::LiveSnapshot(b) == nullptr);
     EXPECT_EQ(b.BallotronPanel(), 1);
     EXPECT_EQ(InterfaceMgrStaging::ReplayCover(*b.GetInterfaceMgr()), 0);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls);
@@ -173,7 +174,7 @@ TEST(BoardReplay, RetakingAShotGivesTheBallBackAndTheShotCountDropsByOne)
     probe.mBoard->SetCharacterMgr(nullptr);
 
     b.ShowReplay(0, true);
-    EXPECT_TRUE(b.LiveSnapshot() == nullptr);
+    EXPECT_TRUE(BoardStaging::LiveSnapshot(b) == nullptr);
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_PRESHOT);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls + 1);

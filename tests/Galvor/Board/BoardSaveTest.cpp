@@ -20,6 +20,7 @@
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
+#include "support/BoardStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -86,7 +87,7 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
         a.PlayShot();
         a.mBoard->SetZoomAmount(0.5f);
         a.mBoard->SetZoomSteps(7);
-        a.mBoard->MarkAced();
+        BoardStaging::MarkAced(*a.mBoard);
         const Bytes first = Save(*a.mBoard);
 
         SavedGame b(GameMode::QuickPlay);
@@ -97,7 +98,7 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
         EXPECT_EQ(b.mBoard->GetGameMode(), duel ? GameMode::Duel : GameMode::QuickPlay);
         EXPECT_EQ(b.mBoard->LevelName(), Board::MakeLevelPath("fixture"));
         EXPECT_FLOAT_EQ(b.mBoard->ZoomAmount(), 0.5f);
-        EXPECT_TRUE(b.mBoard->WasAced());
+        EXPECT_TRUE(BoardStaging::WasAced(*b.mBoard));
         EXPECT_EQ(Save(*b.mBoard), first) << duel;
     }
 }
@@ -148,13 +149,13 @@ TEST(BoardSave, OlderStreamsReadAtTheirGates)
         SavedGame a;
         a.mBoard->SetSlowMo(false, 400);
         a.mBoard->SetZoomAmount(0.25f);
-        a.mBoard->MarkAced();
+        BoardStaging::MarkAced(*a.mBoard);
         const Bytes old = Save(*a.mBoard, c.version);
         SavedGame b;
         ASSERT_TRUE(Load(*b.mBoard, old)) << c.version;
         EXPECT_EQ(b.mBoard->SlowMoRate(), c.slowMoRate) << c.version;
         EXPECT_EQ(b.mBoard->ZoomAmount() != 0.0f, c.zoomKept) << c.version;
-        EXPECT_EQ(b.mBoard->WasAced(), c.acedKept) << c.version;
+        EXPECT_EQ(BoardStaging::WasAced(*b.mBoard), c.acedKept) << c.version;
         EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size()) << c.version;
         // Written again, the stream is the current one.
         EXPECT_EQ(Save(*b.mBoard)[0], 86);
@@ -294,7 +295,7 @@ TEST(BoardSave, AnAdventureSavedBeforeItsFirstShotStartsItsIntroAgain)
     const Bytes bytes = Save(*a.mBoard);
     SavedGame b(GameMode::Adventure);
     ASSERT_TRUE(Load(*b.mBoard, bytes));
-    EXPECT_EQ(b.mBoard->LevelAttempts(), 1);
+    EXPECT_EQ(BoardStaging::LevelAttempts(*b.mBoard), 1);
     EXPECT_EQ(b.mLogic->State(), LOGICSTATE_INITLEVEL);
     EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size());
 }
@@ -316,7 +317,7 @@ TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
     a.mApp->SetCurProfile(&a.mProfile);
     a.mBoard->SetTipPending(true);
     ASSERT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Written);
-    EXPECT_FALSE(a.mBoard->IsTipPending());
+    EXPECT_FALSE(BoardStaging::IsTipPending(*a.mBoard));
     std::vector<uint8_t> file;
     ASSERT_TRUE(PlayerFile::Read(path, file));
     EXPECT_EQ(file, Save(*a.mBoard));

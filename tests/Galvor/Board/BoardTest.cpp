@@ -16,6 +16,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
 #include "support/BundleLevels.h"
 #include "support/CharacterMgrStaging.h"
 #include "support/RulesFixture.h"
@@ -312,7 +313,7 @@ TEST(BoardZoom, TwoBallsDropTheZoomRequestAndZoomOneDoublesTheScale)
     EXPECT_FALSE(b.IsZoomRequested());
     EXPECT_EQ(b.ZoomAmount(), 0.0f);
     b.SetZoomAmount(1.0f);
-    EXPECT_EQ(b.GetZoomScale(), 2.0f);
+    EXPECT_EQ(BoardStaging::GetZoomScale(b), 2.0f);
     // With zooming switched off the frame's steps stay down.
     b.EnableZoom(false);
     b.UpdateZoom();
@@ -373,13 +374,13 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
         }
         ASSERT_EQ(b.GetInterfaceMgr()->ScoreUpdateDelay(), 0);
         b.GetInterfaceMgr()->AddScoreUpdateDelay(c.delay);
-        b.RestartPods();
+        BoardStaging::RestartPods(b);
         rb.Step();
         EXPECT_EQ(!b.LeftPod()->mPaused, c.restarted) << c.duel << " " << c.delay;
         EXPECT_EQ(!b.RightPod()->mPaused, c.restarted);
         EXPECT_EQ(b.LeftPod()->mRepeatsLeft, c.leftRuns);
         EXPECT_EQ(b.RightPod()->mRepeatsLeft, c.restarted ? -1 : 0);
-        EXPECT_EQ(b.RestartsPods(), !c.restarted);
+        EXPECT_EQ(BoardStaging::RestartsPods(b), !c.restarted);
     }
 }
 

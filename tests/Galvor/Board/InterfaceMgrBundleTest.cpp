@@ -20,6 +20,7 @@
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/BoardStaging.h"
 #include "support/InterfaceMgrStaging.h"
 #include "support/OverlayBlock.h"
 #include "support/PlayBundleFixture.h"
@@ -183,7 +184,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         ButtonWidget* button;
     };
     const Control controls[] = {{"MENU", Res().IMAGE_IP_MENU, board->MenuButton()},
-                                {"FIRE", Res().IMAGE_INT_FIRE, board->FireButton()}};
+                                {"FIRE", Res().IMAGE_INT_FIRE, BoardStaging::FireButton(*board)}};
     for (const Control& c : controls) {
         ASSERT_NE(c.image, nullptr) << c.name;
         ASSERT_NE(c.button, nullptr) << c.name;

@@ -26,6 +26,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/BoardStaging.h"
 #include "support/CharacterMgrStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
@@ -443,7 +444,7 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
         Image* image;
     };
     const Case cases[] = {{"MENU", mBoard->MenuButton(), Res().IMAGE_IP_MENU},
-                          {"FIRE", mBoard->FireButton(), Res().IMAGE_INT_FIRE}};
+                          {"FIRE", BoardStaging::FireButton(*mBoard), Res().IMAGE_INT_FIRE}};
     for (bool right : {true, false}) {
         mBoard->SetPadLayout(right);
         for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
+#include "support/BoardStaging.h"
 #include "support/CharacterMgrStaging.h"
 #include "support/InterfaceMgrStaging.h"
 #include "support/OverlayBlock.h"
@@ -497,10 +498,10 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mName = L"Triple Trouble";
     rb.mBoard->SetTrophy(&trophy);
     rb.mBoard->SetChallengeLevel(1);
-    rb.mBoard->SetChallengeLives(2);
+    BoardStaging::SetChallengeLives(*rb.mBoard, 2);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLives: 2\n1,500");
-    rb.mBoard->SetChallengeLives(1);
+    BoardStaging::SetChallengeLives(*rb.mBoard, 1);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLast Life\n1,500");
 

@@ -17,6 +17,7 @@
 #include "Galvor/Board/Board.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BoardPowersFixture.h"
+#include "support/BoardStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -35,7 +36,7 @@ public:
         Start();
         l.SetSlotMachineContext(1);
         l.DoSlotMachine(ball, zid);
-        wheel = rb.mBoard->SlotMachineDialogs().front();
+        wheel = BoardStaging::SlotMachineDialogs(*rb.mBoard).front();
     }
 
     // Puts the pointer at the angle, past its hold and free spin, at a speed.
@@ -213,9 +214,9 @@ TEST(SlotMachineDialog, WholeSpinStopsSlidesOffAndHandsThePrizeOut)
         w.rb.Step();
     EXPECT_EQ(d.mScrollTarget, 600);
     EXPECT_EQ(d.mScrollDir, 1);
-    while (!w.rb.mBoard->SlotMachineDialogs().empty() && steps++ < 10000)
+    while (!BoardStaging::SlotMachineDialogs(*w.rb.mBoard).empty() && steps++ < 10000)
         w.rb.Step();
-    EXPECT_TRUE(w.rb.mBoard->SlotMachineDialogs().empty());
+    EXPECT_TRUE(BoardStaging::SlotMachineDialogs(*w.rb.mBoard).empty());
 }
 
 TEST(SlotMachineDialog, TapRunsTheSpinToItsStopAtOnce)
@@ -266,7 +267,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
         s.Start();
         s.l.SetSlotMachineContext(1);
         s.l.DoSlotMachine(s.ball, zid);
-        SlotMachineDialog& d = *s.rb.mBoard->SlotMachineDialogs().front();
+        SlotMachineDialog& d = *BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front();
         s.rb.mBoard->SpeedUpShots(r.word);
         app.mWidgetManager->SetRightButtonDown(r.button);
         for (int i = 0; i < 5; ++i)

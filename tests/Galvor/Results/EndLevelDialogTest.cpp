@@ -27,6 +27,7 @@
 #include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
 #include "support/CharacterMgrStaging.h"
 #include "support/FixedMetricsFont.h"
 #include "support/RulesAppFixture.h"
@@ -625,7 +626,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         mTrophy.mLives = c.lives;
         mTrophy.mLevels.assign(static_cast<size_t>(c.levels), "level");
         TheBoard()->SetTrophy(c.challenge ? &mTrophy : nullptr);
-        TheBoard()->SetChallengeLives(c.livesLeft);
+        BoardStaging::SetChallengeLives(*TheBoard(), c.livesLeft);
         TheBoard()->SetChallengeLevel(c.challengeLevel);
         mDialog->mShowTrophy = c.showTrophy;
 
@@ -1143,7 +1144,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         App()->CleanupScreen(App()->CurStoryScreen());
         App()->SetCurStoryScreen(nullptr);
         App()->ProcessSafeDeleteList();
-        const int characterDialogs = TheBoard()->CharacterDialogsShown();
+        const int characterDialogs = BoardStaging::CharacterDialogsShown(*TheBoard());
 
         mDialog->ButtonDepress(c.button);
 
@@ -1170,7 +1171,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         EXPECT_EQ(dynamic_cast<StoryScreen*>(App()->CurStoryScreen()) != nullptr ? 1 : 0, c.storyScreens);
         App()->CleanupScreens(false, false);
         EXPECT_EQ(TheBoard()->Retries() - retries, c.resets);
-        EXPECT_EQ(TheBoard()->CharacterDialogsShown() - characterDialogs, c.characterDialogs);
+        EXPECT_EQ(BoardStaging::CharacterDialogsShown(*TheBoard()) - characterDialogs, c.characterDialogs);
         if (c.gameMode == GameMode::Challenge) {
             EXPECT_EQ(TheBoard()->ChallengeLevel(), c.challengeLevel);
         }
@@ -1190,7 +1191,7 @@ TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
     mDialog->ButtonDepress(EndLevelDialog::ButtonIdNo);
     EXPECT_EQ(TheBoard()->ChallengeLevel(), 0);
     // The reset that follows counts the first attempt.
-    EXPECT_EQ(TheBoard()->LevelAttempts(), 1);
+    EXPECT_EQ(BoardStaging::LevelAttempts(*TheBoard()), 1);
 }
 
 TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
