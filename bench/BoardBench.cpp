@@ -33,6 +33,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "tests/support/BoardStaging.h"
+#include "tests/support/PlayFieldStaging.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -141,7 +142,7 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
                 return;
             }
         }
-        board->RunExtraSteps(extra);
+        PlayFieldStaging::RunExtraSteps(*board, extra);
         board->Update();
     }
     state.SetLabel(level + ", " + std::to_string(board->Objects().size()) + " objects");

@@ -48,6 +48,7 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "tests/support/PlayFieldStaging.h"
 
 #include <malloc.h>
 #include <stdlib.h>
@@ -248,7 +249,8 @@ public:
             text += "board state " + std::to_string(l ? static_cast<int>(l->State()) : -1);
             if (l)
                 text += " frame " + std::to_string(l->StateFrame()) + (l->EndRewardWait() ? " awaiting a tap" : "");
-            text += std::string(OnScreen(b) ? " shown" : " not shown") + (b->IsInputEnabled() ? "" : " input off");
+            text += std::string(OnScreen(b) ? " shown" : " not shown") +
+                    (PlayFieldStaging::IsInputEnabled(*b) ? "" : " input off");
             if (OnScreen(b->GetEndLevelDialog()))
                 text += " with results";
             else if (b->GetEndLevelDialog()->mVisible)
@@ -304,7 +306,7 @@ private:
             }
             const auto* driver = dynamic_cast<const AutoplayDriver*>(GetGameServices().mDriver.get());
             if (l->State() == LOGICSTATE_PRESHOT && !l->IsComputerTurn() && driver && driver->Aimed(*board) &&
-                board->IsInputEnabled() && !board->IsDialogUp() && !board->IsReplayPlaying()) {
+                PlayFieldStaging::IsInputEnabled(*board) && !board->IsDialogUp() && !board->IsReplayPlaying()) {
                 if (Settled(l)) {
                     board->ButtonPress(2); // FIRE, pressed and let go
                     board->ButtonDepress(2);

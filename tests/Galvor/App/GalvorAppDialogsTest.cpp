@@ -37,6 +37,7 @@
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/BoardStaging.h"
 #include "support/MenuBundleFixture.h"
+#include "support/PlayFieldStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/ScreenPicture.h"
 #include "support/TestScratchDir.h"
@@ -128,7 +129,7 @@ TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)
     EXPECT_EQ(sApp->GetDialog(13), nullptr);
 
     // A replay that could not load, while watching replays: back to the browser.
-    board->SetReplayMode(true);
+    PlayFieldStaging::SetReplayMode(*board, true);
     sApp->DoDialogScroll(34, true, L"Replay", L"Error", L"OK", Dialog::ButtonsFooter);
     sApp->DialogButtonDepress(34, 1000);
     EXPECT_EQ(sApp->GetDialog(34), nullptr);
@@ -252,7 +253,7 @@ TEST_F(AppDialogs, RestartingAChallengeStartsItFromItsFirstLevel)
 {
     Board* board = ShowBoard(GameMode::Challenge, 3, 500);
     board->SetChallengeLevel(2);
-    board->SetRetries(4);
+    PlayFieldStaging::SetRetries(*board, 4);
     sApp->DoConfirmRestartLevelDialog(-1);
     GalvorDialog* dialog = Styled(6);
     ASSERT_NE(dialog, nullptr);

@@ -26,6 +26,7 @@
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/BoardStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
 
@@ -222,7 +223,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         mApp.SetGameMode(GameMode::Challenge);
         Board board(&mApp);
         board.SetGameMode(GameMode::Challenge);
-        board.SetTrophy(trophy);
+        PlayFieldStaging::SetTrophy(board, trophy);
         board.SetLevelName(Board::MakeLevelPath("s1l1"));
         board.GetLogicMgr()->SetScore(0, 4500);
         GameStats played = board.GetLogicMgr()->PlayerStats(0);
@@ -251,7 +252,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     Board* board = mApp.CurBoard();
     board->SetGameMode(GameMode::QuickPlay);
-    board->SetCharacterMgr(mApp.Characters());
+    PlayFieldStaging::SetCharacterMgr(*board, mApp.Characters());
     board->SetLevelName(Board::MakeLevelPath("s1l1"));
     for (int i = 0; i < 4; ++i) {
         Ball* peg = new Ball(true);
@@ -281,7 +282,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     mApp.KillDialog(25);
     mApp.FinishContinueDialog(true);
     ASSERT_NE(mApp.CurBoard(), nullptr);
-    mApp.CurBoard()->SetCharacterMgr(mApp.Characters());
+    PlayFieldStaging::SetCharacterMgr(*mApp.CurBoard(), mApp.Characters());
     DataSync after;
     DataWriter* afterBytes = after.StartWriteMemory(32);
     mApp.CurBoard()->SyncState(after);
@@ -337,7 +338,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
         Board* board = mApp.CurBoard();
         ASSERT_NE(board, nullptr);
         board->SetGameMode(GameMode::QuickPlay);
-        board->SetCharacterMgr(mApp.Characters());
+        PlayFieldStaging::SetCharacterMgr(*board, mApp.Characters());
         board->SetLevelName(Board::MakeLevelPath("s1l2"));
         board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
         board->GetLogicMgr()->SetScore(0, 900);

@@ -20,6 +20,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BoardStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -85,7 +86,7 @@ public:
     {
         trophy.mId = 77;
         trophy.mLevels.assign(static_cast<size_t>(levels), "s0l4");
-        mBoard->SetTrophy(&trophy);
+        PlayFieldStaging::SetTrophy(*mBoard, &trophy);
         BoardStaging::SetChallengeLives(*mBoard, std::max(1, trophy.mLives));
     }
     EndLevelMode End()
@@ -196,7 +197,7 @@ TEST(BoardEnd, ChallengeResultsFollowTheirRules)
         EXPECT_EQ(stats.mLosses, c.losses) << where;
         EXPECT_EQ(e.mProfile.GetmTrophySet().count(77), c.mode == EndLevelMode::ChallengeBeaten ? 1u : 0u) << where;
         EXPECT_EQ(trophy.mNewlyWon, c.mode == EndLevelMode::ChallengeBeaten);
-        e.mBoard->SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
     }
 }
 
@@ -210,7 +211,7 @@ TEST(BoardEnd, TwoLivesFailTwiceThenCountALoss)
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 0);
     EXPECT_EQ(e.End(), EndLevelMode::Failed);
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 1);
-    e.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
 }
 
 struct BeatenCase {
@@ -251,7 +252,7 @@ TEST(BoardEnd, AChallengeIsBeatenByItsOwnRules)
             e.Win();
         e.mLogic->SetScore(0, c.score);
         EXPECT_EQ(e.mBoard->IsCurTrophyBeaten(c.levelDone), c.beaten) << c.scoreReq << " " << c.scoreCeil;
-        e.mBoard->SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
     }
 }
 
@@ -273,7 +274,7 @@ TEST(BoardEnd, StyleShotDemandsMustBeMet)
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
     e.mLogic->SetStyleShotCount(WallShot, 1);
     EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
 }
 
 TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
@@ -293,7 +294,7 @@ TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
         e.mLogic->SetScore(0, 400);
         e.End();
         EXPECT_EQ(e.mProfile.mTrophyTopScores.count(77), c.recorded ? 1u : 0u) << c.scoreReq << " " << c.styleShots;
-        e.mBoard->SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
     }
 }
 

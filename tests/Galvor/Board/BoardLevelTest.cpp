@@ -41,6 +41,7 @@
 #include "support/BundleLevels.h"
 #include "support/CharacterMgrStaging.h"
 #include "support/ObjectStreams.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 #include "support/TestScratchDir.h"
@@ -312,7 +313,7 @@ TEST_F(BoardLevelTest, ChallengeBackgroundOverrideIsTakenFromTheLevelsFolder)
     for (const Case& c : cases) {
         TrophyInfo trophy;
         trophy.mBackgroundOverride = c.override;
-        B().SetTrophy(&trophy);
+        PlayFieldStaging::SetTrophy(B(), &trophy);
         mAsked.clear();
         ASSERT_TRUE(B().LoadLevel(Path("fixture"))) << c.override;
         if (c.asked[0] == 0) {
@@ -321,7 +322,7 @@ TEST_F(BoardLevelTest, ChallengeBackgroundOverrideIsTakenFromTheLevelsFolder)
             ASSERT_EQ(mAsked.size(), 1u) << c.override;
             EXPECT_EQ(mAsked[0], mRoot.string() + "/levels/1024x768/" + c.asked) << c.override;
         }
-        B().SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(B(), nullptr);
     }
 }
 
@@ -359,8 +360,8 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
     for (const Case& c : cases) {
         TrophyInfo trophy;
         trophy.mBalls = c.trophyBalls;
-        B().SetTrophy(c.trophyBalls >= 0 ? &trophy : nullptr);
-        B().SetRetries(c.retries);
+        PlayFieldStaging::SetTrophy(B(), c.trophyBalls >= 0 ? &trophy : nullptr);
+        PlayFieldStaging::SetRetries(B(), c.retries);
         B().GetLogicMgr()->SetDuel(c.duel);
         B().GetLogicMgr()->SetBalls(0, c.carried);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
@@ -370,7 +371,7 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
             B().SetupLevel();
         }
         EXPECT_EQ(B().GetLogicMgr()->Balls(0), c.expected) << c.name;
-        B().SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(B(), nullptr);
     }
 }
 
@@ -401,8 +402,8 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         trophy.mClearLevel = c.clearLevel;
         trophy.mStyleShots[3] = 2;
         trophy.mStyleShots[10] = 1;
-        B().SetTrophy(&trophy);
-        B().SetRetries(c.retries);
+        PlayFieldStaging::SetTrophy(B(), &trophy);
+        PlayFieldStaging::SetRetries(B(), c.retries);
         BoardStaging::SetChallengeLives(B(), 7);
         B().GetLogicMgr()->SetScore(0, 1234);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
@@ -412,7 +413,7 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(3), 2) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(10), 1) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(4), 0) << c.name;
-        B().SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(B(), nullptr);
     }
 }
 
@@ -429,7 +430,7 @@ struct ModeBoard {
         WriteFile(root / "levels/second.dat", LevelBytes(FixtureLevel()));
         Board& b = *rb.mBoard;
         b.SetLevelName("");
-        b.SetCharacterMgr(rb.mApp->Characters());
+        PlayFieldStaging::SetCharacterMgr(b, rb.mApp->Characters());
         b.GetCharacterMgr()->Clear(true);
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
@@ -791,7 +792,7 @@ struct BundleModeBoard {
         app.Trophies()->Load(nullptr);
         Board& b = *rb.mBoard;
         b.SetLevelName("");
-        b.SetCharacterMgr(app.Characters());
+        PlayFieldStaging::SetCharacterMgr(b, app.Characters());
         rb.mProfile.mName = "Kim";
         rb.mProfile.mSelCharacter = 2;
         rb.mProfile.mPlayer2Character = 3;

@@ -21,6 +21,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
 #include "support/BoardStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -54,7 +55,7 @@ public:
     explicit SavedGame(GameMode gameMode = GameMode::QuickPlay, bool duel = false, TrophyInfo* challenge = nullptr)
     {
         mBoard->SetGameMode(gameMode);
-        mBoard->SetTrophy(challenge);
+        PlayFieldStaging::SetTrophy(*mBoard, challenge);
         // The duel rules notice is another test's.
         mProfile.mShowDuelRules = false;
         mBoard->SetLevelName(Board::MakeLevelPath("fixture"));
@@ -85,8 +86,8 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
     for (bool duel : {false, true}) {
         SavedGame a(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         a.PlayShot();
-        a.mBoard->SetZoomAmount(0.5f);
-        a.mBoard->SetZoomSteps(7);
+        PlayFieldStaging::SetZoomAmount(*a.mBoard, 0.5f);
+        PlayFieldStaging::SetZoomSteps(*a.mBoard, 7);
         BoardStaging::MarkAced(*a.mBoard);
         const Bytes first = Save(*a.mBoard);
 
@@ -148,12 +149,12 @@ TEST(BoardSave, OlderStreamsReadAtTheirGates)
                           Case{86, 400, true, true}}) {
         SavedGame a;
         a.mBoard->SetSlowMo(false, 400);
-        a.mBoard->SetZoomAmount(0.25f);
+        PlayFieldStaging::SetZoomAmount(*a.mBoard, 0.25f);
         BoardStaging::MarkAced(*a.mBoard);
         const Bytes old = Save(*a.mBoard, c.version);
         SavedGame b;
         ASSERT_TRUE(Load(*b.mBoard, old)) << c.version;
-        EXPECT_EQ(b.mBoard->SlowMoRate(), c.slowMoRate) << c.version;
+        EXPECT_EQ(PlayFieldStaging::SlowMoRate(*b.mBoard), c.slowMoRate) << c.version;
         EXPECT_EQ(b.mBoard->ZoomAmount() != 0.0f, c.zoomKept) << c.version;
         EXPECT_EQ(BoardStaging::WasAced(*b.mBoard), c.acedKept) << c.version;
         EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size()) << c.version;
@@ -197,7 +198,7 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
     trophy->mId = 42;
     trophy->mLevels = {"fixture"};
     a.mApp->Trophies()->AddTrophy(trophy);
-    a.mBoard->SetTrophy(trophy.get());
+    PlayFieldStaging::SetTrophy(*a.mBoard, trophy.get());
     a.mBoard->SetGameMode(GameMode::Challenge);
     const Bytes challenge = Save(*a.mBoard);
     SavedGame b;
@@ -359,7 +360,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
     SavedGame done(GameMode::Challenge);
     TrophyInfo trophy;
     trophy.mLevels = {"fixture", "fixture"};
-    done.mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*done.mBoard, &trophy);
     done.mLogic->SetState(LOGICSTATE_LEVELDONE);
     for (EndLevelMode mode :
          {EndLevelMode::Beaten, EndLevelMode::Plain, EndLevelMode::Failed, EndLevelMode::ChallengeLost,
@@ -369,7 +370,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
             mode == EndLevelMode::Plain || mode == EndLevelMode::Failed || mode == EndLevelMode::ChallengeBeaten;
         EXPECT_EQ(done.mBoard->NeedSaveGame(), !over) << ToInt(mode);
     }
-    done.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*done.mBoard, nullptr);
     EXPECT_FALSE(done.mBoard->NeedSaveGame());
 }
 

@@ -32,6 +32,7 @@
 #include "support/ImageFixtures.h"
 #include "support/InterfaceMgrStaging.h"
 #include "support/OverlayBlock.h"
+#include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -115,7 +116,7 @@ protected:
             return;
         mBoard = std::make_unique<Board>(sApp);
         sApp->SetCurBoard(mBoard.get());
-        mBoard->SetCharacterMgr(&mCharacters);
+        PlayFieldStaging::SetCharacterMgr(*mBoard, &mCharacters);
         Wipe();
     }
 
@@ -248,7 +249,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
         bool save;
     };
     for (const Row& r : {Row{false, false, true}, Row{true, false, false}, Row{true, true, true}}) {
-        mBoard->SetReplayMode(r.fromFile);
+        PlayFieldStaging::SetReplayMode(*mBoard, r.fromFile);
         mBoard->SetReplayViewer(r.viewer);
         mBoard->PositionReplayDialog();
         mBoard->GetReplayDialog()->SetMode({.fromFile = r.fromFile, .browse = false, .reset = true});
@@ -265,7 +266,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
             EXPECT_EQ(drawn, i != 1 || r.save) << "button " << i << " file " << r.fromFile << " viewer " << r.viewer;
         }
     }
-    mBoard->SetReplayMode(false);
+    PlayFieldStaging::SetReplayMode(*mBoard, false);
     mBoard->SetReplayViewer(false);
     mBoard->GetReplayDialog()->SetMode({.fromFile = false, .browse = false, .reset = true});
 }
@@ -428,10 +429,10 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     EXPECT_GT(SumRGB(rim, lx, ly, 26, 26), SumRGB(dim, lx, ly, 26, 26));
     EXPECT_NE(SumRGB(dim, lx, ly, 26, 26), base);
     // Nothing while the board's pause fades in.
-    mBoard->SetPauseFade(3);
+    PlayFieldStaging::SetPauseFade(*mBoard, 3);
     const PixelImage paused = draw();
     EXPECT_EQ(SumRGB(paused, 0, 0, 400, 400), 0);
-    mBoard->SetPauseFade(0);
+    PlayFieldStaging::SetPauseFade(*mBoard, 0);
     const std::string path = (std::filesystem::current_path() / "SlotMachineDialog.png").string();
     EXPECT_TRUE(WritePicture(path, rim)) << path;
 }

@@ -25,6 +25,7 @@
 #include "support/CharacterMgrStaging.h"
 #include "support/InterfaceMgrStaging.h"
 #include "support/OverlayBlock.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 
@@ -405,10 +406,10 @@ TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
     EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 1);
     // In fever they open unless the board is zoomed.
     rb.mLogic->SetFever(true);
-    rb.mBoard->SetZoomAmount(0.5f);
+    PlayFieldStaging::SetZoomAmount(*rb.mBoard, 0.5f);
     overlay.Update();
     EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 2);
-    rb.mBoard->SetZoomAmount(0.0f);
+    PlayFieldStaging::SetZoomAmount(*rb.mBoard, 0.0f);
     overlay.Update();
     EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 1);
 }
@@ -496,7 +497,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mLevels = {"a", "b", "c"};
     trophy.mLives = 3;
     trophy.mName = L"Triple Trouble";
-    rb.mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, &trophy);
     rb.mBoard->SetChallengeLevel(1);
     BoardStaging::SetChallengeLives(*rb.mBoard, 2);
     overlay.UpdateMarquees();
@@ -518,7 +519,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nStyle Shot Points\n2,500");
     EXPECT_EQ(right.GetText(), L"Challenge\nTriple Trouble");
-    rb.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
 }
 
 TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
@@ -534,7 +535,7 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
         for (int i = 0; i <= r.character; ++i)
             CharacterMgrStaging::AddCharacter(characters, CharacterInfo());
         characters.SetCurCharacter(r.character);
-        rb.mBoard->SetCharacterMgr(&characters);
+        PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters);
         InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
         overlay.UpdateInterfaceColor();
         const char* suffixes[] = {
@@ -545,7 +546,7 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
             EXPECT_EQ(InterfaceMgrStaging::SkinImageId(overlay, i), GetIdByStringId(name.c_str())) << name;
             EXPECT_NE(InterfaceMgrStaging::SkinImageId(overlay, i), NO_RESOURCE_ID) << name;
         }
-        rb.mBoard->SetCharacterMgr(nullptr);
+        PlayFieldStaging::SetCharacterMgr(*rb.mBoard, nullptr);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/InterfaceMgrStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -34,7 +35,7 @@ struct Watching {
     Watching()
     {
         fs::remove_all(PlayerFile::UserDataDir());
-        rb.mBoard->SetCharacterMgr(&characters);
+        PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters);
         rb.BuildLevel();
         rb.StartLevel();
         rb.Aim(200, 300);
@@ -47,7 +48,7 @@ struct Watching {
         if (rb.mBoard->mManager)
             manager().RemoveWidget(rb.mBoard.get());
         rb.mApp->ProcessSafeDeleteList();
-        rb.mBoard->SetCharacterMgr(nullptr);
+        PlayFieldStaging::SetCharacterMgr(*rb.mBoard, nullptr);
         fs::remove_all(PlayerFile::UserDataDir());
     }
     WidgetManager& manager() { return *rb.mApp->mWidgetManager; }
@@ -118,7 +119,7 @@ TEST(ReplayDialog, SetModeChoosesTheShotAndOffersSaveOnlyWhereItMayBeSaved)
         TandoTest::RulesBoard rb;
         Board& b = *rb.mBoard;
         for (int i = 0; i < c.points; ++i)
-            b.AddSyncPoint(std::make_unique<DataWriter>());
+            PlayFieldStaging::AddSyncPoint(b, std::make_unique<DataWriter>());
         b.SetReplayViewer(c.viewer);
         ReplayDialog& bar = *b.GetReplayDialog();
         bar.mShotIndex = c.before;
@@ -138,7 +139,7 @@ TEST(ReplayDialog, StopLeavesTheReplayForTheLiveGame)
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_FALSE(b.IsReplayDialogShown());
-    EXPECT_FALSE(b.IsInputEnabled());
+    EXPECT_FALSE(PlayFieldStaging::IsInputEnabled(b));
     EXPECT_TRUE(b.LeftPod()->mVisible);
     EXPECT_EQ(b.BallotronPanel(), 1);
 }
@@ -170,7 +171,7 @@ TEST(ReplayDialog, StopOfAReplayFileGoesBackToTheBrowser)
 {
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
-    w.rb.mBoard->SetReplayMode(true);
+    PlayFieldStaging::SetReplayMode(*w.rb.mBoard, true);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_NE(w.rb.mApp->GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
 }
@@ -180,10 +181,10 @@ TEST(ReplayDialog, ButtonsDoNothingWhileZoomedOrSliding)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     Board& b = *w.rb.mBoard;
-    b.SetZoomSteps(3);
+    PlayFieldStaging::SetZoomSteps(b, 3);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_TRUE(b.IsReplayPlaying());
-    b.SetZoomSteps(0);
+    PlayFieldStaging::SetZoomSteps(b, 0);
     w.bar().DoScroll(-1);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_SAVE);
@@ -198,11 +199,11 @@ TEST(ReplayDialog, PlayStartsTheReplayAgainAndTheSecondButtonTogglesBrowsing)
     Board& b = *w.rb.mBoard;
     w.rb.Step(80);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_PLAY);
-    EXPECT_EQ(b.ReplayHold(), 50);
+    EXPECT_EQ(PlayFieldStaging::ReplayHold(b), 50);
     // A release of the second mouse button asks for browsing, which one
     // held shot does not allow.
     w.bar().mButtons[ReplayDialog::BUTTON_PLAY]->mAltRelease = true;
-    b.AddSyncPoint(std::make_unique<DataWriter>());
+    PlayFieldStaging::AddSyncPoint(b, std::make_unique<DataWriter>());
     w.bar().ButtonDepress(ReplayDialog::BUTTON_PLAY);
     EXPECT_TRUE(w.bar().mBrowse);
     EXPECT_EQ(w.bar().mShotIndex, 1);
@@ -309,11 +310,11 @@ TEST(ReplayDialog, TheBarStandsAtTheBoardsRightEdgeAndFollowsTheZoom)
     EXPECT_EQ(y, Tando::Layout().SCREEN_HEIGHT - Tando::Layout().REPLAY_DIALOG_H);
     EXPECT_EQ(x, b.mX + b.mWidth - Tando::Layout().REPLAY_FRAME_W + Tando::Layout().REPLAY_CONTROLS_OFFSET_X);
     // At 20 zoom steps on a display 768 high the bar moves by -1 both ways.
-    b.SetZoomSteps(20);
+    PlayFieldStaging::SetZoomSteps(b, 20);
     b.PositionReplayDialog();
     EXPECT_EQ(w.bar().mX, x - 1);
     EXPECT_EQ(w.bar().mY, y - 1);
-    b.SetZoomSteps(0);
+    PlayFieldStaging::SetZoomSteps(b, 0);
 }
 
 TEST(ReplayDialog, TheDoneButtonBlinksUntilTheBarIsShownAgain)

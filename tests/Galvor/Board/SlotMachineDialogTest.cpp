@@ -18,6 +18,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BoardPowersFixture.h"
 #include "support/BoardStaging.h"
+#include "support/PlayFieldStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -57,7 +58,7 @@ TEST(SlotMachineDialog, SpinStartsHeldAtARandomWholeDegree)
 {
     for (uint32_t seed : {1u, 2u, 3u}) {
         Wheel w;
-        w.rb.mBoard->SetTick(static_cast<int>(seed));
+        PlayFieldStaging::SetTick(*w.rb.mBoard, static_cast<int>(seed));
         w.wheel->Init(w.ball, w.zid);
         SlotMachineDialog& d = *w.wheel;
         EXPECT_EQ(d.mState, 0);
@@ -268,7 +269,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
         s.l.SetSlotMachineContext(1);
         s.l.DoSlotMachine(s.ball, zid);
         SlotMachineDialog& d = *BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front();
-        s.rb.mBoard->SpeedUpShots(r.word);
+        PlayFieldStaging::SpeedUpShots(*s.rb.mBoard, r.word);
         app.mWidgetManager->SetRightButtonDown(r.button);
         for (int i = 0; i < 5; ++i)
             d.Update();

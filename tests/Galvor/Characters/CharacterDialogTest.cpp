@@ -21,6 +21,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
 #include "support/CharacterMgrStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -41,7 +42,7 @@ protected:
         mApp = std::make_unique<SoundRecordingApp>();
         mApp->ChooseDisplay(768, 1024);
         mRules.mBoard->SetHost(mApp.get());
-        mRules.mBoard->SetCharacterMgr(mApp->Characters());
+        PlayFieldStaging::SetCharacterMgr(*mRules.mBoard, mApp->Characters());
         mApp->SetCurProfile(&mProfile);
         mProfile.mPacks[0].mMaxStage = 3; // characters of stages 0-3
         mProfile.mSelCharacter = 2;
@@ -249,7 +250,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     opponent.mCharacter = 7;
     opponent.mDifficulty = 1;
     challenge.mOpponents.push_back(opponent);
-    mRules.mBoard->SetTrophy(&challenge);
+    PlayFieldStaging::SetTrophy(*mRules.mBoard, &challenge);
     mRules.mBoard->SetChallengeLevel(0);
     CharacterDialog& d = Open(GameMode::Challenge, true);
     EXPECT_EQ(d.mHeader, L"Choose Character");
@@ -273,7 +274,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     EXPECT_TRUE(Rules().IsComputer(1));
     EXPECT_EQ(Rules().ComputerSkill(1), 1);
     EXPECT_EQ(Rules().PlayerName(1), "Computer");
-    mRules.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*mRules.mBoard, nullptr);
 }
 
 TEST_F(CharacterDialogTest, NothingChosenStoresNothing)

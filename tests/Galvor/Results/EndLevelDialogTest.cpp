@@ -30,6 +30,7 @@
 #include "support/BoardStaging.h"
 #include "support/CharacterMgrStaging.h"
 #include "support/FixedMetricsFont.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -625,7 +626,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         mTrophy = TrophyInfo();
         mTrophy.mLives = c.lives;
         mTrophy.mLevels.assign(static_cast<size_t>(c.levels), "level");
-        TheBoard()->SetTrophy(c.challenge ? &mTrophy : nullptr);
+        PlayFieldStaging::SetTrophy(*TheBoard(), c.challenge ? &mTrophy : nullptr);
         BoardStaging::SetChallengeLives(*TheBoard(), c.livesLeft);
         TheBoard()->SetChallengeLevel(c.challengeLevel);
         mDialog->mShowTrophy = c.showTrophy;
@@ -686,7 +687,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         mTrophy.mLives = c.lives;
         mTrophy.mStyleScoreReq = c.styleReq;
         mTrophy.mNoForceWin = c.noForceWin;
-        TheBoard()->SetTrophy(&mTrophy);
+        PlayFieldStaging::SetTrophy(*TheBoard(), &mTrophy);
         Logic()->SetScore(0, 1000);
         Logic()->SetDuel(c.duel);
         Logic()->SetFever(c.fever);
@@ -1128,7 +1129,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mRb->mProfile.SetmAdventureWinCount(c.winCount);
         mTrophy = TrophyInfo();
         mTrophy.mLevels.assign(3, "level");
-        TheBoard()->SetTrophy(c.gameMode == GameMode::Challenge ? &mTrophy : nullptr);
+        PlayFieldStaging::SetTrophy(*TheBoard(), c.gameMode == GameMode::Challenge ? &mTrophy : nullptr);
         TheBoard()->SetChallengeLevel(1);
         TheBoard()->SetLevelAttempts(4);
         if (c.mode == EndLevelMode::Failed)
@@ -1183,7 +1184,7 @@ TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
 {
     App()->SetGameMode(GameMode::Challenge);
     mTrophy.mLevels.assign(3, "level");
-    TheBoard()->SetTrophy(&mTrophy);
+    PlayFieldStaging::SetTrophy(*TheBoard(), &mTrophy);
     TheBoard()->SetChallengeLevel(2);
     TheBoard()->SetLevelAttempts(5);
     LoseLevel();

@@ -12,6 +12,7 @@
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/BoardStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -213,7 +214,7 @@ TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
 {
     RulesAppBoard rb;
     rb.mBoard->SetGameMode(GameMode::Challenge);
-    rb.mBoard->MarkCharacterChosen();
+    PlayFieldStaging::MarkCharacterChosen(*rb.mBoard);
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
     rb.Step(2);

@@ -15,6 +15,7 @@
 #include "support/BoardPowersFixture.h"
 #include "support/BoardStaging.h"
 #include "support/CharacterMgrStaging.h"
+#include "support/PlayFieldStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -39,7 +40,7 @@ void StopNextAt(SlotMachineDialog* wheel, float degrees)
 
 class Spin : public PowerShot {
 public:
-    Spin() { rb.mBoard->SetCharacterMgr(&characters); }
+    Spin() { PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters); }
 
     Ball* Zid() { return Peg(200.0f, 300.0f, ZIDTYPE_POWERUP); }
 
