@@ -26,6 +26,7 @@
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/BoardStaging.h"
+#include "support/GalvorAppStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
@@ -236,7 +237,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         mApp.SetCurTrophyId(0);
         ASSERT_TRUE(mApp.CheckSaveGame(true, false)) << c.levels;
         EXPECT_NE(mApp.GetDialog(25), nullptr);
-        const std::wstring& text = mApp.ContinueText();
+        const std::wstring& text = GalvorAppStaging::ContinueText(mApp);
         EXPECT_NE(text.find(L"Challenge: Pegs\n"), std::wstring::npos);
         EXPECT_EQ(text.find(L"Level: 1/3") != std::wstring::npos, c.levelLine) << c.levels;
         EXPECT_EQ(text.find(L"Balls Left:") != std::wstring::npos, c.ballsLine) << c.levels;
@@ -276,7 +277,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     ASSERT_TRUE(SaveExists(GameMode::QuickPlay));
 
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
-    EXPECT_NE(mApp.ContinueText().find(L"Level: Level 1\nScore: 2,500\n"), std::wstring::npos);
+    EXPECT_NE(GalvorAppStaging::ContinueText(mApp).find(L"Level: Level 1\nScore: 2,500\n"), std::wstring::npos);
     EXPECT_EQ(mApp.CurStage(), 1);
     EXPECT_EQ(mApp.CurLevel(), 1);
     mApp.KillDialog(25);
@@ -439,7 +440,7 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     mProfile.mPacks[1].mLastStageStage = 13;
     mProfile.mPacks[1].mLastStageLevel = 2;
     mProfile.mPacks[0].mLastStageStage = 3;
-    mApp.SetRestoreGame(GameMode::SecondPackAdventure, 1);
+    GalvorAppStaging::SetRestoreGame(mApp, GameMode::SecondPackAdventure, 1);
     mApp.SetLevelPack(1);
     WriteSave(GameMode::SecondPackAdventure, SavedBoard(GameMode::SecondPackAdventure, "s13l2", 2));
     mApp.SetLevelPack(0);

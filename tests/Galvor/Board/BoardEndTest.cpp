@@ -20,6 +20,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BoardStaging.h"
+#include "support/GalvorAppStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
@@ -326,7 +327,7 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
     for (const Step& s : steps) {
         e.mLogic->SetScore(0, s.s1);
         e.mLogic->SetScore(1, s.s2);
-        e.mApp->GetGameFlow().UpdateTwoPlayerStats(*e.mBoard);
+        GalvorAppStaging::GetGameFlow(*e.mApp).UpdateTwoPlayerStats(*e.mBoard);
         EXPECT_EQ(app.Duel().mWinner, s.winner) << s.s1 << ":" << s.s2;
         EXPECT_EQ(app.Duel().mWinStreak, s.streak) << s.s1 << ":" << s.s2;
         EXPECT_EQ(app.Duel().mWins[0], s.wins0);
@@ -334,7 +335,7 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
     }
     EXPECT_EQ(app.Duel().mPoints[0], 43);
     app.Duel().mPoints[1] = 1000000000;
-    e.mApp->GetGameFlow().UpdateTwoPlayerStats(*e.mBoard);
+    GalvorAppStaging::GetGameFlow(*e.mApp).UpdateTwoPlayerStats(*e.mBoard);
     EXPECT_EQ(app.Duel().mPoints[0], 1);
     EXPECT_EQ(app.Duel().mPoints[1], 9);
 }

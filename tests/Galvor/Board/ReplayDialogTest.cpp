@@ -20,6 +20,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GalvorAppStaging.h"
 #include "support/InterfaceMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
@@ -215,9 +216,9 @@ TEST(ReplayDialog, SaveThenCancelKeepsTheNumberAndUnpauses)
 {
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
-    w.rb.mApp->SetNextReplayId(1000);
+    GalvorAppStaging::SetNextReplayId(*w.rb.mApp, 1000);
     w.Save(L"never", false);
-    EXPECT_EQ(w.rb.mApp->NextReplayId(), 1000);
+    EXPECT_EQ(GalvorAppStaging::NextReplayId(*w.rb.mApp), 1000);
     EXPECT_FALSE(w.rb.mBoard->IsPaused());
     EXPECT_FALSE(fs::exists(ReplayFile::Folder()));
 }
@@ -227,7 +228,7 @@ TEST(ReplayDialog, SavesTakeConsecutiveNumbersSkippingFilesThatExist)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     GalvorApp& app = *w.rb.mApp;
-    app.SetNextReplayId(1000);
+    GalvorAppStaging::SetNextReplayId(app, 1000);
     fs::create_directories(ReplayFile::Folder());
     std::ofstream(ReplayFile::PathForId(1001)) << "taken";
     w.Save(L"first", true);
@@ -235,7 +236,7 @@ TEST(ReplayDialog, SavesTakeConsecutiveNumbersSkippingFilesThatExist)
     EXPECT_TRUE(fs::exists(ReplayFile::PathForId(1000)));
     EXPECT_EQ(fs::file_size(ReplayFile::PathForId(1001)), 5u);
     EXPECT_TRUE(fs::exists(ReplayFile::PathForId(1002)));
-    EXPECT_EQ(app.NextReplayId(), 1003);
+    EXPECT_EQ(GalvorAppStaging::NextReplayId(app), 1003);
     int stored = 0;
     ASSERT_TRUE(app.RegistryReadInteger("NextReplayId", &stored));
     EXPECT_EQ(stored, 1003);
@@ -250,12 +251,12 @@ TEST(ReplayDialog, AFailedSaveKeepsItsNumber)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     GalvorApp& app = *w.rb.mApp;
-    app.SetNextReplayId(1000);
+    GalvorAppStaging::SetNextReplayId(app, 1000);
     // The replay folder cannot be made.
     fs::create_directories(PlayerFile::UserDataDir());
     std::ofstream(PlayerFile::UserDataDir() + "replays") << "x";
     w.Save(L"lost", true);
-    EXPECT_EQ(app.NextReplayId(), 1000);
+    EXPECT_EQ(GalvorAppStaging::NextReplayId(app), 1000);
     // The player hears of it: the save-game error notice.
     EXPECT_NE(app.GetDialog(26), nullptr);
     EXPECT_FALSE(w.rb.mBoard->IsPaused());

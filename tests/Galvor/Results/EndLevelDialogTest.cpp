@@ -30,6 +30,7 @@
 #include "support/BoardStaging.h"
 #include "support/CharacterMgrStaging.h"
 #include "support/FixedMetricsFont.h"
+#include "support/GalvorAppStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
@@ -76,7 +77,7 @@ protected:
         App()->SetCurLevel(3);
         mDialog = std::make_unique<EndLevelDialog>(mRb->mBoard.get());
         // The game's flow acts on the buttons, as for the boards it makes.
-        mDialog->mListener = &App()->GetGameFlow();
+        mDialog->mListener = &GalvorAppStaging::GetGameFlow(*App());
     }
 
     void TearDown() override
@@ -1119,7 +1120,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
-        mDialog->mListener = &App()->GetGameFlow();
+        mDialog->mListener = &GalvorAppStaging::GetGameFlow(*App());
         App()->SetLevelPack(c.gameMode == GameMode::SecondPackAdventure ? 1 : 0);
         App()->SetGameMode(c.gameMode);
         App()->SetCurStage(c.stage);
@@ -1140,10 +1141,10 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mDialog->mShowTrophy = c.showTrophy;
         mDialog->mTrophiesWon = c.trophiesWon;
         const int retries = TheBoard()->Retries();
-        const Widget* trophyScreen = App()->CurTrophyScreen();
+        const Widget* trophyScreen = GalvorAppStaging::CurTrophyScreen(*App());
         // The story screen is real: one left by an earlier case goes first.
         App()->CleanupScreen(App()->CurStoryScreen());
-        App()->SetCurStoryScreen(nullptr);
+        GalvorAppStaging::SetCurStoryScreen(*App(), nullptr);
         App()->ProcessSafeDeleteList();
         const int characterDialogs = BoardStaging::CharacterDialogsShown(*TheBoard());
 
@@ -1163,11 +1164,12 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         }
         EXPECT_EQ(App()->GetDialog(RESTART_LEVEL_DIALOG) != nullptr, restartAt >= 0);
         App()->KillDialog(RESTART_LEVEL_DIALOG, true, true);
-        auto* room = dynamic_cast<TrophyRoom*>(App()->CurTrophyRoom());
-        auto* progress = dynamic_cast<ProgressScreen*>(App()->CurProgressScreen());
+        auto* room = dynamic_cast<TrophyRoom*>(GalvorAppStaging::CurTrophyRoom(*App()));
+        auto* progress = dynamic_cast<ProgressScreen*>(GalvorAppStaging::CurProgressScreen(*App()));
         EXPECT_EQ(room != nullptr ? static_cast<int>(room->mDestination) : -1, trophyRoom);
         EXPECT_EQ(progress != nullptr ? static_cast<int>(progress->mCloseTo) : -1, progressScreen);
-        const bool newPicker = App()->CurTrophyScreen() != nullptr && App()->CurTrophyScreen() != trophyScreen;
+        const bool newPicker = GalvorAppStaging::CurTrophyScreen(*App()) != nullptr &&
+                               GalvorAppStaging::CurTrophyScreen(*App()) != trophyScreen;
         EXPECT_EQ(newPicker, c.trophyScreens == 1);
         EXPECT_EQ(dynamic_cast<StoryScreen*>(App()->CurStoryScreen()) != nullptr ? 1 : 0, c.storyScreens);
         App()->CleanupScreens(false, false);
@@ -1207,7 +1209,7 @@ TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
     for (const HighScoreEntry& entry : scores)
         EXPECT_FALSE(entry.mIsNew);
     // The music was stopped.
-    EXPECT_FALSE(App()->MenuMusicPlaying());
+    EXPECT_FALSE(GalvorAppStaging::MenuMusicPlaying(*App()));
 }
 
 TEST_F(EndLevelDialogTest, HidingAndShowingBringsBackOnlyTheButtonsInitShowed)
@@ -1697,7 +1699,7 @@ TEST_F(EndLevelDialogTest, ButtonsHandTheChoiceToTheListenerAndNothingElse)
     // No restart, no screen: those are the listener's.
     EXPECT_EQ(TheBoard()->Retries(), retries);
     EXPECT_EQ(App()->CurMainMenu(), nullptr);
-    EXPECT_EQ(App()->CurLevelScreen(), nullptr);
+    EXPECT_EQ(GalvorAppStaging::CurLevelScreen(*App()), nullptr);
 
     // Without a listener a press only stops the flashing.
     mDialog->mListener = nullptr;

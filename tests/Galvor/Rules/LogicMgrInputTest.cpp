@@ -19,6 +19,7 @@
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Records/PlayerInfo.h"
+#include "support/GalvorAppStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -488,11 +489,11 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
     EXPECT_EQ(ribbon->mPriority, 2);
     EXPECT_EQ(ribbon->mEndTick, 27);
     EXPECT_EQ(badge->mEndTick, badge->mTick + 20);
-    const Widget* picker = mApp->CurTrophyScreen();
+    const Widget* picker = GalvorAppStaging::CurTrophyScreen(*mApp);
     EXPECT_NE(picker, nullptr);
     // Once the frame has passed 99 a tap does nothing more.
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
-    EXPECT_EQ(mApp->CurTrophyScreen(), picker);
+    EXPECT_EQ(GalvorAppStaging::CurTrophyScreen(*mApp), picker);
 }
 
 TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
@@ -546,7 +547,7 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
     l.SetStateFrame(0);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
-    EXPECT_NE(mApp->CurTrophyScreen(), nullptr);
+    EXPECT_NE(GalvorAppStaging::CurTrophyScreen(*mApp), nullptr);
 }
 
 TEST_F(EndRewardTap, FlipHintCountsTheProfilesFirstHundredFlipTaps)
