@@ -24,6 +24,7 @@
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "tests/support/AIMgrStaging.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,7 +101,7 @@ int RunSearch(Board& board, int* frames, long* contacts = nullptr, double* setup
         if (contacts)
             *contacts += static_cast<long>(ai.Physics()->Collisions().size());
     }
-    *frames = ai.Frame();
+    *frames = AIMgrStaging::Frame(ai);
     return balls;
 }
 

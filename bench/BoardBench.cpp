@@ -32,6 +32,8 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "tests/support/BoardStaging.h"
+#include "tests/support/PlayFieldStaging.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -140,7 +142,7 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
                 return;
             }
         }
-        board->RunExtraSteps(extra);
+        PlayFieldStaging::RunExtraSteps(*board, extra);
         board->Update();
     }
     state.SetLabel(level + ", " + std::to_string(board->Objects().size()) + " objects");
@@ -220,9 +222,9 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
         if (lit++ % 2 == 0)
             peg->mZidInfo->mHitAge = 1;
     }
-    RecordedFrame::AgainstPlainGL(
-        state, [&] { BenchSupport::DrawBoardFrame(*board); },
-        {.background = board->IsBackgroundShown(), .leastQuads = static_cast<double>(VisibleObjects(*board))});
+    RecordedFrame::AgainstPlainGL(state, [&] { BenchSupport::DrawBoardFrame(*board); },
+                                  {.background = BoardStaging::IsBackgroundShown(*board),
+                                   .leastQuads = static_cast<double>(VisibleObjects(*board))});
     state.counters["objects_visible"] = VisibleObjects(*board);
     state.SetLabel(level);
 }

@@ -43,6 +43,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "tests/support/BoardStaging.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -250,9 +251,9 @@ bool LevelFrameIsReal(benchmark::State& state)
     }
     RecordedFrame::Work drawn;
     RecordedFrame::WarmAndRecord([&] { BenchSupport::DrawBoardFrame(*level); }, drawn);
-    return RecordedFrame::IsReal(
-        state, drawn,
-        {.background = level->IsBackgroundShown(), .leastQuads = static_cast<double>(VisibleObjects(*level))});
+    return RecordedFrame::IsReal(state, drawn,
+                                 {.background = Tando::BoardStaging::IsBackgroundShown(*level),
+                                  .leastQuads = static_cast<double>(VisibleObjects(*level))});
 }
 
 // Times the board's whole frame against the plain replay of its draws; the
@@ -262,7 +263,7 @@ bool LevelFrameIsReal(benchmark::State& state)
 void FrameAgainstRawGL(benchmark::State& state, Tando::Board& board, int shown)
 {
     RecordedFrame::AgainstPlainGL(state, [&] { BenchSupport::DrawBoardFrame(board); },
-                                  {.background = board.IsBackgroundShown(),
+                                  {.background = Tando::BoardStaging::IsBackgroundShown(board),
                                    .leastQuads = static_cast<double>(VisibleObjects(board) + shown / 2)});
 }
 

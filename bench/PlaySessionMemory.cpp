@@ -48,6 +48,8 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "tests/support/GalvorAppStaging.h"
+#include "tests/support/PlayFieldStaging.h"
 
 #include <malloc.h>
 #include <stdlib.h>
@@ -248,7 +250,8 @@ public:
             text += "board state " + std::to_string(l ? static_cast<int>(l->State()) : -1);
             if (l)
                 text += " frame " + std::to_string(l->StateFrame()) + (l->EndRewardWait() ? " awaiting a tap" : "");
-            text += std::string(OnScreen(b) ? " shown" : " not shown") + (b->IsInputEnabled() ? "" : " input off");
+            text += std::string(OnScreen(b) ? " shown" : " not shown") +
+                    (PlayFieldStaging::IsInputEnabled(*b) ? "" : " input off");
             if (OnScreen(b->GetEndLevelDialog()))
                 text += " with results";
             else if (b->GetEndLevelDialog()->mVisible)
@@ -259,7 +262,7 @@ public:
             text += "main menu; ";
         if (OnScreen(app->CurStoryScreen()))
             text += "story; ";
-        if (OnScreen(app->CurTrophyRoom()))
+        if (OnScreen(GalvorAppStaging::CurTrophyRoom(*app)))
             text += "trophy room; ";
         return text;
     }
@@ -304,7 +307,7 @@ private:
             }
             const auto* driver = dynamic_cast<const AutoplayDriver*>(GetGameServices().mDriver.get());
             if (l->State() == LOGICSTATE_PRESHOT && !l->IsComputerTurn() && driver && driver->Aimed(*board) &&
-                board->IsInputEnabled() && !board->IsDialogUp() && !board->IsReplayPlaying()) {
+                PlayFieldStaging::IsInputEnabled(*board) && !board->IsDialogUp() && !board->IsReplayPlaying()) {
                 if (Settled(l)) {
                     board->ButtonPress(2); // FIRE, pressed and let go
                     board->ButtonDepress(2);
@@ -419,9 +422,9 @@ bool WaitFor(Player& player, const char* what, const std::function<bool()>& up)
 bool PickFirstLevel(Player& player)
 {
     if (!WaitFor(player, "the level picker",
-                 [] { return OnScreen(dynamic_cast<LevelScreen*>(App()->CurLevelScreen())); }))
+                 [] { return OnScreen(dynamic_cast<LevelScreen*>(GalvorAppStaging::CurLevelScreen(*App()))); }))
         return false;
-    auto* picker = dynamic_cast<LevelScreen*>(App()->CurLevelScreen());
+    auto* picker = dynamic_cast<LevelScreen*>(GalvorAppStaging::CurLevelScreen(*App()));
     if (picker == nullptr)
         return false;
     picker->mGrid->mSelected = 0;
@@ -519,13 +522,15 @@ int main(int argc, char** argv)
     // Start-up: the loading screen's Play once the loading is done.
     if (!player.PlayUntil("the loading screen's Play", 3000, [] {
             GalvorApp* app = App();
-            return app && app->mLoadingCompletedCalled && app->CurLoadingScreen() &&
-                   OnScreen(app->CurLoadingScreen()) && app->CurLoadingScreen()->mPlayButton &&
-                   app->CurLoadingScreen()->mPlayButton->mVisible && !app->CurLoadingScreen()->mPlayButton->mDisabled;
+            return app && app->mLoadingCompletedCalled && GalvorAppStaging::CurLoadingScreen(*app) &&
+                   OnScreen(GalvorAppStaging::CurLoadingScreen(*app)) &&
+                   GalvorAppStaging::CurLoadingScreen(*app)->mPlayButton &&
+                   GalvorAppStaging::CurLoadingScreen(*app)->mPlayButton->mVisible &&
+                   !GalvorAppStaging::CurLoadingScreen(*app)->mPlayButton->mDisabled;
         }))
         return Fail(player, "the loading screen");
     Print("after start-up", Sample());
-    App()->CurLoadingScreen()->ButtonDepress(0);
+    GalvorAppStaging::CurLoadingScreen(*App())->ButtonDepress(0);
     if (!player.PlayUntil("the main menu", 3000, MenuUp))
         return Fail(player, "the main menu");
     Print("at the menu", Sample());
@@ -671,7 +676,7 @@ int main(int argc, char** argv)
             why = player.mStuck;
         } else {
             App()->GetDialog(GameSelectDialog::DIALOG_ID)->ButtonDepress(GameSelectDialog::BUTTON_BASE_PACK);
-            auto picker = [] { return dynamic_cast<TrophyScreen*>(App()->CurTrophyScreen()); };
+            auto picker = [] { return dynamic_cast<TrophyScreen*>(GalvorAppStaging::CurTrophyScreen(*App())); };
             if (!WaitFor(player, "the challenge picker", [&] { return OnScreen(picker()); }) || !picker()) {
                 why = player.mStuck;
             } else {

@@ -95,9 +95,6 @@ public:
     using TandoAppBase::GetImage;
 
     ImageMgr* GetImageMgr() const override { return mImageMgr; }
-    // Five levels a stage.
-    int GetCurLevel() const { return 5 * mCurStage + mCurLevel; }
-    int GetMaxUnlockedCharacter() const { return 20; }
     // Also sets the current profile's stage range of the pack.
     void SetLevelPack(int pack) override;
     void MakeFeverStars();
@@ -123,8 +120,6 @@ public:
     void UnloadQuickplayResources() override;
     void LoadMainMenuResources() override;
     void UnloadMainMenuResources() override;
-    void LoadCharSelectResources();
-    void UnloadCharSelectResources();
 
     // --- Settings, resume state and life cycle (GalvorAppSettings.cpp) ---
     void ReadFromRegistry() override;
@@ -154,13 +149,10 @@ public:
     void PlayVictoryTrack() override;
     void PlayChallengeTrack();
     void PlayLevelMusicTrack();
-    void SetMusicIntensityIncreasePending(int) {}
-    void SetMusicSpeed(float) {}
     void UpdateMusic() {}
 
     // --- Achievements (GalvorAppAchievements.cpp) ---
     static std::string GetAchievementGameCenterID(int index);
-    static const wchar_t* GetAchievementName(int index);
     void SyncGameCenterAchievements() override;
     // Whether the sign-in offer has been made on this device; the first call
     // records it and answers false.
@@ -207,7 +199,6 @@ public:
     // The game's flow at a level's end (GameFlow.h): the board reports its
     // finished level there, and the results dialog's buttons lead on from it.
     LevelEndHost* GetLevelEndHost() override;
-    GameFlow& GetGameFlow() { return *mGameFlow; }
 
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
@@ -250,8 +241,6 @@ public:
     void DoToMenu() override;
     // Takes the board off the screen and deletes it at the end of the step.
     void DropBoard();
-    // The description the continue prompt shows.
-    const std::wstring& ContinueText() const { return mContinueText; }
     // ==== end of the games block ====
 
     // ---- screens the results dialog leads to (GalvorAppTrophies.cpp) and
@@ -374,8 +363,6 @@ public:
     // The rest of the start-up groups, then the loading thread when Start
     // was asked for it. Does nothing unless they are still to load.
     void FinishStartupGroups();
-    // Start was asked for before the start-up groups had loaded.
-    bool StartDeferred() const { return mStartDeferred; }
     // ---- end of the launch block ----
 
     // ==== What the menus and the rooms read and set of the application
@@ -432,54 +419,6 @@ public:
     // the running game beyond the menus' view ====
     // The profile the game plays as; the profile manager owns it.
     void SetCurProfile(PlayerInfo* profile) { mCurProfile = profile; }
-    void SetEveningTheme(bool evening) { mEveningTheme = evening; }
-    // The level being played is the profile's furthest.
-    void SetOnMaxLevel(bool furthest) { mOnMaxLevel = furthest; }
-    // The screens that are up, null when not.
-    Widget* CurLevelScreen() const { return mLevelScreen; }
-    LoadingScreen* CurLoadingScreen() const { return mLoadingScreen; }
-    Widget* CurTrophyScreen() const { return mTrophyScreen; }
-    Widget* CurProgressScreen() const { return mProgressScreen; }
-    Widget* CurTrophyRoom() const { return mTrophyRoom; }
-    Widget* CurMoreGamesScreen() const { return mMoreGamesScreen; }
-    Widget* CurUpdateAvailibleScreen() const { return mUpdateAvailibleScreen; }
-    Widget* CurCreditsScreen() const { return mCreditsScreen; }
-    Widget* CurRateView() const { return mRateView; }
-    // Hands the application a screen to own (or forgets one) in its place.
-    void SetCurHelpScreen(Widget* screen) { mHelpScreen = screen; }
-    void SetCurAdventureScreen(Widget* screen) { mAdventureScreen = screen; }
-    void SetCurStoryScreen(Widget* screen) { mStoryScreen = screen; }
-    // The side the last screen slid off to.
-    WidgetScroll LastScroll() const { return mLastScroll; }
-    void SetLastScroll(WidgetScroll side) { mLastScroll = side; }
-    bool MenuMusicPlaying() const { return mMenuMusicPlaying; }
-    double FeverVolume() const { return mFeverVolume; }
-    void SetFeverVolume(double volume) { mFeverVolume = volume; }
-    // The number the next saved replay tries first.
-    int NextReplayId() const { return mNextReplayId; }
-    void SetNextReplayId(int id) { mNextReplayId = id; }
-    // The furthest base-pack position known on this device.
-    void SetDeviceMax(int stage, int level)
-    {
-        mMaxStage = stage;
-        mMaxLevel = level;
-        mDeviceMaxKnown = true;
-    }
-    // What the last backgrounding left to resume: the board's mode and pack.
-    Tando::GameMode RestoreGameMode() const { return mRestoreGameMode; }
-    int RestoreGameLevelPack() const { return mRestoreGameLevelPack; }
-    void SetRestoreGame(Tando::GameMode mode, int pack)
-    {
-        mRestoreGameMode = mode;
-        mRestoreGameLevelPack = pack;
-    }
-    // A replay to open once the loading has completed, as ZINDLE_REPLAY names.
-    void SetLaunchReplayFile(const std::string& path) { mLaunchReplayFile = path; }
-    // The rate prompt's clock: the first launch and whether it is time.
-    bool RateTimeReached() const { return mRateTimeReached; }
-    int FirstLaunchHour() const { return mFirstLaunchHour; }
-    // The saved game read for the continue prompt.
-    Buffer& SavedGameBuffer() { return mSaveGameBuffer; }
     // The current duel series.
     DuelTally& Duel() { return mDuel; }
     const DuelTally& Duel() const { return mDuel; }
@@ -494,6 +433,8 @@ public:
     // ==== end of the flow's block ====
 
 private:
+    friend struct GalvorAppStaging;
+
     // What its boards ask of it (GalvorAppPlayHost.cpp).
     PlayerInfo* Profile() const override;
     PlayMemory& Memory() override;

@@ -67,13 +67,6 @@ std::string GalvorApp::GetAchievementGameCenterID(int index)
     return ACHIEVEMENTS[index].mIdentifier;
 }
 
-const wchar_t* GalvorApp::GetAchievementName(int index)
-{
-    if (index < 0 || index >= ACHIEVEMENT_COUNT)
-        return L"";
-    return ACHIEVEMENTS[index].mName;
-}
-
 std::string GalvorApp::AchievementsPath()
 {
     return GetDocumentsDir() + "achievements.txt";

@@ -201,16 +201,4 @@ void GalvorApp::UnloadMainMenuResources()
     ReleaseOnDemand(*this, {"MainMenuCommon", mEveningTheme ? "MainMenuQuorls" : "MainMenuZindle"});
 }
 
-void GalvorApp::LoadCharSelectResources()
-{
-    LoadOnDemand(*this, {"CharSelect"});
-}
-
-void GalvorApp::UnloadCharSelectResources()
-{
-    if (!mLoadGroupsOnDemand)
-        return;
-    ReleaseOnDemand(*this, {"CharSelect"});
-}
-
 } // namespace Tando

@@ -132,8 +132,6 @@ public:
     void SetShowBackground(bool show);
     void CheckForBackground();
     void DrawShadow(Graphics*) {}
-    // The zoom centre in drawing units and the scale, as DoZoom applies them.
-    float GetZoomScale() const { return 1.0f + mZoomAmount; }
 
     // ---- input and layout ----
     void SetPadLayout(bool rightHanded);
@@ -196,7 +194,6 @@ public:
     // application.
     void InitEndLevelDialog(EndLevelMode mode, bool slideIn);
     void ShowEndLevelDialog() override;
-    void ResizeEndLevelDialog();
     void MoveEndLevelDialog(LevelEndHost::ResultsMove move);
     void FinishHighScoreEntryDialog(const std::string& name);
     void CheckIncTip();
@@ -266,8 +263,6 @@ public:
     // ---- the board's children, dialogs and overlay ----
     ButtonWidget* MenuButton() const { return mMenuButton; }
     DialObj* Dial() const { return mDial.get(); }
-    // The Lucky Spin wheels waiting, the shown one first.
-    const std::list<SlotMachineDialog*>& SlotMachineDialogs() const { return mSlotMachineDialogs; }
     EndLevelDialog* GetEndLevelDialog() const { return mEndLevelDialog; }
     // The game's flow hands over the results dialog it made for the board,
     // and the same dialog as a widget; the board owns it from then on.
@@ -280,55 +275,25 @@ public:
     InterfaceMgr* GetInterfaceMgr() const { return mInterfaceMgr; }
     MarqueeWidget* LeftPod() const { return mLeftPod; }
     MarqueeWidget* RightPod() const { return mRightPod; }
-    // The live game kept while a replay is shown over it; null when none.
-    DataWriter* LiveSnapshot() const { return mLiveSnapshot.get(); }
 
     // ---- game and mode ----
     // The replays shown come from the replay browser.
     bool IsReplayViewer() const { return mReplayViewer; }
     void SetReplayViewer(bool on) { mReplayViewer = on; }
-    bool WasAced() const { return mWasAced; }
-    void MarkAced() { mWasAced = true; }
     // The level's end was counted in the player's progress.
     bool IsLevelCounted() const { return mLevelCounted; }
     void SetLevelCounted(bool counted) { mLevelCounted = counted; }
     int ChallengeLives() const { return mChallengeLives; }
-    void SetChallengeLives(int lives) { mChallengeLives = lives; }
-    int LevelAttempts() const { return mLevelAttempts; }
     void SetLevelAttempts(int attempts) { mLevelAttempts = attempts; }
     // The results dialog's tip is to be counted as seen.
-    bool IsTipPending() const { return mTipPending; }
     void SetTipPending(bool pending) { mTipPending = pending; }
-    bool IsBackgroundShown() const { return mBackgroundShown; }
-    void SetBackgroundShown(bool shown) { mBackgroundShown = shown; }
-    bool IsEasterEggLevel() const { return mEasterEggLevel; }
-    void SetEasterEggLevel(bool on) { mEasterEggLevel = on; }
-    // The score pods start again at the next aiming step.
-    bool RestartsPods() const { return mRestartPods; }
-    void RestartPods() { mRestartPods = true; }
 
-    // ---- what the dialogs and replays report ----
-    // The level intros and character pickers opened, and whether the last
-    // one slid in.
-    int StageDialogsShown() const { return mStageDialogs; }
-    int CharacterDialogsShown() const { return mCharacterDialogs; }
-    bool DialogSlid() const { return mDialogSlid; }
-    // Load errors met: the last message, and how many.
-    const std::wstring& LoadErrorText() const { return mLoadErrorText; }
-    int LoadErrorCount() const { return mLoadErrors; }
-    // The level was loaded without the shared base level.
-    bool LacksBaseLevel() const { return mNoBaseLevel; }
-    // The play's statistics went into the profile for this level.
-    bool StatsSubmitted() const { return mStatsSubmitted; }
     // A game that must not be written (a damaged one dropped): no save
     // replaces the file until the next level starts.
     void StopSaving() { mCanSave = false; }
-    bool CanSave() const { return mCanSave; }
     // The launcher turns with the chosen character (a continued game's),
     // from now until the next level is set up.
     void FollowCharacterWithShooter() { mShooterFollowsCharacter = true; }
-    bool ShooterFollowsCharacter() const { return mShooterFollowsCharacter; }
-    ButtonWidget* FireButton() const { return mFireButton; }
 
     // What this game remembers of the run's games before it: the
     // application's memory, or the board's own without an application.
@@ -339,6 +304,8 @@ public:
     TPoint<int> TouchOnBoard() const override;
 
 private:
+    friend struct BoardStaging;
+
     // A point meaning that no touch position is known.
     static constexpr TPoint<int> NO_TOUCH_MOUSE_POS{-1, -1};
 

@@ -139,12 +139,6 @@ void Board::ShowEndLevelDialog()
         host->ShowResults(*this);
 }
 
-void Board::ResizeEndLevelDialog()
-{
-    if (LevelEndHost* host = ResultsHost())
-        host->PlaceResults(*this);
-}
-
 void Board::FinishHighScoreEntryDialog(const std::string& name)
 {
     if (LevelEndHost* host = ResultsHost())

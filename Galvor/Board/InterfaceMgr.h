@@ -196,28 +196,14 @@ public:
     // step, toward open while aiming or in an unzoomed fever.
     void SetReplayCover(int state) { mReplayCoverState = state; }
     bool IsReplayCoverOpen() const { return mReplayCoverState <= 0; }
-    int ReplayCover() const { return mReplayCoverState; }
-    void SetFfwdCover(int state) { mFfwdCoverState = state; }
-    int FfwdCover() const { return mFfwdCoverState; }
-    // Shows a panel at once (0 balls, 1 aiming dial, 2 replay controls),
-    // without the cover's turn; the board's wanted panel still applies.
-    void ShowTubePanel(int panel) { mTubePanel = panel; }
-    int TubePanel() const { return mTubePanel; }
-    // 0 idle, 1 closing, 2 closed, 3 opening; the tick is -1 when idle.
-    int CoverState() const { return mCoverState; }
-    int CoverTick() const { return mCoverTick; }
     int Tick() const { return mTick; }
 
-    // ---- fever lights and skin ----
-    int FeverMultBlinkTick() const { return mFeverMultBlinkTick; }
-    // Brightness timer of fever light i (0..24), 20 down to 0.
-    int FeverLight(int i) const { return mFeverLights[i]; }
-    const std::string& SkinGroup() const { return mSkinGroup; }
-    int SkinImageId(int slot) const { return mSkinImageIds[slot]; }
     // The application whose profile, scores and resources the overlay reads.
     void SetHost(PlayHost* host) { mHost = host; }
 
 private:
+    friend struct InterfaceMgrStaging;
+
     PlayHost* mHost;            // borrowed
     Board* mBoard;              // borrowed
     int mFfwdCoverState = 10;   // 10 closed, 0 open

@@ -116,20 +116,6 @@ void AIMgr::AddBall(const SmartPtr<AIBall>& ball)
     mCollisionMgr->AddObj(ball.get());
 }
 
-void AIMgr::ResumeAt(int mode, int budget, int frame)
-{
-    mSearchMode = mode;
-    mThinking = true;
-    mThinkBudget = budget;
-    mFrame = frame;
-}
-
-void AIMgr::SetOutcomeBalls(const SmartPtr<AIBall>& centre, const SmartPtr<AIBall>& chosen)
-{
-    mCentreBall = centre;
-    mChosenBall = chosen;
-}
-
 PhysObj* AIMgr::FindSharedCopy(PhysObj* boardObj) const
 {
     auto it = mSharedCopyOf.find(boardObj);

@@ -75,19 +75,7 @@ public:
     PlayField* Field() const { return mBoard; }
     CollisionMgr* Physics() const { return mCollisionMgr; }
     const std::list<SmartPtr<Ball>>& Balls() const { return mBalls; }
-    const std::list<SmartPtr<PhysObj>>& SimObjects() const { return mSimObjects; }
-    const SmartPtr<AIBall>& ChosenBall() const { return mChosenBall; }
-    const SmartPtr<AIBall>& CentreBall() const { return mCentreBall; }
-    float ChosenAngle() const { return mChosenAngle; }
-    int Frame() const { return mFrame; }
-    int ThinkBudget() const { return mThinkBudget; }
-    int SearchMode() const { return mSearchMode; }
-    int StepsPerFrame() const { return mStepsPerFrame; }
-    int AimDelay() const { return mAimDelay; }
     int SkillLevel() const { return mSkillLevel; }
-    float MinAngle() const { return mMinAngle; }
-    float MaxAngle() const { return mMaxAngle; }
-    float RetireY() const { return mRetireY; }
     // The current player's power at the search's start, and the search's
     // frame as its balls see it.
     PowerupType Powerup() const { return mPowerup; }
@@ -95,17 +83,10 @@ public:
 
     // A ball fired into the running search (a multiball's child).
     void AddBall(const SmartPtr<AIBall>& ball);
-    // Goes on with a search from the given frame of its budget, its balls
-    // added afterwards: a search resumed where its choice is near.
-    void ResumeAt(int mode, int budget, int frame);
-    // The choice's inputs as a finished search leaves them.
-    void SetOutcomeBalls(const SmartPtr<AIBall>& centre, const SmartPtr<AIBall>& chosen);
-    void SetPowerup(PowerupType power) { mPowerup = power; }
-    void SetThinkCount(int frame) { mThinkCount = frame; }
-    // Balls below this line are retired; infinity keeps every ball.
-    void SetRetireLine(float y) { mRetireY = y; }
 
 private:
+    friend struct AIMgrStaging;
+
     PlayField* mBoard;           // not owned
     CollisionMgr* mCollisionMgr; // owned
     std::list<SmartPtr<PhysObj>> mSimObjects;

@@ -49,11 +49,6 @@ CharacterMgr::~CharacterMgr()
     delete mImageMgr;
 }
 
-void CharacterMgr::SetPictureLoader(PictureLoader loader)
-{
-    mImageMgr->SetLoader(std::move(loader));
-}
-
 void CharacterMgr::Clear(bool all)
 {
     mPowerupBlink = 0;

@@ -31,7 +31,6 @@ class DataSync;
 class Graphics;
 class Image;
 class ImageMgr;
-class MemoryImage;
 
 class CharacterMgr : public FieldCharacters {
 public:
@@ -62,13 +61,6 @@ public:
     static CharacterInfo DefaultCharacter();
 
     const std::vector<CharacterInfo>& Characters() const { return mCharacters; }
-    // Appends a record after those read (a board whose list is made, not
-    // read).
-    void AddCharacter(CharacterInfo info) { mCharacters.push_back(std::move(info)); }
-    // Where the pictures the configuration names come from (the resource
-    // folder by default).
-    typedef std::function<MemoryImage*(const std::string& path)> PictureLoader;
-    void SetPictureLoader(PictureLoader loader);
 
     // Null outside the records.
     CharacterInfo* GetCharacterInfo(int index) override;
@@ -79,8 +71,6 @@ public:
     const std::wstring& GetCharacterName(int index);
     const std::wstring& GetCharacterDesc(int index);
     const std::wstring& GetCharacterTip(int index, unsigned n);
-    // Case is ignored; -1 when no record has the name.
-    int GetCharacterIdByName(const std::wstring& name);
     // The frame the reader's frame cursor addresses in the record, or null.
     CharacterImage* GetCurCharFrame(CharacterInfo& info);
 
@@ -106,23 +96,9 @@ public:
     }
     void Resync() { CalcEyePos(true); }
     TandoVector2 GetLastLookPos() const { return mLookPos; }
-    bool CrossEyeFix() const { return mCrossEyeFix; }
-    // The pupils' positions the eyes walk toward and where they are drawn.
-    TandoVector2 EyeTargetPos() const { return mEyeTargetPos; }
-    TandoVector2 EyeDrawPos() const { return mEyeDrawPos; }
-    // Steps the figure keeps its frame before it may turn again.
-    int EyeHold() const { return mEyeHold; }
-    void HoldFrame(int steps) { mEyeHold = steps; }
-    int CharUpdateCount() const { return mCharUpdateCount; }
     void DoPowerupBlink(int n) override { mPowerupBlink = n * 40 - 1; }
     void DoPowerupCountBlink() { mPowerupCountBlink = 239; }
-    int PowerupBlink() const { return mPowerupBlink; }
-    int PowerupCountBlink() const { return mPowerupCountBlink; }
     void CalcPowerupActive(PlayField* board);
-    // The banner's counter of the player's power as last worked out; -1 none,
-    // -2 not yet worked out.
-    int LastPowerupCount(int player) const { return mLastPowerupCount[player]; }
-    bool PowerupActive() const { return mPowerupActive; }
     // The yin-yang eye fades in and out over ten updates.
     void SetYinYangEye(bool on) override { mYinYangEye = on; }
     // Without the fade (a restored board).
@@ -131,8 +107,6 @@ public:
         mYinYangEye = on;
         mYinYangFade = on ? 1.0f : 0.0f;
     }
-    bool YinYangEye() const { return mYinYangEye; }
-    float YinYangFade() const { return mYinYangFade; }
     bool CharMoving() const { return false; }
     // Damaged or out-of-range data throws DataReaderException and leaves the
     // state as it was.
@@ -146,18 +120,17 @@ public:
     // Records the interface orientation the launcher was made for; the
     // colour is not used.
     void CreateShooterImage(int colour);
-    int ShooterImageOrientation() const { return mShooterImageOrientation; }
-    void SetShooterImageOrientation(int orientation) { mShooterImageOrientation = orientation; }
 
     // Makes the figures' textures from pixels instead of through the
     // application and GL (a program without either: the fuzz target).
     typedef std::function<Image*(int width, int height, const uint32_t* pixels)> TextureMaker;
-    void SetTextureMaker(TextureMaker maker) { mTextureMaker = std::move(maker); }
 
     // The figure's drawing origin in display pixels for a frame.
     TandoVector2 GetOrigin(const CharacterInfo& info, const CharacterImage& frame) const;
 
 private:
+    friend struct CharacterMgrStaging;
+
     ImageMgr* mImageMgr; // owned: strips, pupils and cut-out textures
     std::vector<CharacterInfo> mCharacters;
     int mCurCharacter = 0;

@@ -390,15 +390,6 @@ const std::wstring& CharacterMgr::GetCharacterTip(int index, unsigned n)
     return info->mTips[n % info->mTips.size()];
 }
 
-int CharacterMgr::GetCharacterIdByName(const std::wstring& name)
-{
-    for (size_t i = 0; i < mCharacters.size(); ++i) {
-        if (wcsicmp(mCharacters[i].mName.c_str(), name.c_str()) == 0)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 TRect<int> FindAlphaBorder(ImageLib::Image& picture, const TRect<int>& rect)
 {
     int left = rect.mWidth;

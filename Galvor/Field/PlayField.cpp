@@ -83,14 +83,6 @@ void PlayField::WriteObjects(DataSync& sync)
     DataSync_SyncSTLListImplSimple(sync, mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
 }
 
-std::list<SmartPtr<PhysObj>>::iterator PlayField::FindObj(PhysObj* obj, bool next)
-{
-    auto it = std::find(mObjects.begin(), mObjects.end(), obj);
-    if (next && it != mObjects.end())
-        ++it;
-    return it;
-}
-
 void PlayField::RemoveObj(PhysObj* obj)
 {
     if (!obj)

@@ -56,7 +56,6 @@ public:
     void AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator where);
     // Nothing happens for an object that is not on the board.
     void RemoveObj(PhysObj* obj);
-    std::list<SmartPtr<PhysObj>>::iterator FindObj(PhysObj* obj, bool next);
     // Removes every game ball but round zids.
     void KillAllBalls();
     void RefreshEmitters();
@@ -79,7 +78,6 @@ public:
     bool IsZoomRequested() const { return mZoomRequest; }
     bool IsSlowZoom() const { return mSlowZoom; }
     // The player's choice: off keeps the view at full size.
-    void EnableZoom(bool on) { mZoomEnabled = on; }
     bool IsZoomEnabled() const { return mZoomEnabled; }
     // Shakes the screen for the given steps from now.
     void ShakeFor(int steps) { mShakeTime = steps; }
@@ -116,14 +114,10 @@ public:
 
     // ---- slow motion ----
     bool IsSlowMo() const { return mSlowMo; }
-    // The field's speed in thousandths: 1000 is full speed.
-    int SlowMoRate() const { return mSlowMoRate; }
     // This step is one slow motion leaves out.
     bool IsSlowMoSkipStep() const { return mSlowMoSkip; }
     int SlowMoHold() const { return mSlowMoHold; }
-    bool IsSlowMoRampingUp() const { return mSlowMoRampUp; }
     int SlowMoTarget() const { return mSlowMoTarget; }
-    int SlowMoStep() const { return mSlowMoStep; }
     // Keeps slow motion at its rate for the given steps before it ramps up.
     void HoldSlowMo(int steps) { mSlowMoHold = steps; }
     // Moves the rate towards the target by the step each frame.
@@ -135,27 +129,19 @@ public:
 
     // ---- pause, hold and the session's flags ----
     int PauseCount() const { return mPauseCount; }
-    int UnpauseTick() const { return mUnpauseTick; }
-    bool IsUnpausePending() const { return mUnpausePending; }
     // Holds the field still for the given steps: no updates, no input.
     void HoldStill(int steps) { mSkipUpdates = steps; }
-    int HeldSteps() const { return mSkipUpdates; }
     // Closes the level's intro after the given steps.
     void CloseIntroIn(int steps) { mIntroCloseTimer = steps; }
-    int IntroCloseTimer() const { return mIntroCloseTimer; }
     bool IsReplayShown() const { return mReplayShown; }
     void AddPlayerOneScore(int amount) { mPlayerOneTotal += amount; }
-    int PlayerOneTotal() const { return mPlayerOneTotal; }
-    void MarkCharacterChosen() { mCharacterChosen = true; }
     bool IsCharacterChosen() const { return mCharacterChosen; }
     bool IsBallDrop() const { return mBallDrop; }
     void ShowFireHint(bool on) { mFireHint = on ? 1 : 0; }
-    int FireHint() const { return mFireHint; }
     bool IsFireButtonFlipped() const { return mFireButtonFlip; }
     void PressFireButton() { mFireButtonDown = true; }
     bool IsFireButtonDown() const { return mFireButtonDown; }
     // The level's end goes on into the story.
-    void EndLevelIntoStory(bool on) { mEndLevelStory = on; }
     bool IsEndLevelStory() const { return mEndLevelStory; }
 
     // ---- the managers the session owns or borrows ----
@@ -172,22 +158,15 @@ public:
     // ---- input ----
     // Off, the field takes no touches: while a dialog or a replay runs.
     void EnableInput(bool on) { mInputEnabled = on; }
-    bool IsInputEnabled() const { return mInputEnabled; }
     void HoldSpeedUp(bool held) { mSpeedUpHeld = held; }
-    bool IsSpeedUpHeld() const { return mSpeedUpHeld; }
     void HoldReplayRect(bool held) { mReplayRectHeld = held; }
-    bool IsReplayRectHeld() const { return mReplayRectHeld; }
     const TRect<int>& SpeedUpRect() const { return mSpeedUpRect; }
     const TRect<int>& ReplayRect() const { return mReplayRect; }
     // Shots run at the speed-up rate without the button held.
-    void SpeedUpShots(bool on) { mShotSpeedUp = on; }
     bool IsShotSpeedUp() const { return mShotSpeedUp; }
     // The replay panel shown under the field: 0 none.
     void ShowBallotronPanel(int panel) { mBallotronPanel = panel; }
     int BallotronPanel() const { return mBallotronPanel; }
-    // Runs the given steps more with the next frame.
-    void RunExtraSteps(int steps) { mExtraSteps = steps; }
-    int ExtraSteps() const { return mExtraSteps; }
 
     // ---- the play rectangle, the drawing layers and the session's counts ----
     const TRect<int>& BoardRect() const { return mBoardRect; }
@@ -199,7 +178,6 @@ public:
     void SetChallengeLevel(int level) { mChallengeLevel = level; }
     void NextChallengeLevel() { ++mChallengeLevel; }
     int ChallengeLevel() const { return mChallengeLevel; }
-    void SetRetries(int retries) { mRetries = retries; }
     int Retries() const { return mRetries; }
     void RestartChallenge()
     {
@@ -209,22 +187,17 @@ public:
 
     // ---- the launcher, the host and what the level was started with ----
     Gun* GetGun() const { return mGun.get(); }
-    // The launcher in play; null leaves the field without one.
-    void SetGun(SmartPtr<Gun> gun) { mGun = gun; }
     PlayHost* GetHost() const { return mHost; }
     void SetHost(PlayHost* host) { mHost = host; }
     CharacterMgr* GetCharacterMgr() const { return mCharacterMgr; }
-    void SetCharacterMgr(CharacterMgr* characters) { mCharacterMgr = characters; }
     // The challenge played; null outside a challenge.
     TrophyInfo* GetTrophy() const { return mTrophy; }
-    void SetTrophy(TrophyInfo* trophy) { mTrophy = trophy; }
     GameMode GetGameMode() const { return mGameMode; }
     void SetGameMode(GameMode mode) { mGameMode = mode; }
     const std::string& LevelName() const { return mLevelName; }
     void SetLevelName(const std::string& name) { mLevelName = name; }
     // A replay file plays on the field.
     bool IsReplayMode() const { return mReplayMode; }
-    void SetReplayMode(bool on) { mReplayMode = on; }
     bool ShowsBackground() const { return mShowBackground; }
 
     // ---- the level's objects and balls, in board order ----
@@ -237,47 +210,21 @@ public:
 
     // ---- the held sync points, oldest first ----
     const std::deque<std::unique_ptr<DataWriter>>& SyncPoints() const { return mSyncPoints; }
-    void AddSyncPoint(std::unique_ptr<DataWriter> point) { mSyncPoints.push_back(std::move(point)); }
-    void DropNewestSyncPoint() { mSyncPoints.pop_back(); }
-    void ClearSyncPoints() { mSyncPoints.clear(); }
 
     // ---- the zoom's state and the counters ----
     float ZoomAmount() const { return mZoomAmount; }
-    void SetZoomAmount(float amount) { mZoomAmount = amount; }
     float ZoomCenterX() const { return mZoomCenterX; }
     float ZoomCenterY() const { return mZoomCenterY; }
-    void SetZoomCenter(float x, float y)
-    {
-        mZoomCenterX = x;
-        mZoomCenterY = y;
-    }
-    int ZoomHold() const { return mZoomHold; }
-    // Keeps the zoom still for the given steps.
-    void HoldZoom(int steps) { mZoomHold = steps; }
     int ZoomSteps() const { return mZoomSteps; }
-    void SetZoomSteps(int steps) { mZoomSteps = steps; }
     // The player's pinch zoom is in.
     bool IsZindleZoom() const { return mZindleZoom; }
-    void SetZindleZoom(bool on) { mZindleZoom = on; }
-    int ZoomTapX() const { return mZoomTapX; }
-    int ZoomTapY() const { return mZoomTapY; }
-    // Where the player's zoom tap fell, in screen pixels.
-    void SetZoomTap(int x, int y)
-    {
-        mZoomTapX = x;
-        mZoomTapY = y;
-    }
-    bool IsZoomHintShown() const { return mZoomHintShown; }
-    void MarkZoomHintShown() { mZoomHintShown = true; }
     int PauseFade() const { return mPauseFade; }
-    void SetPauseFade(int fade) { mPauseFade = fade; }
     // The field's steps since the level began.
     int Tick() const { return mTick; }
-    void SetTick(int tick) { mTick = tick; }
-    int ReplayHold() const { return mReplayHold; }
-    void SetReplayHold(int steps) { mReplayHold = steps; }
 
 protected:
+    friend struct PlayFieldStaging;
+
     bool IsGameBall(PhysObj* obj) const;
 
     // ---- owned and borrowed ----

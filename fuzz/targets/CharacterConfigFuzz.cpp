@@ -23,6 +23,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "Win32Fakery/Log.h"
 #include "fuzz/FuzzApp.h"
+#include "tests/support/CharacterMgrStaging.h"
 
 namespace {
 
@@ -103,13 +104,13 @@ ZINDLE_FUZZ_TARGET(CharacterConfig)
     services.mPhysicalDisplayHeight = 768;
     const Tando::GameServices* saved = Tando::GameServices::Install(&services);
     Tando::CharacterMgr mgr;
-    mgr.SetTextureMaker([](int w, int h, const uint32_t*) {
+    Tando::CharacterMgrStaging::SetTextureMaker(mgr, [](int w, int h, const uint32_t*) {
         Tando::Image* image = new Tando::Image();
         image->mWidth = w;
         image->mHeight = h;
         return image;
     });
-    mgr.SetPictureLoader([&folder](const std::string& file) -> Tando::MemoryImage* {
+    Tando::CharacterMgrStaging::SetPictureLoader(mgr, [&folder](const std::string& file) -> Tando::MemoryImage* {
         if (file != folder + "pupil")
             return nullptr;
         Tando::MemoryImage* image = new Tando::MemoryImage();

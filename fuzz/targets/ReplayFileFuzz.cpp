@@ -15,6 +15,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "fuzz/FuzzApp.h"
+#include "tests/support/PlayFieldStaging.h"
 
 using namespace Tando;
 
@@ -37,7 +38,7 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
     {
         CharacterMgr characters;
         Board board(nullptr);
-        board.SetCharacterMgr(&characters);
+        PlayFieldStaging::SetCharacterMgr(board, &characters);
         // Two blocks show every way one sync point follows another.
         for (size_t i = 0; i < file.mBlocks.size() && i < 2; ++i) {
             DataWriter point;
@@ -55,7 +56,7 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
         }
         ZindleFuzz::RunEmitters(board.Objects());
         board.Clear(true);
-        board.SetCharacterMgr(nullptr);
+        PlayFieldStaging::SetCharacterMgr(board, nullptr);
     }
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();

@@ -18,6 +18,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/Buffer.h"
 #include "fuzz/FuzzApp.h"
+#include "tests/support/PlayFieldStaging.h"
 
 using namespace Tando;
 
@@ -31,7 +32,7 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
     {
         CharacterMgr characters;
         Board board(nullptr);
-        board.SetCharacterMgr(&characters);
+        PlayFieldStaging::SetCharacterMgr(board, &characters);
         Buffer buffer;
         buffer.SetData(data, static_cast<int>(size));
         if (board.LoadGame(buffer)) {
@@ -47,7 +48,7 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
             std::abort();
         }
         board.Clear(true);
-        board.SetCharacterMgr(nullptr);
+        PlayFieldStaging::SetCharacterMgr(board, nullptr);
     }
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();

@@ -11,6 +11,7 @@
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/FuzzSeeds.h"
+#include "support/PlayFieldStaging.h"
 #include "support/ReplayFixtures.h"
 #include "support/RulesFixture.h"
 
@@ -70,7 +71,7 @@ std::vector<Bytes> ReplayInputLogSeeds()
     std::vector<Bytes> seeds;
     Tando::CharacterMgr characters;
     TandoTest::RulesBoard rb;
-    rb.mBoard->SetCharacterMgr(&characters);
+    Tando::PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters);
     rb.BuildLevel();
     rb.StartLevel();
     rb.Aim(200, 300);
@@ -94,7 +95,7 @@ std::vector<Bytes> ReplayInputLogSeeds()
             seeds.emplace_back(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
         }
     }
-    rb.mBoard->SetCharacterMgr(nullptr);
+    Tando::PlayFieldStaging::SetCharacterMgr(*rb.mBoard, nullptr);
     return seeds;
 }
 

@@ -15,6 +15,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/BoardStaging.h"
 
 namespace TandoTest {
 
@@ -51,7 +52,7 @@ inline bool LoadBundleLevel(Tando::Board& board, const std::string& name)
 {
     UseBundleFolder();
     const std::string path = Tando::Board::MakeLevelPath(name);
-    return !path.empty() && board.LoadLevel(path) && board.LoadErrorCount() == 0;
+    return !path.empty() && board.LoadLevel(path) && Tando::BoardStaging::LoadErrorCount(board) == 0;
 }
 
 // The bundle's first level by name: the one the board tests play.

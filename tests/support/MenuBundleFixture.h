@@ -14,6 +14,7 @@
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GalvorAppStaging.h"
 #include "support/GameBundleApp.h"
 
 #include <string>
@@ -66,7 +67,7 @@ protected:
             values.clear();
             return true;
         });
-        sApp->SetEveningTheme(false);
+        Tando::GalvorAppStaging::SetEveningTheme(*sApp, false);
         sApp->SetCurProfile(nullptr);
         sApp->SetLevelPack(0);
         // Screens release pictures when they go; every test starts with all.

@@ -18,6 +18,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/MenuBundleFixture.h"
+#include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 namespace TandoTest {
@@ -128,7 +129,7 @@ protected:
         return RunUntil([] {
             Tando::LogicMgr* rules = Rules();
             return rules && rules->State() == Tando::LOGICSTATE_PRESHOT && rules->GunLoadState() == 0 &&
-                   sApp->CurBoard()->IsInputEnabled();
+                   Tando::PlayFieldStaging::IsInputEnabled(*sApp->CurBoard());
         });
     }
 

@@ -25,6 +25,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "support/FixedMetricsFont.h"
+#include "support/PlayFieldStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesFixture.h"
 
@@ -37,13 +38,13 @@ using ReplayBytes = std::vector<uint8_t>;
 struct AimedShot {
     explicit AimedShot(bool duel = false)
     {
-        rb.mBoard->SetCharacterMgr(&characters);
+        Tando::PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters);
         rb.mBoard->SetGameMode(duel ? Tando::GameMode::Duel : Tando::GameMode::QuickPlay);
         rb.BuildLevel();
         rb.StartLevel(duel);
         rb.Aim(200, 300);
     }
-    ~AimedShot() { rb.mBoard->SetCharacterMgr(nullptr); }
+    ~AimedShot() { Tando::PlayFieldStaging::SetCharacterMgr(*rb.mBoard, nullptr); }
     AimedShot(const AimedShot&) = delete;
     AimedShot& operator=(const AimedShot&) = delete;
 

@@ -35,7 +35,10 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
+#include "support/BoardStaging.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
+#include "support/PlayFieldStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/ScreenPicture.h"
 #include "support/TestScratchDir.h"
@@ -127,7 +130,7 @@ TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)
     EXPECT_EQ(sApp->GetDialog(13), nullptr);
 
     // A replay that could not load, while watching replays: back to the browser.
-    board->SetReplayMode(true);
+    PlayFieldStaging::SetReplayMode(*board, true);
     sApp->DoDialogScroll(34, true, L"Replay", L"Error", L"OK", Dialog::ButtonsFooter);
     sApp->DialogButtonDepress(34, 1000);
     EXPECT_EQ(sApp->GetDialog(34), nullptr);
@@ -203,8 +206,8 @@ TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
     Board* board = ShowBoard(GameMode::QuickPlay, 0, 0);
     sApp->DoConfirmRestartLevelDialog(-1);
     EXPECT_EQ(sApp->GetDialog(6), nullptr);
-    EXPECT_FALSE(board->CanSave());
-    EXPECT_NE(sApp->CurLevelScreen(), nullptr);
+    EXPECT_FALSE(BoardStaging::CanSave(*board));
+    EXPECT_NE(GalvorAppStaging::CurLevelScreen(*sApp), nullptr);
 }
 
 TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
@@ -251,7 +254,7 @@ TEST_F(AppDialogs, RestartingAChallengeStartsItFromItsFirstLevel)
 {
     Board* board = ShowBoard(GameMode::Challenge, 3, 500);
     board->SetChallengeLevel(2);
-    board->SetRetries(4);
+    PlayFieldStaging::SetRetries(*board, 4);
     sApp->DoConfirmRestartLevelDialog(-1);
     GalvorDialog* dialog = Styled(6);
     ASSERT_NE(dialog, nullptr);
@@ -282,7 +285,7 @@ TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
 
     ShowBoard(GameMode::Challenge, 1, 10);
     sApp->DoOptionsDialog();
-    const Widget* picker = sApp->CurTrophyScreen();
+    const Widget* picker = GalvorAppStaging::CurTrophyScreen(*sApp);
     sApp->DoConfirmNewChallengeDialog();
     Dialog* challenge = sApp->GetDialog(7);
     ASSERT_NE(challenge, nullptr);
@@ -290,8 +293,8 @@ TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
     EXPECT_EQ(challenge->mYesButton->mLabel, L"New Challenge");
     EXPECT_GE(challenge->mWidth, Tando::Layout().DIALOG_NEW_CHALLENGE_W);
     sApp->DialogButtonDepress(7, 1000);
-    EXPECT_NE(sApp->CurTrophyScreen(), nullptr);
-    EXPECT_NE(sApp->CurTrophyScreen(), picker);
+    EXPECT_NE(GalvorAppStaging::CurTrophyScreen(*sApp), nullptr);
+    EXPECT_NE(GalvorAppStaging::CurTrophyScreen(*sApp), picker);
     EXPECT_EQ(sApp->GetDialog(19), nullptr);
 }
 
@@ -492,7 +495,7 @@ TEST_F(AppDialogs, ALevelThatFailsToLoadSaysSoAndLeadsBack)
         sApp->SetCurLevelInfo(&broken);
         const std::string data = GetResourceDir();
         SetResourceDirOption(folder.string() + "/");
-        sApp->GetGameFlow().StartLevel(*board);
+        GalvorAppStaging::GetGameFlow(*sApp).StartLevel(*board);
         SetResourceDirOption(data);
         sApp->SetCurLevelInfo(current);
         EXPECT_TRUE(board->Objects().empty());
@@ -514,7 +517,7 @@ TEST_F(AppDialogs, ALevelThatFailsToLoadSaysSoAndLeadsBack)
         EXPECT_EQ(sApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR), nullptr);
         // Quick play was chosen on the level picker: back to it.
         EXPECT_EQ(sApp->CurBoard(), nullptr);
-        EXPECT_NE(sApp->CurLevelScreen(), nullptr);
+        EXPECT_NE(GalvorAppStaging::CurLevelScreen(*sApp), nullptr);
         sApp->ProcessSafeDeleteList();
     }
 }

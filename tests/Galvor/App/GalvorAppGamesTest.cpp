@@ -25,6 +25,9 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/BoardStaging.h"
+#include "support/GalvorAppStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
 
@@ -167,7 +170,7 @@ TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
     ASSERT_NE(mApp.CurBoard(), nullptr);
     EXPECT_EQ(mApp.GetDialog(25), nullptr);
     EXPECT_EQ(mApp.CurBoard()->LevelName(), Board::MakeLevelPath("s2l3"));
-    EXPECT_EQ(mApp.CurBoard()->LevelAttempts(), 1);
+    EXPECT_EQ(BoardStaging::LevelAttempts(*mApp.CurBoard()), 1);
     // The saved game stays until a newer save replaces it or the level ends.
     EXPECT_TRUE(SaveExists(GameMode::Adventure));
 }
@@ -221,7 +224,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         mApp.SetGameMode(GameMode::Challenge);
         Board board(&mApp);
         board.SetGameMode(GameMode::Challenge);
-        board.SetTrophy(trophy);
+        PlayFieldStaging::SetTrophy(board, trophy);
         board.SetLevelName(Board::MakeLevelPath("s1l1"));
         board.GetLogicMgr()->SetScore(0, 4500);
         GameStats played = board.GetLogicMgr()->PlayerStats(0);
@@ -234,7 +237,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         mApp.SetCurTrophyId(0);
         ASSERT_TRUE(mApp.CheckSaveGame(true, false)) << c.levels;
         EXPECT_NE(mApp.GetDialog(25), nullptr);
-        const std::wstring& text = mApp.ContinueText();
+        const std::wstring& text = GalvorAppStaging::ContinueText(mApp);
         EXPECT_NE(text.find(L"Challenge: Pegs\n"), std::wstring::npos);
         EXPECT_EQ(text.find(L"Level: 1/3") != std::wstring::npos, c.levelLine) << c.levels;
         EXPECT_EQ(text.find(L"Balls Left:") != std::wstring::npos, c.ballsLine) << c.levels;
@@ -250,7 +253,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     Board* board = mApp.CurBoard();
     board->SetGameMode(GameMode::QuickPlay);
-    board->SetCharacterMgr(mApp.Characters());
+    PlayFieldStaging::SetCharacterMgr(*board, mApp.Characters());
     board->SetLevelName(Board::MakeLevelPath("s1l1"));
     for (int i = 0; i < 4; ++i) {
         Ball* peg = new Ball(true);
@@ -274,13 +277,13 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     ASSERT_TRUE(SaveExists(GameMode::QuickPlay));
 
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
-    EXPECT_NE(mApp.ContinueText().find(L"Level: Level 1\nScore: 2,500\n"), std::wstring::npos);
+    EXPECT_NE(GalvorAppStaging::ContinueText(mApp).find(L"Level: Level 1\nScore: 2,500\n"), std::wstring::npos);
     EXPECT_EQ(mApp.CurStage(), 1);
     EXPECT_EQ(mApp.CurLevel(), 1);
     mApp.KillDialog(25);
     mApp.FinishContinueDialog(true);
     ASSERT_NE(mApp.CurBoard(), nullptr);
-    mApp.CurBoard()->SetCharacterMgr(mApp.Characters());
+    PlayFieldStaging::SetCharacterMgr(*mApp.CurBoard(), mApp.Characters());
     DataSync after;
     DataWriter* afterBytes = after.StartWriteMemory(32);
     mApp.CurBoard()->SyncState(after);
@@ -336,7 +339,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
         Board* board = mApp.CurBoard();
         ASSERT_NE(board, nullptr);
         board->SetGameMode(GameMode::QuickPlay);
-        board->SetCharacterMgr(mApp.Characters());
+        PlayFieldStaging::SetCharacterMgr(*board, mApp.Characters());
         board->SetLevelName(Board::MakeLevelPath("s1l2"));
         board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
         board->GetLogicMgr()->SetScore(0, 900);
@@ -437,7 +440,7 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     mProfile.mPacks[1].mLastStageStage = 13;
     mProfile.mPacks[1].mLastStageLevel = 2;
     mProfile.mPacks[0].mLastStageStage = 3;
-    mApp.SetRestoreGame(GameMode::SecondPackAdventure, 1);
+    GalvorAppStaging::SetRestoreGame(mApp, GameMode::SecondPackAdventure, 1);
     mApp.SetLevelPack(1);
     WriteSave(GameMode::SecondPackAdventure, SavedBoard(GameMode::SecondPackAdventure, "s13l2", 2));
     mApp.SetLevelPack(0);
@@ -446,7 +449,7 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     EXPECT_EQ(mApp.CurStage(), 13);
     EXPECT_EQ(mApp.CurLevel(), 2);
     ASSERT_NE(mApp.CurBoard(), nullptr);
-    EXPECT_TRUE(mApp.CurBoard()->ShooterFollowsCharacter());
+    EXPECT_TRUE(BoardStaging::ShooterFollowsCharacter(*mApp.CurBoard()));
     EXPECT_EQ(mApp.CurBoard()->BallotronPanel(), 1) << "a restored game opens on the aiming dial";
     mApp.SetCurProfile(nullptr);
     EXPECT_FALSE(mApp.RestoreGame());

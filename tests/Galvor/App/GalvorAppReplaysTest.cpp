@@ -16,6 +16,7 @@
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/GalvorAppStaging.h"
 #include "support/ReplayFixtures.h"
 #include "support/RulesAppFixture.h"
 
@@ -57,7 +58,7 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     }
     TandoTest::RulesTestApp app;
     DialogFonts fonts;
-    app.SetLaunchReplayFile(path);
+    GalvorAppStaging::SetLaunchReplayFile(app, path);
     app.ShowReplay(true);
     EXPECT_EQ(app.CurBoard(), nullptr) << "not before the loading has completed";
 
@@ -99,7 +100,7 @@ TEST_F(AppReplays, AReplayNamedAtLaunchThatCannotBePlayedShowsTheLoadErrorOverTh
     PlayerInfo profile;
     app.SetCurProfile(&profile);
     app.mLoadingCompletedCalled = true;
-    app.SetLaunchReplayFile(ReplayFile::PathForId(1000));
+    GalvorAppStaging::SetLaunchReplayFile(app, ReplayFile::PathForId(1000));
     app.ShowReplay(true);
     EXPECT_EQ(app.CurBoard(), nullptr);
     EXPECT_NE(app.CurMainMenu(), nullptr);

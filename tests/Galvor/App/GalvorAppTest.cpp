@@ -24,6 +24,7 @@
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "support/GalvorAppStaging.h"
 
 using namespace Tando;
 
@@ -174,15 +175,14 @@ TEST_F(GalvorAppTest, DisplayIsTheLandscapeClassAndAccessorsAnswer)
     EXPECT_EQ(app.mProductName, "Zindle");
     app.SetCurStage(11);
     app.SetCurLevel(4);
-    EXPECT_EQ(app.GetCurLevel(), 59);
-    EXPECT_EQ(app.GetMaxUnlockedCharacter(), 20);
+    EXPECT_EQ(GalvorAppStaging::GetCurLevel(app), 59);
     EXPECT_FALSE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_PORTRAIT));
     EXPECT_FALSE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN));
     EXPECT_TRUE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_LANDSCAPE_LEFT));
     // The constructor overwrites the first settings read.
     EXPECT_EQ(app.DeviceMaxStage(), 1);
     EXPECT_EQ(app.DeviceMaxLevel(), 5);
-    EXPECT_EQ(app.NextReplayId(), 1000);
+    EXPECT_EQ(GalvorAppStaging::NextReplayId(app), 1000);
     EXPECT_EQ(app.MusicSlot(), -1);
 }
 
@@ -214,8 +214,8 @@ TEST_F(GalvorAppTest, FirstRunWritesTheLaunchTimeAndLaterRunsCountHours)
     EXPECT_EQ(day, 65); // the 7th of March, counted from 0
     EXPECT_EQ(month, 2);
     EXPECT_EQ(year, 126);
-    EXPECT_FALSE(app.RateTimeReached());
-    EXPECT_EQ(app.FirstLaunchHour(), 0);
+    EXPECT_FALSE(GalvorAppStaging::RateTimeReached(app));
+    EXPECT_EQ(GalvorAppStaging::FirstLaunchHour(app), 0);
 
     struct Case {
         int firstHour, firstDay, firstYear;
@@ -235,7 +235,7 @@ TEST_F(GalvorAppTest, FirstRunWritesTheLaunchTimeAndLaterRunsCountHours)
         SetInt("FirstLaunchTimeYear", c.firstYear);
         sNow = c.now;
         app.ReadFromRegistry();
-        EXPECT_EQ(app.RateTimeReached(), c.reached) << c.firstDay << "/" << c.firstYear;
+        EXPECT_EQ(GalvorAppStaging::RateTimeReached(app), c.reached) << c.firstDay << "/" << c.firstYear;
     }
 }
 
@@ -246,7 +246,7 @@ TEST_F(GalvorAppTest, SettingsMergeWithTheDeviceRecordAndWriteBack)
     SetInt("MaxLevel", 0);
     GalvorApp& app = Make();
     app.ReadFromRegistry(); // the second read, as Init does
-    EXPECT_DOUBLE_EQ(app.FeverVolume(), 0.5);
+    EXPECT_DOUBLE_EQ(GalvorAppStaging::FeverVolume(app), 0.5);
     // The constructor's further stage raises the stage; the level stays as
     // read.
     EXPECT_EQ(app.DeviceMaxStage(), 1);
@@ -256,19 +256,19 @@ TEST_F(GalvorAppTest, SettingsMergeWithTheDeviceRecordAndWriteBack)
     SetInt("MaxLevel", 2);
     app.ReadFromRegistry();
     EXPECT_EQ(app.DeviceMaxLevel(), 2);
-    app.SetDeviceMax(1, 4);
+    GalvorAppStaging::SetDeviceMax(app, 1, 4);
     app.ReadFromRegistry();
     EXPECT_EQ(app.DeviceMaxLevel(), 4);
-    app.SetDeviceMax(3, 1);
+    GalvorAppStaging::SetDeviceMax(app, 3, 1);
     app.ReadFromRegistry();
     EXPECT_EQ(app.DeviceMaxStage(), 3);
     EXPECT_EQ(app.DeviceMaxLevel(), 2) << "a further stage in force keeps the level read";
-    EXPECT_EQ(app.NextReplayId(), 0);
+    EXPECT_EQ(GalvorAppStaging::NextReplayId(app), 0);
 
     PlayerInfo profile;
     profile.mName = "Ada";
     app.SetCurProfile(&profile);
-    app.SetNextReplayId(1007);
+    GalvorAppStaging::SetNextReplayId(app, 1007);
     EXPECT_TRUE(app.WriteToRegistry());
     int value = 0;
     ASSERT_TRUE(GetInt("FeverVolume", &value));
@@ -288,7 +288,7 @@ std::string LaunchAndQuit(double feverVolume = -1)
     GalvorApp app{TestServices()};
     app.ReadFromRegistry();
     if (feverVolume >= 0)
-        app.SetFeverVolume(feverVolume);
+        GalvorAppStaging::SetFeverVolume(app, feverVolume);
     EXPECT_TRUE(app.WriteToRegistry());
     std::ifstream in(PreferencesStore::Application().GetPath(), std::ios::binary);
     std::ostringstream bytes;
@@ -363,7 +363,7 @@ TEST_F(GalvorAppTest, FirstLaunchFieldsOfAnyValueCountWithoutOverflow)
         SetInt("FirstLaunchTimeMonth", 0);
         SetInt("FirstLaunchTimeYear", c.year);
         app.ReadFromRegistry();
-        EXPECT_EQ(app.RateTimeReached(), c.reached) << c.hour << " " << c.day << " " << c.year;
+        EXPECT_EQ(GalvorAppStaging::RateTimeReached(app), c.reached) << c.hour << " " << c.day << " " << c.year;
     }
 }
 
@@ -378,7 +378,7 @@ TEST_F(GalvorAppTest, DeviceRecordRisesToTheProfilesFurthestBasePosition)
     };
     const Case cases[] = {{3, 1, 3, 2}, {3, 3, 3, 3}, {4, 0, 4, 0}, {2, 4, 3, 2}};
     for (const Case& c : cases) {
-        app.SetDeviceMax(3, 2);
+        GalvorAppStaging::SetDeviceMax(app, 3, 2);
         profile.mPacks[0].mMaxStage = c.stage;
         profile.mPacks[0].mMaxLevel = c.level;
         // The second pack's position never counts.
@@ -388,7 +388,7 @@ TEST_F(GalvorAppTest, DeviceRecordRisesToTheProfilesFurthestBasePosition)
         EXPECT_EQ(app.DeviceMaxLevel(), c.wantLevel) << c.stage << "/" << c.level;
     }
     app.SetCurProfile(nullptr);
-    app.SetDeviceMax(7, app.DeviceMaxLevel());
+    GalvorAppStaging::SetDeviceMax(app, 7, app.DeviceMaxLevel());
     app.CheckMaxStage();
     EXPECT_EQ(app.DeviceMaxStage(), 7);
 }
@@ -425,8 +425,8 @@ TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
     GalvorApp& next = Make();
     next.ReadRestoreInfo();
     EXPECT_EQ(next.RestoreLocation(), 0);
-    EXPECT_EQ(next.RestoreGameMode(), GameMode::None);
-    EXPECT_EQ(next.RestoreGameLevelPack(), 1);
+    EXPECT_EQ(GalvorAppStaging::RestoreGameMode(next), GameMode::None);
+    EXPECT_EQ(GalvorAppStaging::RestoreGameLevelPack(next), 1);
     EXPECT_EQ(next.Duel().mWins[0], 2);
     EXPECT_EQ(next.Duel().mWins[1], 5);
     EXPECT_EQ(next.Duel().mWinner, 1);
@@ -451,7 +451,7 @@ TEST_F(GalvorAppTest, AStoredGameModeIsReadOnlyWhenThereIsSuchAMode)
         GalvorApp& app = Make();
         app.ReadRestoreInfo();
         EXPECT_EQ(app.RestoreLocation(), 1);
-        EXPECT_EQ(app.RestoreGameMode(), c.read) << c.stored;
+        EXPECT_EQ(GalvorAppStaging::RestoreGameMode(app), c.read) << c.stored;
     }
 }
 
@@ -494,7 +494,7 @@ TEST_F(GalvorAppTest, MusicSlotsFollowTheLevelAndTheMenuPlaysOnce)
     app.PlayChallengeTrack();
     EXPECT_GE(app.MusicSlot(), 3);
     EXPECT_LE(app.MusicSlot(), 12);
-    EXPECT_FALSE(app.MenuMusicPlaying());
+    EXPECT_FALSE(GalvorAppStaging::MenuMusicPlaying(app));
     app.PlayVictoryTrack();
     EXPECT_EQ(app.MusicSlot(), 14);
 }

@@ -69,6 +69,8 @@
 #include "TandoAppFramework/Widgets/EditWidget.h"
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -781,7 +783,7 @@ protected:
         played.mShots = 9;
         board->GetLogicMgr()->SetPlayerStats(0, played);
         board->GetEndLevelDialog()->Init(result, nullptr);
-        board->ResizeEndLevelDialog();
+        BoardStaging::ResizeEndLevelDialog(*board);
         board->ShowEndLevelDialog();
     }
 
@@ -791,7 +793,7 @@ protected:
     {
         sApp->ShowTrophyScreen(true);
         Settle();
-        auto* picker = dynamic_cast<TrophyScreen*>(sApp->CurTrophyScreen());
+        auto* picker = dynamic_cast<TrophyScreen*>(GalvorAppStaging::CurTrophyScreen(*sApp));
         if (picker == nullptr)
             return;
         const std::vector<TrophyThumbnailsWidget::TrophyDisplayInfo>& infos = picker->mThumbnails->mDisplayInfo;
@@ -1336,7 +1338,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"main-menu", [] { sApp->ShowMainMenu(); }},
         {"main-menu-evening",
          [] {
-             sApp->SetEveningTheme(true);
+             GalvorAppStaging::SetEveningTheme(*sApp, true);
              sApp->ShowMainMenu();
          }},
         {"quit", [] { Over([] { sApp->DoConfirmQuitDialog(); }); }},
@@ -1380,7 +1382,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              sApp->SetGameMode(GameMode::QuickPlay);
              sApp->ShowLevelScreen({.noSlide = true, .fromMenu = true, .forChallenge = false});
              Settle();
-             auto* picker = dynamic_cast<LevelScreen*>(sApp->CurLevelScreen());
+             auto* picker = dynamic_cast<LevelScreen*>(GalvorAppStaging::CurLevelScreen(*sApp));
              if (picker != nullptr)
                  picker->mGrid->MouseUp(Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET + 1,
                                         LevelThumbnailsWidget::RowPitch() + 5, 1);
@@ -1391,7 +1393,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
          [] {
              sApp->ShowTrophyScreen(true);
              Settle();
-             auto* picker = dynamic_cast<TrophyScreen*>(sApp->CurTrophyScreen());
+             auto* picker = dynamic_cast<TrophyScreen*>(GalvorAppStaging::CurTrophyScreen(*sApp));
              if (picker != nullptr)
                  picker->mThumbnails->MouseUp(Tando::Layout().TROPHY_SCR_THUMB_INSET_W + 1, 60, 1);
          }},
@@ -1469,7 +1471,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                      std::fclose(file);
                  }
                  if (!sApp->CurBoard()->LoadLevel(path))
-                     sApp->GetGameFlow().ShowLoadError(sApp->CurBoard()->LoadErrorText());
+                     GalvorAppStaging::GetGameFlow(*sApp).ShowLoadError(BoardStaging::LoadErrorText(*sApp->CurBoard()));
                  std::remove(path.c_str());
              });
          }},
@@ -1484,7 +1486,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                      std::fclose(file);
                  }
                  if (!sApp->CurBoard()->LoadLevel(path))
-                     sApp->GetGameFlow().ShowLoadError(sApp->CurBoard()->LoadErrorText());
+                     GalvorAppStaging::GetGameFlow(*sApp).ShowLoadError(BoardStaging::LoadErrorText(*sApp->CurBoard()));
                  std::remove(path.c_str());
              });
          }},
@@ -1545,7 +1547,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
     std::vector<std::string> found;
     for (const LayoutScreen& screen : screens) {
         CloseAllAndSettle();
-        sApp->SetEveningTheme(false);
+        GalvorAppStaging::SetEveningTheme(*sApp, false);
         screen.open();
         Settle();
         for (const std::string& fault : Check(screen.name))

@@ -27,8 +27,10 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
 #include "support/BundleLevels.h"
 #include "support/GameBundleFixture.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -131,7 +133,7 @@ protected:
         poly->mImageTile = true;
         poly->InitFromRect(0.0f, 0.0f, 650.0f, 560.0f);
         B().AddObj(poly);
-        B().SetBackgroundShown(true);
+        BoardStaging::SetBackgroundShown(B(), true);
     }
     static std::string PicturePath(const char* name) { return (std::filesystem::current_path() / name).string(); }
 
@@ -184,9 +186,9 @@ TEST_F(BoardDrawTest, PauseDimsTheScreenAndShowsThePausePicture)
     StartToAiming();
     AddBackground();
     const PixelImage plain = DrawScreen();
-    B().SetPauseFade(10);
+    PlayFieldStaging::SetPauseFade(B(), 10);
     const PixelImage dimmed = DrawScreen();
-    B().SetPauseFade(5);
+    PlayFieldStaging::SetPauseFade(B(), 5);
     const PixelImage half = DrawScreen();
     EXPECT_TRUE(WritePNG(PicturePath("BoardPaused.png"), dimmed));
     // A corner of the background, away from the centred pause picture.
@@ -241,7 +243,7 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
     // One peg on an empty board, away from the zoom centre.
     B().Clear(true);
     Ball* peg = mRules->AddPeg(300.0f, 300.0f, ZIDTYPE_GOAL);
-    B().SetZoomCenter(75.0f + 250.0f, 40.0f + 280.0f);
+    PlayFieldStaging::SetZoomCenter(B(), 75.0f + 250.0f, 40.0f + 280.0f);
     const double unit = 768.0 / 600.0;
     const double cx = (75.0 + 250.0) * unit;
     const double cy = (40.0 + 280.0) * unit;
@@ -265,8 +267,8 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
     const Row rows[] = {{0.25f, true, 1.25}, {0.5f, true, 1.5}, {1.0f, true, 2.0},
                         {0.5f, true, 1.5},   {0.0f, true, 1.0}, {1.0f, false, 1.0}};
     for (const Row& r : rows) {
-        B().SetZoomAmount(r.amount);
-        B().EnableZoom(r.enabled);
+        PlayFieldStaging::SetZoomAmount(B(), r.amount);
+        PlayFieldStaging::EnableZoom(B(), r.enabled);
         if (r.amount == 1.0f && r.enabled) {
             EXPECT_TRUE(WritePNG(PicturePath("BoardZoomed.png"), DrawScreen()));
         }
@@ -280,8 +282,8 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
         const double growth = static_cast<double>(zoomed.count) / plain.count;
         EXPECT_NEAR(growth, r.scale * r.scale, 0.25 * r.scale * r.scale) << r.amount << " " << r.enabled;
     }
-    B().EnableZoom(true);
-    B().SetZoomAmount(0.0f);
+    PlayFieldStaging::EnableZoom(B(), true);
+    PlayFieldStaging::SetZoomAmount(B(), 0.0f);
 }
 
 TEST_F(BoardDrawTest, LevelBeforeAndDuringAShotIsWrittenAsPictures)
@@ -367,11 +369,11 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     B().Clear(true);
     B().SetShowBackground(true);
     ASSERT_TRUE(B().LoadLevel(Board::MakeLevelPath(name)));
-    EXPECT_EQ(B().LoadErrorCount(), 0);
+    EXPECT_EQ(BoardStaging::LoadErrorCount(B()), 0);
     // The base level's bucket and the level's own background picture.
     ASSERT_NE(B().GetBucket(), nullptr);
     ASSERT_NE(B().GetBackgroundImage(), nullptr);
-    EXPECT_TRUE(B().IsBackgroundShown());
+    EXPECT_TRUE(BoardStaging::IsBackgroundShown(B()));
     int goals = 0;
     for (const SmartPtr<PhysObj>& obj : B().Objects())
         goals += obj->mZidInfo && obj->mZidInfo->mZidType == ZIDTYPE_GOAL;
@@ -425,12 +427,12 @@ TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)
     Res().IMAGE_FEVERCAM = nullptr;
     Res().IMAGE_GUIDEHINT = nullptr;
     Res().FONT_OVERLOAD12OUTLINE = nullptr;
-    B().SetPauseFade(10);
+    PlayFieldStaging::SetPauseFade(B(), 10);
     // The aiming guide would cross the centre.
     B().EnableInput(false);
-    B().SetZindleZoom(true);
-    B().MarkZoomHintShown();
-    B().SetZoomSteps(5);
+    PlayFieldStaging::SetZindleZoom(B(), true);
+    PlayFieldStaging::MarkZoomHintShown(B());
+    PlayFieldStaging::SetZoomSteps(B(), 5);
     B().RequestZoom(true);
     const PixelImage image = DrawScreen(Pixel{200, 200, 200, 255});
     Res().IMAGE_PAUSED = paused;

@@ -19,6 +19,9 @@
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
+#include "support/GalvorAppStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -84,8 +87,8 @@ public:
     {
         trophy.mId = 77;
         trophy.mLevels.assign(static_cast<size_t>(levels), "s0l4");
-        mBoard->SetTrophy(&trophy);
-        mBoard->SetChallengeLives(std::max(1, trophy.mLives));
+        PlayFieldStaging::SetTrophy(*mBoard, &trophy);
+        BoardStaging::SetChallengeLives(*mBoard, std::max(1, trophy.mLives));
     }
     EndLevelMode End()
     {
@@ -126,7 +129,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     EXPECT_EQ(e.mProfile.GetmLastStageStage(), 1);
     EXPECT_TRUE(e.mProfile.GetmNeedShowStory());
     EXPECT_EQ(e.mProfile.GetmAdventureScore(), 60000 + e.mLogic->GetAdventureLevelReplayBonus());
-    EXPECT_EQ(e.mBoard->LevelAttempts(), 0);
+    EXPECT_EQ(BoardStaging::LevelAttempts(*e.mBoard), 0);
     // A lost adventure level fails and stays put.
     Ending lost(GameMode::Adventure);
     EXPECT_EQ(lost.End(), EndLevelMode::Failed);
@@ -195,7 +198,7 @@ TEST(BoardEnd, ChallengeResultsFollowTheirRules)
         EXPECT_EQ(stats.mLosses, c.losses) << where;
         EXPECT_EQ(e.mProfile.GetmTrophySet().count(77), c.mode == EndLevelMode::ChallengeBeaten ? 1u : 0u) << where;
         EXPECT_EQ(trophy.mNewlyWon, c.mode == EndLevelMode::ChallengeBeaten);
-        e.mBoard->SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
     }
 }
 
@@ -209,7 +212,7 @@ TEST(BoardEnd, TwoLivesFailTwiceThenCountALoss)
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 0);
     EXPECT_EQ(e.End(), EndLevelMode::Failed);
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 1);
-    e.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
 }
 
 struct BeatenCase {
@@ -250,7 +253,7 @@ TEST(BoardEnd, AChallengeIsBeatenByItsOwnRules)
             e.Win();
         e.mLogic->SetScore(0, c.score);
         EXPECT_EQ(e.mBoard->IsCurTrophyBeaten(c.levelDone), c.beaten) << c.scoreReq << " " << c.scoreCeil;
-        e.mBoard->SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
     }
 }
 
@@ -272,7 +275,7 @@ TEST(BoardEnd, StyleShotDemandsMustBeMet)
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
     e.mLogic->SetStyleShotCount(WallShot, 1);
     EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
 }
 
 TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
@@ -292,7 +295,7 @@ TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
         e.mLogic->SetScore(0, 400);
         e.End();
         EXPECT_EQ(e.mProfile.mTrophyTopScores.count(77), c.recorded ? 1u : 0u) << c.scoreReq << " " << c.styleShots;
-        e.mBoard->SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
     }
 }
 
@@ -324,7 +327,7 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
     for (const Step& s : steps) {
         e.mLogic->SetScore(0, s.s1);
         e.mLogic->SetScore(1, s.s2);
-        e.mApp->GetGameFlow().UpdateTwoPlayerStats(*e.mBoard);
+        GalvorAppStaging::GetGameFlow(*e.mApp).UpdateTwoPlayerStats(*e.mBoard);
         EXPECT_EQ(app.Duel().mWinner, s.winner) << s.s1 << ":" << s.s2;
         EXPECT_EQ(app.Duel().mWinStreak, s.streak) << s.s1 << ":" << s.s2;
         EXPECT_EQ(app.Duel().mWins[0], s.wins0);
@@ -332,7 +335,7 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
     }
     EXPECT_EQ(app.Duel().mPoints[0], 43);
     app.Duel().mPoints[1] = 1000000000;
-    e.mApp->GetGameFlow().UpdateTwoPlayerStats(*e.mBoard);
+    GalvorAppStaging::GetGameFlow(*e.mApp).UpdateTwoPlayerStats(*e.mBoard);
     EXPECT_EQ(app.Duel().mPoints[0], 1);
     EXPECT_EQ(app.Duel().mPoints[1], 9);
 }
@@ -348,7 +351,7 @@ TEST(BoardEnd, TotalsAreAddedOncePerBoard)
     EXPECT_EQ(e.mProfile.mTotalStats.mShots, 3);
     Ending none(GameMode::QuickPlay);
     none.mBoard->SubmitTotalStats();
-    EXPECT_FALSE(none.mBoard->StatsSubmitted());
+    EXPECT_FALSE(BoardStaging::StatsSubmitted(*none.mBoard));
 }
 
 TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)

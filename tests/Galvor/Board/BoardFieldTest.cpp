@@ -32,6 +32,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/MenuBundleFixture.h"
+#include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -128,7 +129,7 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }, 3000))
             << "state " << L().State();
         Step(2);
-        ASSERT_TRUE(B().IsInputEnabled());
+        ASSERT_TRUE(PlayFieldStaging::IsInputEnabled(B()));
     }
 
     // App updates until the test holds, answering the character and intro

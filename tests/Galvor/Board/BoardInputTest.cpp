@@ -12,6 +12,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BundleLevels.h"
 #include "support/DisplayHeightServices.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -79,17 +80,17 @@ TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
         }
         // A touch in the speed-up area holds it, whichever hand.
         a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);
-        EXPECT_TRUE(b.IsSpeedUpHeld()) << right;
-        EXPECT_FALSE(b.IsReplayRectHeld());
+        EXPECT_TRUE(PlayFieldStaging::IsSpeedUpHeld(b)) << right;
+        EXPECT_FALSE(PlayFieldStaging::IsReplayRectHeld(b));
         const int tick = b.Tick();
         a.rb.Step();
         EXPECT_EQ(b.Tick() - tick, 8) << right;
         a.Ended(500.0f, 400.0f);
-        EXPECT_FALSE(b.IsSpeedUpHeld());
+        EXPECT_FALSE(PlayFieldStaging::IsSpeedUpHeld(b));
         // The replay area.
         a.Began(static_cast<float>(b.ReplayRect().mX + 5), 5.0f);
-        EXPECT_TRUE(b.IsReplayRectHeld()) << right;
-        EXPECT_FALSE(b.IsSpeedUpHeld());
+        EXPECT_TRUE(PlayFieldStaging::IsReplayRectHeld(b)) << right;
+        EXPECT_FALSE(PlayFieldStaging::IsSpeedUpHeld(b));
     }
 }
 
@@ -126,12 +127,12 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         EXPECT_FALSE(b.Dial()->mHeld);
 
         a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);
-        EXPECT_TRUE(b.IsSpeedUpHeld()) << right;
+        EXPECT_TRUE(PlayFieldStaging::IsSpeedUpHeld(b)) << right;
         const int tick = b.Tick();
         a.rb.Step();
         EXPECT_EQ(b.Tick() - tick, 8) << right;
         a.Ended(500.0f, 400.0f);
-        EXPECT_FALSE(b.IsSpeedUpHeld());
+        EXPECT_FALSE(PlayFieldStaging::IsSpeedUpHeld(b));
 
         a.Began(300.0f, 400.0f, 2);
         EXPECT_TRUE(b.IsZindleZoom()) << right;
@@ -142,8 +143,8 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         // Last, as it starts the replay of the shot held.
         const float replayX = static_cast<float>(b.ReplayRect().mX + 5);
         a.Began(replayX, 5.0f);
-        EXPECT_TRUE(b.IsReplayRectHeld()) << right;
-        EXPECT_FALSE(b.IsSpeedUpHeld());
+        EXPECT_TRUE(PlayFieldStaging::IsReplayRectHeld(b)) << right;
+        EXPECT_FALSE(PlayFieldStaging::IsSpeedUpHeld(b));
         b.GetReplayPoint();
         a.Ended(replayX, 5.0f);
         EXPECT_EQ(b.BallotronPanel(), 2) << right;
@@ -157,7 +158,7 @@ TEST(BoardInput, ReplayAreaFallsThroughWhileTheReplayControlsShow)
     Board& b = *a.rb.mBoard;
     b.ShowBallotronPanel(2);
     a.Began(static_cast<float>(b.ReplayRect().mX + 5), 5.0f);
-    EXPECT_FALSE(b.IsReplayRectHeld());
+    EXPECT_FALSE(PlayFieldStaging::IsReplayRectHeld(b));
 }
 
 TEST(BoardInput, ReplayReleaseStartsOnlyWithASyncPointWhileAimingOrDone)
@@ -188,7 +189,7 @@ TEST(BoardInput, DialTurnsTheAimAndKeepsOnlyLargerSpins)
         const float y = static_cast<float>(b.Dial()->mRect.mY + 100);
         a.Began(x, y);
         EXPECT_TRUE(b.Dial()->mHeld);
-        b.SetZindleZoom(c.zoom);
+        PlayFieldStaging::SetZindleZoom(b, c.zoom);
         const float before = a.rb.mLogic->AimAngle();
         a.Moved(x, y - c.dy);
         const float after = a.rb.mLogic->AimAngle();
@@ -208,7 +209,7 @@ TEST(BoardInput, DialTouchWhileZoomStepsShowAimsNormally)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.SetZoomSteps(5);
+    PlayFieldStaging::SetZoomSteps(b, 5);
     a.Began(static_cast<float>(b.Dial()->mRect.mX + 10), static_cast<float>(b.Dial()->mRect.mY + 100));
     EXPECT_FALSE(b.Dial()->mHeld);
 }
@@ -219,12 +220,12 @@ TEST(BoardInput, DoubleTapTogglesTheZoomWhileAiming)
     Board& b = *a.rb.mBoard;
     a.Began(300.0f, 700.0f, 2);
     EXPECT_TRUE(b.IsZindleZoom());
-    EXPECT_EQ(b.ZoomTapX(), 300);
+    EXPECT_EQ(PlayFieldStaging::ZoomTapX(b), 300);
     // 768 high would give 546.875; the fixture's display is 600 high.
     EXPECT_FLOAT_EQ(b.ZoomCenterY(), 700.0f);
     a.rb.Step();
     EXPECT_TRUE(b.IsSlowMo());
-    EXPECT_EQ(b.SlowMoRate(), 1000);
+    EXPECT_EQ(PlayFieldStaging::SlowMoRate(b), 1000);
     EXPECT_FLOAT_EQ(b.ZoomCenterY(), 610.0f);
     a.Began(300.0f, 700.0f, 2);
     EXPECT_FALSE(b.IsZindleZoom());
@@ -234,8 +235,8 @@ TEST(BoardInput, ZoomCentreClimbsTo610FromJustBelow400)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.SetZindleZoom(true);
-    b.SetZoomCenter(b.ZoomCenterX(), 401.0f);
+    PlayFieldStaging::SetZindleZoom(b, true);
+    PlayFieldStaging::SetZoomCenter(b, b.ZoomCenterX(), 401.0f);
     const float expected[] = {402, 404, 408, 416, 432, 464, 528, 610};
     for (float y : expected) {
         b.UpdateZoom();
@@ -264,7 +265,7 @@ TEST(BoardInput, WhileZoomStepsShowOnlyTheFireButtonWorks)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.SetZoomSteps(3);
+    PlayFieldStaging::SetZoomSteps(b, 3);
     b.ButtonDepress(0);
     EXPECT_FALSE(b.IsPaused());
     b.ButtonPress(2);

@@ -37,8 +37,11 @@
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/BoardStaging.h"
 #include "support/BundleLevels.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/ObjectStreams.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 #include "support/TestScratchDir.h"
@@ -153,7 +156,7 @@ TEST_F(BoardLevelTest, LevelLoadsWithTheBaseLevelAndItsBucket)
 {
     ASSERT_TRUE(B().LoadLevel(Path("fixture")));
     EXPECT_EQ(B().LevelName(), Path("fixture"));
-    EXPECT_FALSE(B().LacksBaseLevel());
+    EXPECT_FALSE(BoardStaging::LacksBaseLevel(B()));
     // The base objects come first, marked as base; the level's follow.
     ASSERT_EQ(B().Objects().size(), 9u);
     EXPECT_TRUE(B().Objects().front()->mBaseObj);
@@ -171,7 +174,7 @@ TEST_F(BoardLevelTest, UnderscoreLevelGetsNeitherBaseObjectsNorBackground)
     WriteFile(mRoot / "levels/_plain.dat", LevelBytes(FixtureLevel()));
     mPictures[mRoot.string() + "/levels/1024x768/_plain"] = {827, 696};
     ASSERT_TRUE(B().LoadLevel(Path("_plain")));
-    EXPECT_TRUE(B().LacksBaseLevel());
+    EXPECT_TRUE(BoardStaging::LacksBaseLevel(B()));
     EXPECT_EQ(B().Objects().size(), 8u);
     EXPECT_EQ(B().GetBucket(), nullptr);
     EXPECT_TRUE(mAsked.empty());
@@ -202,7 +205,7 @@ TEST_F(BoardLevelTest, BackgroundIsPlacedBySizeFromTheLevelsFolder)
         EXPECT_FLOAT_EQ(background->GetXPos(), c.x) << c.w;
         EXPECT_FLOAT_EQ(background->GetYPos(), c.y) << c.w;
         // Shown only when larger than the background size on both sides.
-        EXPECT_EQ(B().IsBackgroundShown(), c.shown) << c.w;
+        EXPECT_EQ(BoardStaging::IsBackgroundShown(B()), c.shown) << c.w;
     }
 }
 
@@ -210,7 +213,7 @@ TEST_F(BoardLevelTest, MissingLevelFailsQuietlyAndMissingBaseIsNoError)
 {
     EXPECT_FALSE(B().LoadLevel(Path("nosuchlevel")));
     EXPECT_TRUE(B().Objects().empty());
-    EXPECT_EQ(B().LoadErrorCount(), 0);
+    EXPECT_EQ(BoardStaging::LoadErrorCount(B()), 0);
     std::filesystem::remove(mRoot / "levels/_base.dat");
     ASSERT_TRUE(B().LoadLevel(Path("fixture")));
     EXPECT_EQ(B().Objects().size(), 8u);
@@ -246,13 +249,13 @@ TEST_F(BoardLevelTest, BadFilesShowTheLoadErrorAndLeaveAnEmptyBoard)
         WriteFile(mRoot / "levels/fixture.dat", LevelBytes(FixtureLevel()));
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         WriteFile(mRoot / c.file, c.bytes());
-        const int errors = B().LoadErrorCount();
+        const int errors = BoardStaging::LoadErrorCount(B());
         EXPECT_FALSE(B().LoadLevel(Path("fixture"))) << c.name;
-        EXPECT_EQ(B().LoadErrorCount(), errors + 1) << c.name;
+        EXPECT_EQ(BoardStaging::LoadErrorCount(B()), errors + 1) << c.name;
         if (!c.message.empty())
-            EXPECT_EQ(B().LoadErrorText(), c.message) << c.name;
+            EXPECT_EQ(BoardStaging::LoadErrorText(B()), c.message) << c.name;
         else
-            EXPECT_FALSE(B().LoadErrorText().empty()) << c.name;
+            EXPECT_FALSE(BoardStaging::LoadErrorText(B()).empty()) << c.name;
         EXPECT_TRUE(B().Objects().empty()) << c.name;
         EXPECT_TRUE(B().LevelName().empty());
     }
@@ -310,7 +313,7 @@ TEST_F(BoardLevelTest, ChallengeBackgroundOverrideIsTakenFromTheLevelsFolder)
     for (const Case& c : cases) {
         TrophyInfo trophy;
         trophy.mBackgroundOverride = c.override;
-        B().SetTrophy(&trophy);
+        PlayFieldStaging::SetTrophy(B(), &trophy);
         mAsked.clear();
         ASSERT_TRUE(B().LoadLevel(Path("fixture"))) << c.override;
         if (c.asked[0] == 0) {
@@ -319,7 +322,7 @@ TEST_F(BoardLevelTest, ChallengeBackgroundOverrideIsTakenFromTheLevelsFolder)
             ASSERT_EQ(mAsked.size(), 1u) << c.override;
             EXPECT_EQ(mAsked[0], mRoot.string() + "/levels/1024x768/" + c.asked) << c.override;
         }
-        B().SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(B(), nullptr);
     }
 }
 
@@ -327,12 +330,12 @@ TEST_F(BoardLevelTest, EasterEggLevelOnlyInQuickPlayAndDuelAndOnlyBySafeName)
 {
     B().SetGameMode(GameMode::Adventure);
     B().LoadEasterEggLevel("fixture", 0);
-    EXPECT_FALSE(B().IsEasterEggLevel());
+    EXPECT_FALSE(BoardStaging::IsEasterEggLevel(B()));
     B().SetGameMode(GameMode::QuickPlay);
     B().LoadEasterEggLevel("../fixture", 0);
-    EXPECT_FALSE(B().IsEasterEggLevel());
+    EXPECT_FALSE(BoardStaging::IsEasterEggLevel(B()));
     B().LoadEasterEggLevel("fixture", 0);
-    EXPECT_TRUE(B().IsEasterEggLevel());
+    EXPECT_TRUE(BoardStaging::IsEasterEggLevel(B()));
     EXPECT_EQ(B().LevelName(), Path("fixture"));
     EXPECT_EQ(B().Objects().size(), 9u);
 }
@@ -357,8 +360,8 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
     for (const Case& c : cases) {
         TrophyInfo trophy;
         trophy.mBalls = c.trophyBalls;
-        B().SetTrophy(c.trophyBalls >= 0 ? &trophy : nullptr);
-        B().SetRetries(c.retries);
+        PlayFieldStaging::SetTrophy(B(), c.trophyBalls >= 0 ? &trophy : nullptr);
+        PlayFieldStaging::SetRetries(B(), c.retries);
         B().GetLogicMgr()->SetDuel(c.duel);
         B().GetLogicMgr()->SetBalls(0, c.carried);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
@@ -368,7 +371,7 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
             B().SetupLevel();
         }
         EXPECT_EQ(B().GetLogicMgr()->Balls(0), c.expected) << c.name;
-        B().SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(B(), nullptr);
     }
 }
 
@@ -399,9 +402,9 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         trophy.mClearLevel = c.clearLevel;
         trophy.mStyleShots[3] = 2;
         trophy.mStyleShots[10] = 1;
-        B().SetTrophy(&trophy);
-        B().SetRetries(c.retries);
-        B().SetChallengeLives(7);
+        PlayFieldStaging::SetTrophy(B(), &trophy);
+        PlayFieldStaging::SetRetries(B(), c.retries);
+        BoardStaging::SetChallengeLives(B(), 7);
         B().GetLogicMgr()->SetScore(0, 1234);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         EXPECT_EQ(B().ChallengeLives(), c.expectedLives) << c.name;
@@ -410,7 +413,7 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(3), 2) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(10), 1) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(4), 0) << c.name;
-        B().SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(B(), nullptr);
     }
 }
 
@@ -427,12 +430,12 @@ struct ModeBoard {
         WriteFile(root / "levels/second.dat", LevelBytes(FixtureLevel()));
         Board& b = *rb.mBoard;
         b.SetLevelName("");
-        b.SetCharacterMgr(rb.mApp->Characters());
+        PlayFieldStaging::SetCharacterMgr(b, rb.mApp->Characters());
         b.GetCharacterMgr()->Clear(true);
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
             info.mPowerupType = static_cast<PowerupType>(1 + i % 14);
-            b.GetCharacterMgr()->AddCharacter(info);
+            CharacterMgrStaging::AddCharacter(*b.GetCharacterMgr(), info);
         }
         rb.mProfile.mName = "Kim";
         rb.mProfile.mSelCharacter = 4;
@@ -711,7 +714,7 @@ TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
         EXPECT_EQ(m.rb.mBoard->Retries(), 1);
         m.Reset(c.mode);
         EXPECT_EQ(m.rb.mBoard->Retries(), 2);
-        EXPECT_EQ(m.rb.mBoard->LevelAttempts(), 2);
+        EXPECT_EQ(BoardStaging::LevelAttempts(*m.rb.mBoard), 2);
     }
 }
 
@@ -789,7 +792,7 @@ struct BundleModeBoard {
         app.Trophies()->Load(nullptr);
         Board& b = *rb.mBoard;
         b.SetLevelName("");
-        b.SetCharacterMgr(app.Characters());
+        PlayFieldStaging::SetCharacterMgr(b, app.Characters());
         rb.mProfile.mName = "Kim";
         rb.mProfile.mSelCharacter = 2;
         rb.mProfile.mPlayer2Character = 3;
@@ -826,7 +829,7 @@ struct BundleModeBoard {
             << what << ": " << b.LevelName();
         EXPECT_NE(b.GetBucket(), nullptr) << what;
         EXPECT_GT(TandoTest::CountGoalZids(b), 0) << what;
-        EXPECT_EQ(b.LoadErrorCount(), 0) << what;
+        EXPECT_EQ(BoardStaging::LoadErrorCount(b), 0) << what;
     }
     TandoTest::RulesAppBoard rb;
 };
@@ -895,7 +898,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     EXPECT_EQ(b.ChallengeLives(), 2);
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_FALSE(l.IsDuel());
-    b.SetChallengeLives(1);
+    BoardStaging::SetChallengeLives(b, 1);
     l.SetScore(0, 5000);
     b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);

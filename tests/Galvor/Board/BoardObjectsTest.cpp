@@ -15,6 +15,7 @@
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/BundleLevels.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -66,14 +67,14 @@ TEST(BoardObjects, AddBeforeAPositionAndFindIt)
     b.AddObj(a);
     b.AddObj(c);
     PhysObj* between = new PhysObj();
-    b.AddObj(between, b.FindObj(a, true));
+    b.AddObj(between, PlayFieldStaging::FindObj(b, a, true));
     std::vector<PhysObj*> order;
     for (auto& obj : b.Objects())
         order.push_back(obj.get());
     EXPECT_EQ(order, (std::vector<PhysObj*>{a, between, c}));
     PhysObj outside;
-    EXPECT_TRUE(b.FindObj(&outside, false) == b.Objects().end());
-    EXPECT_TRUE(b.FindObj(&outside, true) == b.Objects().end());
+    EXPECT_TRUE(PlayFieldStaging::FindObj(b, &outside, false) == b.Objects().end());
+    EXPECT_TRUE(PlayFieldStaging::FindObj(b, &outside, true) == b.Objects().end());
     b.RemoveObj(&outside); // not on the board: nothing happens
     EXPECT_EQ(b.Objects().size(), 3u);
 }
@@ -87,7 +88,7 @@ TEST(BoardObjects, HatFollowerJoinsTheObjectsNotTheBalls)
     ball->SetHat(true, true, &b);
     ASSERT_TRUE(ball->mHatBall);
     Ball* follower = ball->mHatBall.get();
-    EXPECT_TRUE(b.FindObj(follower, false) != b.Objects().end());
+    EXPECT_TRUE(PlayFieldStaging::FindObj(b, follower, false) != b.Objects().end());
     EXPECT_EQ(b.Balls().size(), 1u);
     // Taking the hat off takes the follower out of play.
     ball->SetHat(false, false, &b);
@@ -286,11 +287,11 @@ TEST(BoardObjects, NearWinStartsSlowMotionOnceAndDuringItOnlyHoldsTheZoom)
     n.Flying(300, 266, 0.0f, 4.0f);
     b.UpdateObjects(false);
     EXPECT_TRUE(b.IsSlowMo());
-    EXPECT_EQ(b.SlowMoRate(), 100);
-    b.HoldZoom(3);
+    EXPECT_EQ(PlayFieldStaging::SlowMoRate(b), 100);
+    PlayFieldStaging::HoldZoom(b, 3);
     b.HoldSlowMo(7);
     b.UpdateObjects(false);
-    EXPECT_EQ(b.ZoomHold(), 20);
+    EXPECT_EQ(PlayFieldStaging::ZoomHold(b), 20);
     EXPECT_EQ(b.SlowMoHold(), 7);
 }
 
@@ -313,7 +314,7 @@ TEST(BoardObjects, BundleShotBallsTakeSlotsAndLeaveWithTheShot)
     b.AddObj(second);
     EXPECT_EQ(second->mBallKey, 1);
     b.RemoveObj(fired.get());
-    EXPECT_TRUE(b.FindObj(fired.get(), false) == b.Objects().end());
+    EXPECT_TRUE(PlayFieldStaging::FindObj(b, fired.get(), false) == b.Objects().end());
     Ball* third = NewBall(400.0f, 100.0f);
     b.AddObj(third);
     EXPECT_EQ(third->mBallKey, 0);

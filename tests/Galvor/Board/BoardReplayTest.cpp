@@ -26,6 +26,9 @@
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
+#include "support/BoardStaging.h"
+#include "support/InterfaceMgrStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -52,10 +55,10 @@ Bytes SnapshotAsRead(DataWriter& point)
 {
     CharacterMgr characters;
     Board probe(nullptr);
-    probe.SetCharacterMgr(&characters);
+    PlayFieldStaging::SetCharacterMgr(probe, &characters);
     EXPECT_TRUE(probe.SetSyncPoint(&point, false));
     const Bytes state = LiveState(probe);
-    probe.SetCharacterMgr(nullptr);
+    PlayFieldStaging::SetCharacterMgr(probe, nullptr);
     return state;
 }
 
@@ -93,13 +96,13 @@ Bytes ObjectState(Board& board)
 struct Shooting {
     Shooting()
     {
-        rb.mBoard->SetCharacterMgr(&characters);
+        PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters);
         rb.mBoard->SetGameMode(GameMode::QuickPlay);
         rb.BuildLevel();
         rb.StartLevel();
         rb.Aim(200, 300);
     }
-    ~Shooting() { rb.mBoard->SetCharacterMgr(nullptr); }
+    ~Shooting() { PlayFieldStaging::SetCharacterMgr(*rb.mBoard, nullptr); }
     RulesBoard rb;
     CharacterMgr characters;
 };
@@ -137,20 +140,20 @@ TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
 
     b.ShowReplay(-1, false);
     // The live game as its snapshot holds it, read on a board of its own.
-    ASSERT_TRUE(b.LiveSnapshot() != nullptr);
-    const Bytes live = SnapshotAsRead(*b.LiveSnapshot());
+    ASSERT_TRUE(BoardStaging::LiveSnapshot(b) != nullptr);
+    const Bytes live = SnapshotAsRead(*BoardStaging::LiveSnapshot(b));
     EXPECT_TRUE(b.IsReplayPlaying());
-    EXPECT_EQ(b.ReplayHold(), 50);
-    ASSERT_TRUE(b.LiveSnapshot() != nullptr);
+    EXPECT_EQ(PlayFieldStaging::ReplayHold(b), 50);
+    ASSERT_TRUE(BoardStaging::LiveSnapshot(b) != nullptr);
     // The replay stands still, then plays the shot.
     s.rb.Step(60);
     EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_SHOT);
 
     b.EndReplay();
     EXPECT_FALSE(b.IsReplayPlaying());
-    EXPECT_TRUE(b.LiveSnapshot() == nullptr);
+    EXPECT_TRUE(BoardStaging::LiveSnapshot(b) == nullptr);
     EXPECT_EQ(b.BallotronPanel(), 1);
-    EXPECT_EQ(b.GetInterfaceMgr()->ReplayCover(), 0);
+    EXPECT_EQ(InterfaceMgrStaging::ReplayCover(*b.GetInterfaceMgr()), 0);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls);
     const Bytes back = LiveState(b);
     EXPECT_TRUE(back == live) << FirstDifference(back, live);
@@ -165,14 +168,14 @@ TEST(BoardReplay, RetakingAShotGivesTheBallBackAndTheShotCountDropsByOne)
     // The counts as they stood at the shot's start.
     RulesBoard probe;
     CharacterMgr characters;
-    probe.mBoard->SetCharacterMgr(&characters);
+    PlayFieldStaging::SetCharacterMgr(*probe.mBoard, &characters);
     ASSERT_TRUE(probe.mBoard->SetSyncPoint(b.SyncPoints().front().get(), false));
     const int balls = probe.mLogic->Balls(0);
     const int shots = probe.mLogic->PlayerStats(0).mShots;
-    probe.mBoard->SetCharacterMgr(nullptr);
+    PlayFieldStaging::SetCharacterMgr(*probe.mBoard, nullptr);
 
     b.ShowReplay(0, true);
-    EXPECT_TRUE(b.LiveSnapshot() == nullptr);
+    EXPECT_TRUE(BoardStaging::LiveSnapshot(b) == nullptr);
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_PRESHOT);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls + 1);
@@ -206,8 +209,8 @@ TEST(BoardReplay, ADamagedSyncPointKeepsTheLiveGameAndIsDropped)
         auto point = std::make_unique<DataWriter>();
         point->OpenMemory(32);
         point->WriteBytes(c.bytes.data(), c.bytes.size());
-        b.ClearSyncPoints();
-        b.AddSyncPoint(std::move(point));
+        PlayFieldStaging::ClearSyncPoints(b);
+        PlayFieldStaging::AddSyncPoint(b, std::move(point));
         b.ShowReplay(0, false);
         EXPECT_TRUE(b.SyncPoints().empty());
         EXPECT_TRUE(b.IsPaused());
@@ -227,13 +230,13 @@ TEST(BoardReplay, AStreamWithoutInputLogPlaysWithoutTaps)
     const Bytes stream = PointBytes(*b.GetSyncPoint());
     RulesBoard other;
     CharacterMgr characters;
-    other.mBoard->SetCharacterMgr(&characters);
+    PlayFieldStaging::SetCharacterMgr(*other.mBoard, &characters);
     DataWriter point;
     point.OpenMemory(32);
     point.WriteBytes(stream.data(), stream.size());
     EXPECT_TRUE(other.mBoard->SetSyncPoint(&point, true));
     EXPECT_TRUE(other.mLogic->ClickLog().empty());
-    other.mBoard->SetCharacterMgr(nullptr);
+    PlayFieldStaging::SetCharacterMgr(*other.mBoard, nullptr);
 }
 
 TEST_F(BoardReplayFiles, SavingWithoutASyncPointMakesNoFile)
@@ -257,12 +260,12 @@ TEST_F(BoardReplayFiles, SavingInTheMiddleOfAShotKeepsTheTapsSoFar)
 
     RulesBoard other;
     CharacterMgr characters;
-    other.mBoard->SetCharacterMgr(&characters);
+    PlayFieldStaging::SetCharacterMgr(*other.mBoard, &characters);
     ASSERT_TRUE(other.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
     ASSERT_EQ(other.mBoard->SyncPoints().size(), 1u);
     ASSERT_TRUE(other.mBoard->SetSyncPoint(other.mBoard->SyncPoints().front().get(), true));
     EXPECT_EQ(other.mLogic->ClickLog().size(), 2u);
-    other.mBoard->SetCharacterMgr(nullptr);
+    PlayFieldStaging::SetCharacterMgr(*other.mBoard, nullptr);
 }
 
 TEST_F(BoardReplayFiles, LoadingReplacesTheHeldPointsAndKeepsWholeBlocksOfADamagedFile)
@@ -312,11 +315,11 @@ TEST_F(BoardReplayFiles, AReplayOfManyLargeEmittersTakesNoParticleMemoryToOpen)
     const int before = Emitter::GetParticlesInAll();
     CharacterMgr characters;
     RulesBoard replay;
-    replay.mBoard->SetCharacterMgr(&characters);
+    PlayFieldStaging::SetCharacterMgr(*replay.mBoard, &characters);
     ASSERT_TRUE(replay.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
     ASSERT_TRUE(replay.mBoard->SetSyncPoint(replay.mBoard->SyncPoints().front().get(), true));
     RulesBoard restored;
-    restored.mBoard->SetCharacterMgr(&characters);
+    PlayFieldStaging::SetCharacterMgr(*restored.mBoard, &characters);
     Buffer buffer;
     buffer.SetData(game.data(), static_cast<int>(game.size()));
     ASSERT_TRUE(restored.mBoard->LoadGame(buffer));
@@ -329,8 +332,8 @@ TEST_F(BoardReplayFiles, AReplayOfManyLargeEmittersTakesNoParticleMemoryToOpen)
     replay.Step(5);
     restored.Step(5);
     EXPECT_LE(Emitter::GetParticlesInAll(), Emitter::MAX_PARTICLES_IN_ALL);
-    replay.mBoard->SetCharacterMgr(nullptr);
-    restored.mBoard->SetCharacterMgr(nullptr);
+    PlayFieldStaging::SetCharacterMgr(*replay.mBoard, nullptr);
+    PlayFieldStaging::SetCharacterMgr(*restored.mBoard, nullptr);
 }
 
 // Run by the test below in a process of its own: plays the replay file
@@ -343,7 +346,7 @@ TEST(BoardReplayProcess, DISABLED_PlaysTheReplayFile)
     ASSERT_TRUE(in && out);
     RulesBoard rb(1);
     CharacterMgr characters;
-    rb.mBoard->SetCharacterMgr(&characters);
+    PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters);
     rb.mBoard->SetGameMode(GameMode::ReplayViewing);
     rb.mBoard->SyncModeOptions(LevelStart{.mMode = GameMode::ReplayViewing});
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(in));
@@ -354,7 +357,7 @@ TEST(BoardReplayProcess, DISABLED_PlaysTheReplayFile)
     const Bytes state = ObjectState(*rb.mBoard);
     std::ofstream file(out, std::ios::binary);
     file.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
-    rb.mBoard->SetCharacterMgr(nullptr);
+    PlayFieldStaging::SetCharacterMgr(*rb.mBoard, nullptr);
 }
 
 TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
@@ -392,7 +395,7 @@ TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
     // And again in this process, on a board numbering its objects afresh.
     RulesBoard rb(1);
     CharacterMgr characters;
-    rb.mBoard->SetCharacterMgr(&characters);
+    PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters);
     rb.mBoard->SetGameMode(GameMode::ReplayViewing);
     rb.mBoard->SyncModeOptions(LevelStart{.mMode = GameMode::ReplayViewing});
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
@@ -400,5 +403,5 @@ TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
     ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_SHOT; }, 200));
     ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() != LOGICSTATE_SHOT; }));
     EXPECT_EQ(ObjectState(*rb.mBoard), expected);
-    rb.mBoard->SetCharacterMgr(nullptr);
+    PlayFieldStaging::SetCharacterMgr(*rb.mBoard, nullptr);
 }

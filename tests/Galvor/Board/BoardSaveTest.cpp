@@ -20,6 +20,8 @@
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
+#include "support/BoardStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -53,7 +55,7 @@ public:
     explicit SavedGame(GameMode gameMode = GameMode::QuickPlay, bool duel = false, TrophyInfo* challenge = nullptr)
     {
         mBoard->SetGameMode(gameMode);
-        mBoard->SetTrophy(challenge);
+        PlayFieldStaging::SetTrophy(*mBoard, challenge);
         // The duel rules notice is another test's.
         mProfile.mShowDuelRules = false;
         mBoard->SetLevelName(Board::MakeLevelPath("fixture"));
@@ -84,9 +86,9 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
     for (bool duel : {false, true}) {
         SavedGame a(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         a.PlayShot();
-        a.mBoard->SetZoomAmount(0.5f);
-        a.mBoard->SetZoomSteps(7);
-        a.mBoard->MarkAced();
+        PlayFieldStaging::SetZoomAmount(*a.mBoard, 0.5f);
+        PlayFieldStaging::SetZoomSteps(*a.mBoard, 7);
+        BoardStaging::MarkAced(*a.mBoard);
         const Bytes first = Save(*a.mBoard);
 
         SavedGame b(GameMode::QuickPlay);
@@ -97,7 +99,7 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
         EXPECT_EQ(b.mBoard->GetGameMode(), duel ? GameMode::Duel : GameMode::QuickPlay);
         EXPECT_EQ(b.mBoard->LevelName(), Board::MakeLevelPath("fixture"));
         EXPECT_FLOAT_EQ(b.mBoard->ZoomAmount(), 0.5f);
-        EXPECT_TRUE(b.mBoard->WasAced());
+        EXPECT_TRUE(BoardStaging::WasAced(*b.mBoard));
         EXPECT_EQ(Save(*b.mBoard), first) << duel;
     }
 }
@@ -147,14 +149,14 @@ TEST(BoardSave, OlderStreamsReadAtTheirGates)
                           Case{86, 400, true, true}}) {
         SavedGame a;
         a.mBoard->SetSlowMo(false, 400);
-        a.mBoard->SetZoomAmount(0.25f);
-        a.mBoard->MarkAced();
+        PlayFieldStaging::SetZoomAmount(*a.mBoard, 0.25f);
+        BoardStaging::MarkAced(*a.mBoard);
         const Bytes old = Save(*a.mBoard, c.version);
         SavedGame b;
         ASSERT_TRUE(Load(*b.mBoard, old)) << c.version;
-        EXPECT_EQ(b.mBoard->SlowMoRate(), c.slowMoRate) << c.version;
+        EXPECT_EQ(PlayFieldStaging::SlowMoRate(*b.mBoard), c.slowMoRate) << c.version;
         EXPECT_EQ(b.mBoard->ZoomAmount() != 0.0f, c.zoomKept) << c.version;
-        EXPECT_EQ(b.mBoard->WasAced(), c.acedKept) << c.version;
+        EXPECT_EQ(BoardStaging::WasAced(*b.mBoard), c.acedKept) << c.version;
         EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size()) << c.version;
         // Written again, the stream is the current one.
         EXPECT_EQ(Save(*b.mBoard)[0], 86);
@@ -196,7 +198,7 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
     trophy->mId = 42;
     trophy->mLevels = {"fixture"};
     a.mApp->Trophies()->AddTrophy(trophy);
-    a.mBoard->SetTrophy(trophy.get());
+    PlayFieldStaging::SetTrophy(*a.mBoard, trophy.get());
     a.mBoard->SetGameMode(GameMode::Challenge);
     const Bytes challenge = Save(*a.mBoard);
     SavedGame b;
@@ -294,7 +296,7 @@ TEST(BoardSave, AnAdventureSavedBeforeItsFirstShotStartsItsIntroAgain)
     const Bytes bytes = Save(*a.mBoard);
     SavedGame b(GameMode::Adventure);
     ASSERT_TRUE(Load(*b.mBoard, bytes));
-    EXPECT_EQ(b.mBoard->LevelAttempts(), 1);
+    EXPECT_EQ(BoardStaging::LevelAttempts(*b.mBoard), 1);
     EXPECT_EQ(b.mLogic->State(), LOGICSTATE_INITLEVEL);
     EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size());
 }
@@ -316,7 +318,7 @@ TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
     a.mApp->SetCurProfile(&a.mProfile);
     a.mBoard->SetTipPending(true);
     ASSERT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Written);
-    EXPECT_FALSE(a.mBoard->IsTipPending());
+    EXPECT_FALSE(BoardStaging::IsTipPending(*a.mBoard));
     std::vector<uint8_t> file;
     ASSERT_TRUE(PlayerFile::Read(path, file));
     EXPECT_EQ(file, Save(*a.mBoard));
@@ -358,7 +360,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
     SavedGame done(GameMode::Challenge);
     TrophyInfo trophy;
     trophy.mLevels = {"fixture", "fixture"};
-    done.mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*done.mBoard, &trophy);
     done.mLogic->SetState(LOGICSTATE_LEVELDONE);
     for (EndLevelMode mode :
          {EndLevelMode::Beaten, EndLevelMode::Plain, EndLevelMode::Failed, EndLevelMode::ChallengeLost,
@@ -368,7 +370,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
             mode == EndLevelMode::Plain || mode == EndLevelMode::Failed || mode == EndLevelMode::ChallengeBeaten;
         EXPECT_EQ(done.mBoard->NeedSaveGame(), !over) << ToInt(mode);
     }
-    done.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*done.mBoard, nullptr);
     EXPECT_FALSE(done.mBoard->NeedSaveGame());
 }
 

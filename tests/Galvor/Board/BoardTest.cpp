@@ -16,7 +16,10 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
 #include "support/BundleLevels.h"
+#include "support/CharacterMgrStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -70,7 +73,7 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
         b.SetSlowMo(true, 1000); // to be switched off by the fast modes
         b.HoldSlowMo(500);
         b.HoldSpeedUp(c.speedUp);
-        b.SpeedUpShots(c.shotSpeedUp);
+        PlayFieldStaging::SpeedUpShots(b, c.shotSpeedUp);
         // Fast play: the second mouse button held over the board.
         WidgetManager manager(nullptr);
         if (c.replayFast) {
@@ -79,11 +82,11 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
             b.mIsOver = true;
         }
         s.rb.mLogic->SetReplaying(c.replayFast);
-        b.SetReplayHold(c.replayFast ? 30 : 0);
+        PlayFieldStaging::SetReplayHold(b, c.replayFast ? 30 : 0);
         EXPECT_EQ(s.SubStepsOfOneUpdate(), c.expected) << c.name;
         EXPECT_EQ(b.IsSlowMo(), c.expected == 1) << c.name;
         if (c.replayFast) {
-            EXPECT_EQ(b.ReplayHold(), 0);
+            EXPECT_EQ(PlayFieldStaging::ReplayHold(b), 0);
             manager.RemoveWidget(&b);
         }
     }
@@ -92,9 +95,9 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
 TEST(BoardFrame, ExtraStepsAreAddedOnce)
 {
     Started s;
-    s.rb.mBoard->RunExtraSteps(3);
+    PlayFieldStaging::RunExtraSteps(*s.rb.mBoard, 3);
     EXPECT_EQ(s.SubStepsOfOneUpdate(), 4);
-    EXPECT_EQ(s.rb.mBoard->ExtraSteps(), 0);
+    EXPECT_EQ(PlayFieldStaging::ExtraSteps(*s.rb.mBoard), 0);
     EXPECT_EQ(s.SubStepsOfOneUpdate(), 1);
 }
 
@@ -123,19 +126,19 @@ TEST(BoardFrame, RampFromHoldBackToNormalEndsSlowMotion)
     b.SetSlowMo(true, 100);
     b.HoldSlowMo(3);
     s.rb.Step(3);
-    EXPECT_TRUE(b.IsSlowMoRampingUp());
-    EXPECT_EQ(b.SlowMoRate(), 100);
+    EXPECT_TRUE(PlayFieldStaging::IsSlowMoRampingUp(b));
+    EXPECT_EQ(PlayFieldStaging::SlowMoRate(b), 100);
     int steps = 0;
     bool passed900 = false;
     while (b.IsSlowMo() && steps < 100) {
         s.rb.Step();
         ++steps;
-        passed900 = passed900 || b.SlowMoRate() == 900;
+        passed900 = passed900 || PlayFieldStaging::SlowMoRate(b) == 900;
     }
     EXPECT_TRUE(passed900);
     EXPECT_EQ(steps, 45);
     EXPECT_FALSE(b.IsSlowMo());
-    EXPECT_EQ(b.SlowMoRate(), 250);
+    EXPECT_EQ(PlayFieldStaging::SlowMoRate(b), 250);
     EXPECT_FALSE(b.IsZoomRequested());
 }
 
@@ -147,9 +150,9 @@ TEST(BoardFrame, SlowMotionTargetMovesTheRateByItsStep)
     b.HoldSlowMo(10000);
     b.RampSlowMo(500, 1);
     s.rb.Step(10);
-    EXPECT_EQ(b.SlowMoRate(), 110);
+    EXPECT_EQ(PlayFieldStaging::SlowMoRate(b), 110);
     s.rb.Step(390);
-    EXPECT_EQ(b.SlowMoRate(), 500);
+    EXPECT_EQ(PlayFieldStaging::SlowMoRate(b), 500);
     EXPECT_EQ(b.SlowMoTarget(), 0);
     // Upward past 999 ends slow motion.
     b.RampSlowMo(1000, 250);
@@ -169,17 +172,17 @@ TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
     s.rb.Step(12);
     EXPECT_EQ(b.Tick(), tick);
     EXPECT_EQ(b.PauseFade(), 10);
-    EXPECT_FALSE(b.IsInputEnabled());
+    EXPECT_FALSE(PlayFieldStaging::IsInputEnabled(b));
     b.Pause(false);
     EXPECT_TRUE(b.IsPaused());
     b.Pause(false);
     EXPECT_FALSE(b.IsPaused());
-    EXPECT_TRUE(b.IsUnpausePending());
-    EXPECT_EQ(b.UnpauseTick(), b.mUpdateCount);
+    EXPECT_TRUE(PlayFieldStaging::IsUnpausePending(b));
+    EXPECT_EQ(PlayFieldStaging::UnpauseTick(b), b.mUpdateCount);
     s.rb.Step(4);
     EXPECT_EQ(b.PauseFade(), 6);
-    EXPECT_FALSE(b.IsUnpausePending());
-    EXPECT_TRUE(b.IsInputEnabled());
+    EXPECT_FALSE(PlayFieldStaging::IsUnpausePending(b));
+    EXPECT_TRUE(PlayFieldStaging::IsInputEnabled(b));
     EXPECT_EQ(b.Tick(), tick + 4);
 }
 
@@ -225,7 +228,7 @@ TEST(BoardZoom, NearWinZoomGoesInHoldsAndComesOut)
         }
         EXPECT_NEAR(steps, c.stepsIn, 1) << c.slowZoom;
         EXPECT_EQ(b.ZoomAmount(), 1.0f);
-        EXPECT_EQ(b.ZoomHold(), 10);
+        EXPECT_EQ(PlayFieldStaging::ZoomHold(b), 10);
         EXPECT_EQ(b.ZoomSteps(), std::min(steps, 20));
         // The hold runs out (down to -1), then the amount shrinks.
         for (int i = 0; i < 11; ++i)
@@ -310,26 +313,26 @@ TEST(BoardZoom, TwoBallsDropTheZoomRequestAndZoomOneDoublesTheScale)
     b.UpdateZoom();
     EXPECT_FALSE(b.IsZoomRequested());
     EXPECT_EQ(b.ZoomAmount(), 0.0f);
-    b.SetZoomAmount(1.0f);
-    EXPECT_EQ(b.GetZoomScale(), 2.0f);
+    PlayFieldStaging::SetZoomAmount(b, 1.0f);
+    EXPECT_EQ(BoardStaging::GetZoomScale(b), 2.0f);
     // With zooming switched off the frame's steps stay down.
-    b.EnableZoom(false);
+    PlayFieldStaging::EnableZoom(b, false);
     b.UpdateZoom();
     EXPECT_EQ(b.ZoomSteps(), 0);
     b.ClearZoom();
     EXPECT_EQ(b.ZoomAmount(), 0.0f);
-    EXPECT_EQ(b.ZoomHold(), 0);
+    EXPECT_EQ(PlayFieldStaging::ZoomHold(b), 0);
 }
 
 TEST(BoardZoom, ZindleZoomKeepsSlowMotionEngagedWhileAimingOnly)
 {
     Started s;
     Board& b = *s.rb.mBoard;
-    b.SetZoomTap(300, 300);
+    PlayFieldStaging::SetZoomTap(b, 300, 300);
     b.BeginZindleZoom();
     s.rb.Step();
     EXPECT_TRUE(b.IsSlowMo());
-    EXPECT_EQ(b.SlowMoRate(), 1000);
+    EXPECT_EQ(PlayFieldStaging::SlowMoRate(b), 1000);
     EXPECT_TRUE(b.IsZoomRequested());
     EXPECT_GT(b.ZoomAmount(), 0.0f);
     // Leaving the aiming state ends it.
@@ -372,13 +375,13 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
         }
         ASSERT_EQ(b.GetInterfaceMgr()->ScoreUpdateDelay(), 0);
         b.GetInterfaceMgr()->AddScoreUpdateDelay(c.delay);
-        b.RestartPods();
+        BoardStaging::RestartPods(b);
         rb.Step();
         EXPECT_EQ(!b.LeftPod()->mPaused, c.restarted) << c.duel << " " << c.delay;
         EXPECT_EQ(!b.RightPod()->mPaused, c.restarted);
         EXPECT_EQ(b.LeftPod()->mRepeatsLeft, c.leftRuns);
         EXPECT_EQ(b.RightPod()->mRepeatsLeft, c.restarted ? -1 : 0);
-        EXPECT_EQ(b.RestartsPods(), !c.restarted);
+        EXPECT_EQ(BoardStaging::RestartsPods(b), !c.restarted);
     }
 }
 
@@ -389,20 +392,20 @@ TEST(BoardCharacters, PanelUpdatesOncePerSubStepAndRestsWhilePaused)
     CharacterMgr characters;
     Started s;
     Board& b = *s.rb.mBoard;
-    b.SetCharacterMgr(&characters);
+    PlayFieldStaging::SetCharacterMgr(b, &characters);
     characters.DoPowerupBlink(2);
-    const int blink = characters.PowerupBlink();
-    const int before = characters.CharUpdateCount();
+    const int blink = CharacterMgrStaging::PowerupBlink(characters);
+    const int before = CharacterMgrStaging::CharUpdateCount(characters);
     const int tick = b.Tick();
     s.rb.Step(3);
-    EXPECT_EQ(characters.CharUpdateCount() - before, b.Tick() - tick);
-    EXPECT_EQ(blink - characters.PowerupBlink(), b.Tick() - tick);
+    EXPECT_EQ(CharacterMgrStaging::CharUpdateCount(characters) - before, b.Tick() - tick);
+    EXPECT_EQ(blink - CharacterMgrStaging::PowerupBlink(characters), b.Tick() - tick);
     b.Pause(true);
-    const int paused = characters.CharUpdateCount();
+    const int paused = CharacterMgrStaging::CharUpdateCount(characters);
     s.rb.Step(3);
-    EXPECT_EQ(characters.CharUpdateCount(), paused);
+    EXPECT_EQ(CharacterMgrStaging::CharUpdateCount(characters), paused);
     b.Pause(false);
-    b.SetCharacterMgr(nullptr);
+    PlayFieldStaging::SetCharacterMgr(b, nullptr);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -122,7 +123,7 @@ TEST_F(ContinueDialogTest, CancelKeepsTheSaveAndNewGameErasesIt)
 TEST_F(ContinueDialogTest, ContinuingADamagedSaveShowsTheErrorOverTheMenu)
 {
     const std::string path = WriteSave(GameMode::QuickPlay);
-    sApp->SavedGameBuffer().Clear();
+    GalvorAppStaging::SavedGameBuffer(*sApp).Clear();
     ContinueDialog* dialog = Show(GameMode::QuickPlay);
     dialog->ButtonDepress(ContinueDialog::BUTTON_CONTINUE);
     // Kept aside, never saved back over, and said.

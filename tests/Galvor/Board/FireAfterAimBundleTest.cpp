@@ -10,6 +10,7 @@
 #include "Galvor/Objects/Gun.h"
 #include "TandoAppFramework/App/TandoAppBridge.h"
 #include "TandoAppFramework/App/Touch.h"
+#include "support/BoardStaging.h"
 #include "support/PlayBundleFixture.h"
 
 using namespace Tando;
@@ -52,7 +53,7 @@ TEST_F(FireAfterAim, AFireClickSoonAfterTheAimIsReleasedShoots)
     ASSERT_TRUE(RunUntil([] { return Intro() != nullptr || (Rules() && Rules()->State() == LOGICSTATE_PRESHOT); }));
     ASSERT_TRUE(CloseIntro());
     ASSERT_TRUE(RunToAiming());
-    ButtonWidget* fire = board->FireButton();
+    ButtonWidget* fire = BoardStaging::FireButton(*board);
     ASSERT_NE(fire, nullptr);
     const float fx = static_cast<float>(board->mX + fire->mX + fire->mWidth / 2);
     const float fy = static_cast<float>(board->mY + fire->mY + fire->mHeight / 2);

@@ -20,6 +20,8 @@
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/BoardStaging.h"
+#include "support/InterfaceMgrStaging.h"
 #include "support/OverlayBlock.h"
 #include "support/PlayBundleFixture.h"
 #include "support/ScreenPicture.h"
@@ -144,11 +146,11 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     Board* board = AimFirstShot();
     ASSERT_NE(board, nullptr);
     InterfaceMgr& overlay = *board->GetInterfaceMgr();
-    ASSERT_EQ(overlay.TubePanel(), 0);
-    ASSERT_EQ(overlay.FfwdCover(), 0);
+    ASSERT_EQ(InterfaceMgrStaging::TubePanel(overlay), 0);
+    ASSERT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 0);
     // Before the first shot there is nothing to replay: the camera's cover
     // stays shut. Drawn as it is once a shot can be replayed.
-    EXPECT_EQ(overlay.ReplayCover(), 10);
+    EXPECT_EQ(InterfaceMgrStaging::ReplayCover(overlay), 10);
     overlay.SetReplayCover(0);
     const PixelImage screen = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(screen, "FirstLevelOverlay").empty());
@@ -182,7 +184,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         ButtonWidget* button;
     };
     const Control controls[] = {{"MENU", Res().IMAGE_IP_MENU, board->MenuButton()},
-                                {"FIRE", Res().IMAGE_INT_FIRE, board->FireButton()}};
+                                {"FIRE", Res().IMAGE_INT_FIRE, BoardStaging::FireButton(*board)}};
     for (const Control& c : controls) {
         ASSERT_NE(c.image, nullptr) << c.name;
         ASSERT_NE(c.button, nullptr) << c.name;
@@ -215,7 +217,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     EXPECT_TRUE(board->SpeedUpRect().Contains(ffwdX + coverW / 2, ffwdY + coverH / 2));
     EXPECT_GT(TandoTest::CountBright(screen, ffwdX, ffwdY, coverW, coverH, 500), 150) << "the speed-up key's arrows";
     EXPECT_GT(TandoTest::CountBright(screen, replayX, replayY, coverW, coverH, 500), 150) << "the replay camera";
-    overlay.SetFfwdCover(10);
+    InterfaceMgrStaging::SetFfwdCover(overlay, 10);
     overlay.SetReplayCover(10);
     const PixelImage covered = DrawScreen();
     EXPECT_GT(TandoTest::CountChanged(screen, covered, ffwdX, ffwdY, coverW, coverH), coverW * coverH / 3);
@@ -294,8 +296,8 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingOpensOnTheAimingDial)
     InterfaceMgr& overlay = *sApp->CurBoard()->GetInterfaceMgr();
     EXPECT_EQ(overlay.GetNumBalls(), balls);
     EXPECT_EQ(sApp->CurBoard()->BallotronPanel(), 1);
-    EXPECT_EQ(overlay.TubePanel(), 1);
-    EXPECT_LT(overlay.CoverTick(), 0) << "the cover has opened on the dial";
+    EXPECT_EQ(InterfaceMgrStaging::TubePanel(overlay), 1);
+    EXPECT_LT(InterfaceMgrStaging::CoverTick(overlay), 0) << "the cover has opened on the dial";
     const PixelImage continued = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(continued, "ContinuedBoard").empty());
     // The board left behind went only after this one was made, wearing the
@@ -308,9 +310,9 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingOpensOnTheAimingDial)
 
     // The dial's wheel is what the tube's place shows: with the ball tube
     // in its place the screen differs across most of the dial.
-    overlay.ShowTubePanel(0);
+    InterfaceMgrStaging::ShowTubePanel(overlay, 0);
     const PixelImage tube = DrawScreen();
-    overlay.ShowTubePanel(1);
+    InterfaceMgrStaging::ShowTubePanel(overlay, 1);
     Image* wheel = Res().IMAGE_INT_WHEELSHADOW;
     ASSERT_NE(wheel, nullptr);
     const int dx = Tando::Layout().BOARD_DIAL_RECT_X, dy = Tando::Layout().BOARD_DIAL_RECT_Y;
@@ -344,7 +346,7 @@ TEST_F(FirstLevel, TheLeftHandsKeysFollowTheirAreas)
     // hand's does, where its area and its cover now are.
     for (int state : {0, 10}) {
         overlay.SetReplayCover(state);
-        overlay.SetFfwdCover(state);
+        InterfaceMgrStaging::SetFfwdCover(overlay, state);
         board->SetPadLayout(true);
         const PixelImage right = DrawScreen();
         board->SetPadLayout(false);

@@ -26,9 +26,13 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/BoardStaging.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/InterfaceMgrStaging.h"
 #include "support/OverlayBlock.h"
+#include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -112,7 +116,7 @@ protected:
             return;
         mBoard = std::make_unique<Board>(sApp);
         sApp->SetCurBoard(mBoard.get());
-        mBoard->SetCharacterMgr(&mCharacters);
+        PlayFieldStaging::SetCharacterMgr(*mBoard, &mCharacters);
         Wipe();
     }
 
@@ -170,7 +174,7 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     const int x = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
     const int y = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
     InterfaceMgr& o = Overlay();
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const PixelImage open = Back();
     o.SetReplayCover(10);
@@ -197,13 +201,13 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     const int fx = mBoard->SpeedUpRect().mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
     const int fy = mBoard->SpeedUpRect().mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
     o.SetReplayCover(0);
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     const PixelImage uncovered = Back();
     const long under = SumRGB(uncovered, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4);
     for (const Row& r : rows) {
-        o.SetFfwdCover(r.state);
+        InterfaceMgrStaging::SetFfwdCover(o, r.state);
         mBoard->RequestZoom(r.slowZoom);
-        o.ShowTubePanel(r.panel);
+        InterfaceMgrStaging::ShowTubePanel(o, r.panel);
         const PixelImage image = Back();
         const bool covered = SumRGB(image, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4) != under;
         EXPECT_EQ(covered, r.covered) << r.state << " " << r.slowZoom << " " << r.panel;
@@ -216,8 +220,8 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
 TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
 {
     InterfaceMgr& o = Overlay();
-    o.ShowTubePanel(2);
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::ShowTubePanel(o, 2);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const int x = mBoard->Width() - Tando::Layout().REPLAY_FRAME_W + Tando::Layout().REPLAY_CONTROLS_OFFSET_X +
                   Tando::Layout().REPLAY_BUTTON_X;
@@ -245,7 +249,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
         bool save;
     };
     for (const Row& r : {Row{false, false, true}, Row{true, false, false}, Row{true, true, true}}) {
-        mBoard->SetReplayMode(r.fromFile);
+        PlayFieldStaging::SetReplayMode(*mBoard, r.fromFile);
         mBoard->SetReplayViewer(r.viewer);
         mBoard->PositionReplayDialog();
         mBoard->GetReplayDialog()->SetMode({.fromFile = r.fromFile, .browse = false, .reset = true});
@@ -262,7 +266,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
             EXPECT_EQ(drawn, i != 1 || r.save) << "button " << i << " file " << r.fromFile << " viewer " << r.viewer;
         }
     }
-    mBoard->SetReplayMode(false);
+    PlayFieldStaging::SetReplayMode(*mBoard, false);
     mBoard->SetReplayViewer(false);
     mBoard->GetReplayDialog()->SetMode({.fromFile = false, .browse = false, .reset = true});
 }
@@ -270,7 +274,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
 TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
 {
     InterfaceMgr& o = Overlay();
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const int x = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_X;
     const int lw = Res().IMAGE_INT_FEVERMETER->GetWidth();
@@ -353,7 +357,7 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
         EXPECT_EQ(SumRGB(fifth, column + w + 1, y0, 4, h), SumRGB(empty, column + w + 1, y0, 4, h)) << column;
     }
     // Over the dial the meter is not drawn.
-    o.ShowTubePanel(1);
+    InterfaceMgrStaging::ShowTubePanel(o, 1);
     const PixelImage dial = front();
     EXPECT_EQ(SumRGB(dial, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h),
               SumRGB(empty, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h));
@@ -362,11 +366,11 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
 TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
 {
     InterfaceMgr& o = Overlay();
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const PixelImage bare = Back();
     o.UpdateInterfaceColor();
-    ASSERT_EQ(o.SkinGroup(), "IP");
+    ASSERT_EQ(InterfaceMgrStaging::SkinGroup(o), "IP");
     Image* frame = o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME);
     ASSERT_NE(frame, nullptr);
     const PixelImage skinned = Back();
@@ -389,10 +393,10 @@ TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
 
     // Another character's skin replaces the group.
     for (int i = 0; i < 3; ++i)
-        mCharacters.AddCharacter(CharacterInfo());
+        CharacterMgrStaging::AddCharacter(mCharacters, CharacterInfo());
     mCharacters.SetCurCharacter(2);
     o.UpdateInterfaceColor();
-    EXPECT_EQ(o.SkinGroup(), "IP_2");
+    EXPECT_EQ(InterfaceMgrStaging::SkinGroup(o), "IP_2");
     EXPECT_FALSE(sApp->mResourceManager->IsGroupLoaded("IP"));
     EXPECT_NE(o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME), nullptr);
 }
@@ -425,10 +429,10 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     EXPECT_GT(SumRGB(rim, lx, ly, 26, 26), SumRGB(dim, lx, ly, 26, 26));
     EXPECT_NE(SumRGB(dim, lx, ly, 26, 26), base);
     // Nothing while the board's pause fades in.
-    mBoard->SetPauseFade(3);
+    PlayFieldStaging::SetPauseFade(*mBoard, 3);
     const PixelImage paused = draw();
     EXPECT_EQ(SumRGB(paused, 0, 0, 400, 400), 0);
-    mBoard->SetPauseFade(0);
+    PlayFieldStaging::SetPauseFade(*mBoard, 0);
     const std::string path = (std::filesystem::current_path() / "SlotMachineDialog.png").string();
     EXPECT_TRUE(WritePicture(path, rim)) << path;
 }
@@ -441,7 +445,7 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
         Image* image;
     };
     const Case cases[] = {{"MENU", mBoard->MenuButton(), Res().IMAGE_IP_MENU},
-                          {"FIRE", mBoard->FireButton(), Res().IMAGE_INT_FIRE}};
+                          {"FIRE", BoardStaging::FireButton(*mBoard), Res().IMAGE_INT_FIRE}};
     for (bool right : {true, false}) {
         mBoard->SetPadLayout(right);
         for (const Case& c : cases) {
@@ -492,7 +496,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     o.SetNumBalls(8);
     o.SettleDown();
     StageOverlay(o, [](OverlayBlock& b) { b.freeBallShown = 40000; });
-    o.SetFfwdCover(0);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
     o.SetReplayCover(0);
     const PixelImage frame = Draw([&] {
         mG.SetColor(Color(10, 12, 40, 255));

@@ -21,7 +21,11 @@
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
+#include "support/BoardStaging.h"
+#include "support/CharacterMgrStaging.h"
+#include "support/InterfaceMgrStaging.h"
 #include "support/OverlayBlock.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 
@@ -343,9 +347,9 @@ TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
     overlay.DoFever();
     for (int i = 0; i < 29; ++i)
         overlay.Update();
-    ASSERT_GT(overlay.FeverLight(3), 0);
+    ASSERT_GT(InterfaceMgrStaging::FeverLight(overlay, 3), 0);
     overlay.DoFever();
-    EXPECT_EQ(overlay.FeverLight(3), 0);
+    EXPECT_EQ(InterfaceMgrStaging::FeverLight(overlay, 3), 0);
     for (int i = 0; i < 19; ++i)
         overlay.Update();
     // Tick 20: phase 2 is lit; phase 1 (lit through tick 19) has faded by
@@ -353,14 +357,14 @@ TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
     EXPECT_EQ(overlay.FeverTick(), 20);
     for (int i = 0; i < 25; ++i) {
         const int expected = i % 6 == 2 ? 20 : (i % 6 == 1 ? 19 : (i % 6 == 0 ? 9 : 0));
-        EXPECT_EQ(overlay.FeverLight(i), expected) << i;
+        EXPECT_EQ(InterfaceMgrStaging::FeverLight(overlay, i), expected) << i;
     }
     overlay.DoFeverMultBlink();
     for (int i = 0; i < 119; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.FeverMultBlinkTick(), 120);
+    EXPECT_EQ(InterfaceMgrStaging::FeverMultBlinkTick(overlay), 120);
     overlay.Update();
-    EXPECT_EQ(overlay.FeverMultBlinkTick(), 0);
+    EXPECT_EQ(InterfaceMgrStaging::FeverMultBlinkTick(overlay), 0);
 }
 
 TEST(InterfaceMgrPanel, CoverClosesChangesThePanelAndOpensInEightySteps)
@@ -372,17 +376,17 @@ TEST(InterfaceMgrPanel, CoverClosesChangesThePanelAndOpensInEightySteps)
     int changedAt = -1;
     for (int i = 1; i <= 100; ++i) {
         overlay.Update();
-        if (overlay.TubePanel() == 1 && changedAt < 0) {
+        if (InterfaceMgrStaging::TubePanel(overlay) == 1 && changedAt < 0) {
             changedAt = i;
-            EXPECT_EQ(overlay.CoverState(), 2) << "the content changes behind the closed cover";
+            EXPECT_EQ(InterfaceMgrStaging::CoverState(overlay), 2) << "the content changes behind the closed cover";
         }
-        if (overlay.CoverTick() < 0 && i > 5)
+        if (InterfaceMgrStaging::CoverTick(overlay) < 0 && i > 5)
             break;
     }
     EXPECT_EQ(changedAt, 40);
-    EXPECT_EQ(overlay.TubePanel(), 1);
+    EXPECT_EQ(InterfaceMgrStaging::TubePanel(overlay), 1);
     EXPECT_EQ(overlay.Tick(), 80);
-    EXPECT_EQ(overlay.CoverState(), 0);
+    EXPECT_EQ(InterfaceMgrStaging::CoverState(overlay), 0);
 }
 
 TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
@@ -392,22 +396,22 @@ TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
     rb.mLogic->SetState(LOGICSTATE_PRESHOT);
     for (int i = 0; i < 4; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.FfwdCover(), 6);
-    EXPECT_EQ(overlay.ReplayCover(), 6);
+    EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 6);
+    EXPECT_EQ(InterfaceMgrStaging::ReplayCover(overlay), 6);
     for (int i = 0; i < 20; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.FfwdCover(), 0);
+    EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 0);
     rb.mLogic->SetState(LOGICSTATE_SHOT);
     overlay.Update();
-    EXPECT_EQ(overlay.FfwdCover(), 1);
+    EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 1);
     // In fever they open unless the board is zoomed.
     rb.mLogic->SetFever(true);
-    rb.mBoard->SetZoomAmount(0.5f);
+    PlayFieldStaging::SetZoomAmount(*rb.mBoard, 0.5f);
     overlay.Update();
-    EXPECT_EQ(overlay.FfwdCover(), 2);
-    rb.mBoard->SetZoomAmount(0.0f);
+    EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 2);
+    PlayFieldStaging::SetZoomAmount(*rb.mBoard, 0.0f);
     overlay.Update();
-    EXPECT_EQ(overlay.FfwdCover(), 1);
+    EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 1);
 }
 
 class Pods : public ::testing::Test {
@@ -493,12 +497,12 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mLevels = {"a", "b", "c"};
     trophy.mLives = 3;
     trophy.mName = L"Triple Trouble";
-    rb.mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, &trophy);
     rb.mBoard->SetChallengeLevel(1);
-    rb.mBoard->SetChallengeLives(2);
+    BoardStaging::SetChallengeLives(*rb.mBoard, 2);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLives: 2\n1,500");
-    rb.mBoard->SetChallengeLives(1);
+    BoardStaging::SetChallengeLives(*rb.mBoard, 1);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLast Life\n1,500");
 
@@ -515,7 +519,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nStyle Shot Points\n2,500");
     EXPECT_EQ(right.GetText(), L"Challenge\nTriple Trouble");
-    rb.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
 }
 
 TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
@@ -529,20 +533,20 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
         RulesBoard rb;
         CharacterMgr characters;
         for (int i = 0; i <= r.character; ++i)
-            characters.AddCharacter(CharacterInfo());
+            CharacterMgrStaging::AddCharacter(characters, CharacterInfo());
         characters.SetCurCharacter(r.character);
-        rb.mBoard->SetCharacterMgr(&characters);
+        PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters);
         InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
         overlay.UpdateInterfaceColor();
         const char* suffixes[] = {
             "_B", "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME", "_SHOOTERBACK"};
-        EXPECT_EQ(overlay.SkinGroup(), std::string(r.prefix).substr(6));
+        EXPECT_EQ(InterfaceMgrStaging::SkinGroup(overlay), std::string(r.prefix).substr(6));
         for (int i = 0; i < 6; ++i) {
             const std::string name = std::string(r.prefix) + suffixes[i];
-            EXPECT_EQ(overlay.SkinImageId(i), GetIdByStringId(name.c_str())) << name;
-            EXPECT_NE(overlay.SkinImageId(i), NO_RESOURCE_ID) << name;
+            EXPECT_EQ(InterfaceMgrStaging::SkinImageId(overlay, i), GetIdByStringId(name.c_str())) << name;
+            EXPECT_NE(InterfaceMgrStaging::SkinImageId(overlay, i), NO_RESOURCE_ID) << name;
         }
-        rb.mBoard->SetCharacterMgr(nullptr);
+        PlayFieldStaging::SetCharacterMgr(*rb.mBoard, nullptr);
     }
 }
 
@@ -606,8 +610,8 @@ void LightFeverLights(InterfaceMgr& o)
     o.DoFever();
     for (int i = 0; i < 19; ++i)
         o.Update();
-    ASSERT_GT(o.FeverLight(0), 0);
-    ASSERT_GT(o.FeverLight(2), 0);
+    ASSERT_GT(InterfaceMgrStaging::FeverLight(o, 0), 0);
+    ASSERT_GT(InterfaceMgrStaging::FeverLight(o, 2), 0);
 }
 
 // A filled overlay's block, as in a duel's shot, with the tube of four balls
@@ -721,7 +725,7 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
         EXPECT_EQ(dst.AdventureScore(), r.adventure ? 123456 : 0) << v;
         // Older streams take the shown value as the peak.
         EXPECT_EQ(dst.FreeBallPeak(), r.peak ? 81000 : 30000) << v;
-        EXPECT_EQ(dst.FeverLight(2), 0) << v;
+        EXPECT_EQ(InterfaceMgrStaging::FeverLight(dst, 2), 0) << v;
         EXPECT_TRUE(dst.MarqueesDirty()) << v;
         // The block was read to its end.
         EXPECT_EQ(Write(dst, r.version), bytes) << v;
@@ -740,7 +744,7 @@ TEST(InterfaceMgrSave, VersionFourGivesAnEmptyBlock)
     dst.UpdateMarquees();
     ASSERT_FALSE(dst.MarqueesDirty());
     Read(dst, {}, 4);
-    EXPECT_EQ(dst.FeverLight(0), 0);
+    EXPECT_EQ(InterfaceMgrStaging::FeverLight(dst, 0), 0);
     EXPECT_FALSE(dst.MarqueesDirty());
     EXPECT_TRUE(dst.Balls().empty());
 }

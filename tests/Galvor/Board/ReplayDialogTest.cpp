@@ -20,6 +20,9 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GalvorAppStaging.h"
+#include "support/InterfaceMgrStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -33,7 +36,7 @@ struct Watching {
     Watching()
     {
         fs::remove_all(PlayerFile::UserDataDir());
-        rb.mBoard->SetCharacterMgr(&characters);
+        PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters);
         rb.BuildLevel();
         rb.StartLevel();
         rb.Aim(200, 300);
@@ -46,7 +49,7 @@ struct Watching {
         if (rb.mBoard->mManager)
             manager().RemoveWidget(rb.mBoard.get());
         rb.mApp->ProcessSafeDeleteList();
-        rb.mBoard->SetCharacterMgr(nullptr);
+        PlayFieldStaging::SetCharacterMgr(*rb.mBoard, nullptr);
         fs::remove_all(PlayerFile::UserDataDir());
     }
     WidgetManager& manager() { return *rb.mApp->mWidgetManager; }
@@ -117,7 +120,7 @@ TEST(ReplayDialog, SetModeChoosesTheShotAndOffersSaveOnlyWhereItMayBeSaved)
         TandoTest::RulesBoard rb;
         Board& b = *rb.mBoard;
         for (int i = 0; i < c.points; ++i)
-            b.AddSyncPoint(std::make_unique<DataWriter>());
+            PlayFieldStaging::AddSyncPoint(b, std::make_unique<DataWriter>());
         b.SetReplayViewer(c.viewer);
         ReplayDialog& bar = *b.GetReplayDialog();
         bar.mShotIndex = c.before;
@@ -137,7 +140,7 @@ TEST(ReplayDialog, StopLeavesTheReplayForTheLiveGame)
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_FALSE(b.IsReplayDialogShown());
-    EXPECT_FALSE(b.IsInputEnabled());
+    EXPECT_FALSE(PlayFieldStaging::IsInputEnabled(b));
     EXPECT_TRUE(b.LeftPod()->mVisible);
     EXPECT_EQ(b.BallotronPanel(), 1);
 }
@@ -151,21 +154,25 @@ TEST(ReplayDialog, AfterStopTheOverlayShowsTheDialAgainOnceTheBoardRuns)
     // The bar's buttons in the overlay's panel, as a tap on the instant
     // replay area leaves them.
     b.ShowBallotronPanel(2);
-    ASSERT_TRUE(w.rb.RunUntil([&] { return overlay.TubePanel() == 2 && overlay.CoverTick() < 0; }, 200));
+    ASSERT_TRUE(w.rb.RunUntil(
+        [&] { return InterfaceMgrStaging::TubePanel(overlay) == 2 && InterfaceMgrStaging::CoverTick(overlay) < 0; },
+        200));
     // The panel turns in the board's steps: a held board keeps the buttons.
     b.Pause(true);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     w.rb.Step(200);
-    EXPECT_EQ(overlay.TubePanel(), 2);
+    EXPECT_EQ(InterfaceMgrStaging::TubePanel(overlay), 2);
     b.Pause(false);
-    EXPECT_TRUE(w.rb.RunUntil([&] { return overlay.TubePanel() == 1 && overlay.CoverTick() < 0; }, 200));
+    EXPECT_TRUE(w.rb.RunUntil(
+        [&] { return InterfaceMgrStaging::TubePanel(overlay) == 1 && InterfaceMgrStaging::CoverTick(overlay) < 0; },
+        200));
 }
 
 TEST(ReplayDialog, StopOfAReplayFileGoesBackToTheBrowser)
 {
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
-    w.rb.mBoard->SetReplayMode(true);
+    PlayFieldStaging::SetReplayMode(*w.rb.mBoard, true);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_NE(w.rb.mApp->GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
 }
@@ -175,10 +182,10 @@ TEST(ReplayDialog, ButtonsDoNothingWhileZoomedOrSliding)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     Board& b = *w.rb.mBoard;
-    b.SetZoomSteps(3);
+    PlayFieldStaging::SetZoomSteps(b, 3);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_TRUE(b.IsReplayPlaying());
-    b.SetZoomSteps(0);
+    PlayFieldStaging::SetZoomSteps(b, 0);
     w.bar().DoScroll(-1);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_SAVE);
@@ -193,11 +200,11 @@ TEST(ReplayDialog, PlayStartsTheReplayAgainAndTheSecondButtonTogglesBrowsing)
     Board& b = *w.rb.mBoard;
     w.rb.Step(80);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_PLAY);
-    EXPECT_EQ(b.ReplayHold(), 50);
+    EXPECT_EQ(PlayFieldStaging::ReplayHold(b), 50);
     // A release of the second mouse button asks for browsing, which one
     // held shot does not allow.
     w.bar().mButtons[ReplayDialog::BUTTON_PLAY]->mAltRelease = true;
-    b.AddSyncPoint(std::make_unique<DataWriter>());
+    PlayFieldStaging::AddSyncPoint(b, std::make_unique<DataWriter>());
     w.bar().ButtonDepress(ReplayDialog::BUTTON_PLAY);
     EXPECT_TRUE(w.bar().mBrowse);
     EXPECT_EQ(w.bar().mShotIndex, 1);
@@ -209,9 +216,9 @@ TEST(ReplayDialog, SaveThenCancelKeepsTheNumberAndUnpauses)
 {
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
-    w.rb.mApp->SetNextReplayId(1000);
+    GalvorAppStaging::SetNextReplayId(*w.rb.mApp, 1000);
     w.Save(L"never", false);
-    EXPECT_EQ(w.rb.mApp->NextReplayId(), 1000);
+    EXPECT_EQ(GalvorAppStaging::NextReplayId(*w.rb.mApp), 1000);
     EXPECT_FALSE(w.rb.mBoard->IsPaused());
     EXPECT_FALSE(fs::exists(ReplayFile::Folder()));
 }
@@ -221,7 +228,7 @@ TEST(ReplayDialog, SavesTakeConsecutiveNumbersSkippingFilesThatExist)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     GalvorApp& app = *w.rb.mApp;
-    app.SetNextReplayId(1000);
+    GalvorAppStaging::SetNextReplayId(app, 1000);
     fs::create_directories(ReplayFile::Folder());
     std::ofstream(ReplayFile::PathForId(1001)) << "taken";
     w.Save(L"first", true);
@@ -229,7 +236,7 @@ TEST(ReplayDialog, SavesTakeConsecutiveNumbersSkippingFilesThatExist)
     EXPECT_TRUE(fs::exists(ReplayFile::PathForId(1000)));
     EXPECT_EQ(fs::file_size(ReplayFile::PathForId(1001)), 5u);
     EXPECT_TRUE(fs::exists(ReplayFile::PathForId(1002)));
-    EXPECT_EQ(app.NextReplayId(), 1003);
+    EXPECT_EQ(GalvorAppStaging::NextReplayId(app), 1003);
     int stored = 0;
     ASSERT_TRUE(app.RegistryReadInteger("NextReplayId", &stored));
     EXPECT_EQ(stored, 1003);
@@ -244,12 +251,12 @@ TEST(ReplayDialog, AFailedSaveKeepsItsNumber)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     GalvorApp& app = *w.rb.mApp;
-    app.SetNextReplayId(1000);
+    GalvorAppStaging::SetNextReplayId(app, 1000);
     // The replay folder cannot be made.
     fs::create_directories(PlayerFile::UserDataDir());
     std::ofstream(PlayerFile::UserDataDir() + "replays") << "x";
     w.Save(L"lost", true);
-    EXPECT_EQ(app.NextReplayId(), 1000);
+    EXPECT_EQ(GalvorAppStaging::NextReplayId(app), 1000);
     // The player hears of it: the save-game error notice.
     EXPECT_NE(app.GetDialog(26), nullptr);
     EXPECT_FALSE(w.rb.mBoard->IsPaused());
@@ -304,11 +311,11 @@ TEST(ReplayDialog, TheBarStandsAtTheBoardsRightEdgeAndFollowsTheZoom)
     EXPECT_EQ(y, Tando::Layout().SCREEN_HEIGHT - Tando::Layout().REPLAY_DIALOG_H);
     EXPECT_EQ(x, b.mX + b.mWidth - Tando::Layout().REPLAY_FRAME_W + Tando::Layout().REPLAY_CONTROLS_OFFSET_X);
     // At 20 zoom steps on a display 768 high the bar moves by -1 both ways.
-    b.SetZoomSteps(20);
+    PlayFieldStaging::SetZoomSteps(b, 20);
     b.PositionReplayDialog();
     EXPECT_EQ(w.bar().mX, x - 1);
     EXPECT_EQ(w.bar().mY, y - 1);
-    b.SetZoomSteps(0);
+    PlayFieldStaging::SetZoomSteps(b, 0);
 }
 
 TEST(ReplayDialog, TheDoneButtonBlinksUntilTheBarIsShownAgain)

@@ -17,6 +17,8 @@
 #include "Galvor/Board/Board.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BoardPowersFixture.h"
+#include "support/BoardStaging.h"
+#include "support/PlayFieldStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -35,7 +37,7 @@ public:
         Start();
         l.SetSlotMachineContext(1);
         l.DoSlotMachine(ball, zid);
-        wheel = rb.mBoard->SlotMachineDialogs().front();
+        wheel = BoardStaging::SlotMachineDialogs(*rb.mBoard).front();
     }
 
     // Puts the pointer at the angle, past its hold and free spin, at a speed.
@@ -56,7 +58,7 @@ TEST(SlotMachineDialog, SpinStartsHeldAtARandomWholeDegree)
 {
     for (uint32_t seed : {1u, 2u, 3u}) {
         Wheel w;
-        w.rb.mBoard->SetTick(static_cast<int>(seed));
+        PlayFieldStaging::SetTick(*w.rb.mBoard, static_cast<int>(seed));
         w.wheel->Init(w.ball, w.zid);
         SlotMachineDialog& d = *w.wheel;
         EXPECT_EQ(d.mState, 0);
@@ -213,9 +215,9 @@ TEST(SlotMachineDialog, WholeSpinStopsSlidesOffAndHandsThePrizeOut)
         w.rb.Step();
     EXPECT_EQ(d.mScrollTarget, 600);
     EXPECT_EQ(d.mScrollDir, 1);
-    while (!w.rb.mBoard->SlotMachineDialogs().empty() && steps++ < 10000)
+    while (!BoardStaging::SlotMachineDialogs(*w.rb.mBoard).empty() && steps++ < 10000)
         w.rb.Step();
-    EXPECT_TRUE(w.rb.mBoard->SlotMachineDialogs().empty());
+    EXPECT_TRUE(BoardStaging::SlotMachineDialogs(*w.rb.mBoard).empty());
 }
 
 TEST(SlotMachineDialog, TapRunsTheSpinToItsStopAtOnce)
@@ -266,8 +268,8 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
         s.Start();
         s.l.SetSlotMachineContext(1);
         s.l.DoSlotMachine(s.ball, zid);
-        SlotMachineDialog& d = *s.rb.mBoard->SlotMachineDialogs().front();
-        s.rb.mBoard->SpeedUpShots(r.word);
+        SlotMachineDialog& d = *BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front();
+        PlayFieldStaging::SpeedUpShots(*s.rb.mBoard, r.word);
         app.mWidgetManager->SetRightButtonDown(r.button);
         for (int i = 0; i < 5; ++i)
             d.Update();

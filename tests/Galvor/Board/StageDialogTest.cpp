@@ -23,6 +23,7 @@
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -146,7 +147,7 @@ TEST_F(StageDialogTest, NextScrollsTheIntroPageInThenOkCloses)
     EXPECT_TRUE(mBoard->IsDialogUp());
     d->ButtonDepress(1000);
     EXPECT_FALSE(mBoard->IsDialogUp());
-    EXPECT_EQ(mBoard->IntroCloseTimer(), 20);
+    EXPECT_EQ(PlayFieldStaging::IntroCloseTimer(*mBoard), 20);
 
     // A one-page dialog closes at the first press.
     std::unique_ptr<StageDialog> one = Make(0, 1, 2);
@@ -155,7 +156,7 @@ TEST_F(StageDialogTest, NextScrollsTheIntroPageInThenOkCloses)
     EXPECT_EQ(one->GetScrollOffset(), 0);
     one->ButtonDepress(1000);
     EXPECT_FALSE(mBoard->IsDialogUp());
-    EXPECT_EQ(mBoard->IntroCloseTimer(), 20);
+    EXPECT_EQ(PlayFieldStaging::IntroCloseTimer(*mBoard), 20);
 }
 
 TEST_F(StageDialogTest, PagesAreDrawnAndTheIntroIsWrittenAsAPicture)

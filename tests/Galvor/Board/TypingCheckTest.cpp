@@ -9,6 +9,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/BoardStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -126,14 +127,14 @@ TEST_F(CodeWords, HiddenLevelsOnlyInQuickPlayAndDuel)
     Board& b = *rb.mBoard;
     for (GameMode mode : {GameMode::Adventure, GameMode::Challenge, GameMode::SecondPackAdventure}) {
         b.SetGameMode(mode);
-        b.SetEasterEggLevel(false);
+        BoardStaging::SetEasterEggLevel(b, false);
         Type("toronto");
         Type("marblegarden");
-        EXPECT_FALSE(b.IsEasterEggLevel()) << ToInt(mode);
+        EXPECT_FALSE(BoardStaging::IsEasterEggLevel(b)) << ToInt(mode);
     }
     b.SetGameMode(GameMode::QuickPlay);
     Type("comet");
-    EXPECT_TRUE(b.IsEasterEggLevel());
+    EXPECT_TRUE(BoardStaging::IsEasterEggLevel(b));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/AIMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         mRb = std::make_unique<RulesBoard>();
-        M().SetThinkCount(1);
+        AIMgrStaging::SetThinkCount(M(), 1);
     }
     void TearDown() override
     {
@@ -102,7 +103,7 @@ TEST_F(AIBallTest, ScoringExamples)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Computer(c.computer, c.duel);
-        M().SetPowerup(c.power);
+        AIMgrStaging::SetPowerup(M(), c.power);
         AIBall ball(&M());
         ball.mGoalPegsLeft = c.goalsLeft;
         ball.NotifyCollision(Peg(c.type));
@@ -125,9 +126,9 @@ TEST_F(AIBallTest, LitAndRepeatedZidsScoreOnce)
     EXPECT_EQ(ball.mNumContacts, 1);
     EXPECT_EQ(ball.mNumZidHits, 0);
     Ball* peg = Peg(ZIDTYPE_GOAL);
-    M().SetThinkCount(7);
+    AIMgrStaging::SetThinkCount(M(), 7);
     ball.NotifyCollision(peg);
-    M().SetThinkCount(9);
+    AIMgrStaging::SetThinkCount(M(), 9);
     ball.NotifyCollision(peg);
     EXPECT_EQ(ball.mScore, 100);
     EXPECT_EQ(ball.mGoalHitFrames[0], 7);
@@ -142,14 +143,14 @@ TEST_F(AIBallTest, CrumbleZidScoresOnceAndVanishesAfterItsThirdHit)
     Ball* peg = Peg(ZIDTYPE_NORMAL);
     peg->mZidInfo->mCrumble = true;
     for (int frame : {10, 20, 30}) {
-        M().SetThinkCount(frame);
+        AIMgrStaging::SetThinkCount(M(), frame);
         EXPECT_TRUE(ball.IsCollidableWith(peg));
         ball.NotifyCollision(peg);
     }
     EXPECT_EQ(ball.mScore, 10);
-    M().SetThinkCount(30 + 96);
+    AIMgrStaging::SetThinkCount(M(), 30 + 96);
     EXPECT_TRUE(ball.IsCollidableWith(peg));
-    M().SetThinkCount(30 + 97);
+    AIMgrStaging::SetThinkCount(M(), 30 + 97);
     EXPECT_FALSE(ball.IsCollidableWith(peg));
 }
 
@@ -237,7 +238,7 @@ TEST_F(AIBallTest, HoleWithAnExitRecordsItsFrameAndSendsTheBallOn)
     SmartPtr<Hole> hole(new Hole());
     hole->mExit = exit;
     AIBall ball(&M());
-    M().SetThinkCount(42);
+    AIMgrStaging::SetThinkCount(M(), 42);
     ball.NotifyCollision(hole.get());
     EXPECT_EQ(ball.mHoleFrame, 42);
     EXPECT_EQ(ball.mFinish, 0);
@@ -247,7 +248,7 @@ TEST_F(AIBallTest, HoleWithAnExitRecordsItsFrameAndSendsTheBallOn)
 TEST_F(AIBallTest, MultiballChildCountsForItsParent)
 {
     Computer(false, false);
-    M().SetPowerup(POWERUP_MULTIBALL);
+    AIMgrStaging::SetPowerup(M(), POWERUP_MULTIBALL);
     AIMgr& mgr = *mRb->mBoard->GetAIMgr();
     SmartPtr<AIBall> parent(new AIBall(&M()));
     parent->SetPos(50.0f, 50.0f);

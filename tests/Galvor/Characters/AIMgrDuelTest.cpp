@@ -19,6 +19,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/AIMgrStaging.h"
 #include "support/BundleLevelFixture.h"
 #include "support/RulesFixture.h"
 
@@ -132,7 +133,7 @@ FirstTurn PlayFirstTurn(bool computerFirst, const AutoplayDriver* driver)
     }
     result.aimed = driver && driver->Aimed(b);
     result.aim = b.GetGun()->mAngle;
-    result.chosen = b.GetAIMgr()->ChosenAngle();
+    result.chosen = AIMgrStaging::ChosenAngle(*b.GetAIMgr());
     result.firedAlone = l.State() == LOGICSTATE_SHOT;
     if (!result.firedAlone && l.GunLoadState() == 0) {
         // FIRE, as the overlay's button passes it on.

@@ -17,6 +17,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/AIMgrStaging.h"
 #include "support/BundleLevelFixture.h"
 #include "support/BundleLevels.h"
 #include "support/RulesFixture.h"
@@ -75,11 +76,11 @@ LevelsRun LevelsRunSearch(const std::string& level, bool retire)
     ai.SetStepsPerFrame(1);
     ai.BeginThinking(false, 0.0f, 0, -1);
     if (!retire)
-        ai.SetRetireLine(std::numeric_limits<float>::infinity());
-    while (ai.IsThinking() && ai.Frame() < ai.ThinkBudget()) {
+        AIMgrStaging::SetRetireLine(ai, std::numeric_limits<float>::infinity());
+    while (ai.IsThinking() && AIMgrStaging::Frame(ai) < AIMgrStaging::ThinkBudget(ai)) {
         ai.Update();
-        for (const SmartPtr<PhysObj>& obj : ai.SimObjects()) {
-            if (obj->mType != PHYSOBJ_TYPE_BALL && obj->mBottom > ai.RetireY())
+        for (const SmartPtr<PhysObj>& obj : AIMgrStaging::SimObjects(ai)) {
+            if (obj->mType != PHYSOBJ_TYPE_BALL && obj->mBottom > AIMgrStaging::RetireY(ai))
                 run.bounded = false;
         }
     }
@@ -105,10 +106,10 @@ LevelsRun LevelsRunSearch(const std::string& level, bool retire)
                                 ball.mNumContacts};
         std::memcpy(shot.values, values, sizeof values);
         run.shots.push_back(shot);
-        if (ball.mFinish == 2 && ball.mY - ball.mRadius > ai.RetireY())
+        if (ball.mFinish == 2 && ball.mY - ball.mRadius > AIMgrStaging::RetireY(ai))
             ++run.retired;
     }
-    run.chosenBits = LevelsFloatBits(ai.ChosenAngle());
+    run.chosenBits = LevelsFloatBits(AIMgrStaging::ChosenAngle(ai));
     return run;
 }
 

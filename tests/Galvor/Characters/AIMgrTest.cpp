@@ -22,6 +22,7 @@
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/MathConstants.h"
+#include "support/AIMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -72,7 +73,7 @@ protected:
     // Runs board-less updates of the searcher until the budget is reached.
     void RunToChoice()
     {
-        while (A().IsThinking() && A().Frame() < A().ThinkBudget())
+        while (A().IsThinking() && AIMgrStaging::Frame(A()) < AIMgrStaging::ThinkBudget(A()))
             A().Update();
     }
 
@@ -122,8 +123,8 @@ TEST_F(AIMgrTest, CandidateCountsFollowModeSkillAndGoalPegsLeft)
         A().BeginThinking(false, -1.0f, c.mode, -1);
         const int extra = c.mode == 0 ? power : 0;
         EXPECT_EQ(static_cast<int>(A().Balls().size()), c.expected + extra);
-        EXPECT_EQ(A().CentreBall() != nullptr, c.mode != 0);
-        EXPECT_EQ(A().ThinkBudget(), c.mode == 2 ? 250 : 500);
+        EXPECT_EQ(AIMgrStaging::CentreBall(A()) != nullptr, c.mode != 0);
+        EXPECT_EQ(AIMgrStaging::ThinkBudget(A()), c.mode == 2 ? 250 : 500);
     }
 }
 
@@ -138,17 +139,17 @@ TEST_F(AIMgrTest, EasySearchWithNothingToAimAtLaunchesNothingAndKeepsTheAim)
     EXPECT_TRUE(A().Balls().empty());
     RunToChoice();
     EXPECT_FALSE(A().IsThinking());
-    EXPECT_EQ(A().ChosenBall(), nullptr);
+    EXPECT_EQ(AIMgrStaging::ChosenBall(A()), nullptr);
     // The default angle keeps the launcher's; easy play still errs.
-    EXPECT_NEAR(A().ChosenAngle(), aim, 0.0011f);
+    EXPECT_NEAR(AIMgrStaging::ChosenAngle(A()), aim, 0.0011f);
 }
 
 TEST_F(AIMgrTest, CentreBallFliesAtTheGivenAngleAndTheFanStepsByAThousandth)
 {
     A().SetSkillLevel(10);
     A().BeginThinking(false, -1.2f, 1, -1);
-    ASSERT_NE(A().CentreBall(), nullptr);
-    EXPECT_EQ(A().CentreBall()->mAngle, A().KeepAngleInRange(-1.2f));
+    ASSERT_NE(AIMgrStaging::CentreBall(A()), nullptr);
+    EXPECT_EQ(AIMgrStaging::CentreBall(A())->mAngle, A().KeepAngleInRange(-1.2f));
     const AIBall* first = static_cast<AIBall*>(A().Balls().front().get());
     EXPECT_NEAR(first->mAngle, -1.2f - 0.12f, 1e-5f);
 }
@@ -160,7 +161,7 @@ TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
     // Fifteen pegs, no neighbours with ten or more; the bucket has no mover.
     EXPECT_LE(A().Balls().size(), 15u);
     EXPECT_GT(A().Balls().size(), 0u);
-    EXPECT_EQ(A().ThinkBudget(), 500 + 2000);
+    EXPECT_EQ(AIMgrStaging::ThinkBudget(A()), 500 + 2000);
     for (const SmartPtr<Ball>& ball : A().Balls())
         EXPECT_TRUE(ball->mElectrified);
 
@@ -170,7 +171,7 @@ TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
     mRb->mBucket->mMover = new Mover();
     mRb->mBucket->mMover->mTime = 3;
     A().BeginThinking(false, 0.0f, 0, -1);
-    EXPECT_EQ(A().ThinkBudget(), 501);
+    EXPECT_EQ(AIMgrStaging::ThinkBudget(A()), 501);
     A().SetAimDelay(0);
     RunToChoice();
     EXPECT_FALSE(A().IsThinking());
@@ -179,8 +180,8 @@ TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
 TEST_F(AIMgrTest, AnglesArePulledOutOfTheUpwardSectorToTheNearerEdge)
 {
     A().BeginThinking(false, 0.0f, 2, -1); // sets the limits
-    const float minA = A().MinAngle();
-    const float maxA = A().MaxAngle();
+    const float minA = AIMgrStaging::MinAngle(A());
+    const float maxA = AIMgrStaging::MaxAngle(A());
     EXPECT_FLOAT_EQ(minA, 4.5f * 3.1415927f / 180.0f);
     EXPECT_FLOAT_EQ(maxA, 175.5f * 3.1415927f / 180.0f);
     struct Case {
@@ -236,7 +237,7 @@ TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
         EXPECT_TRUE(own->mAIMarked);
     }
     RunToChoice();
-    EXPECT_EQ(A().Frame(), A().ThinkBudget());
+    EXPECT_EQ(AIMgrStaging::Frame(A()), AIMgrStaging::ThinkBudget(A()));
     EXPECT_EQ(B().Objects().size(), objects);
     EXPECT_EQ(SavedStream(), before);
     for (const SmartPtr<PhysObj>& obj : B().Objects())
@@ -282,21 +283,22 @@ TEST_F(AIMgrTest, RetireLineLiesBelowAllThatMovesAndIsOffWhenAReachIsUnknown)
         A().SetSkillLevel(10);
         A().SetAimDelay(100);
         A().BeginThinking(false, 0.0f, 0, -1);
-        EXPECT_EQ(std::isfinite(A().RetireY()), c.finite) << c.name;
+        EXPECT_EQ(std::isfinite(AIMgrStaging::RetireY(A())), c.finite) << c.name;
         for (const SmartPtr<PhysObj>& obj : B().Objects())
-            EXPECT_LE(obj->mBottom, A().RetireY()) << c.name;
-        while (A().IsThinking() && A().Frame() < A().ThinkBudget()) {
+            EXPECT_LE(obj->mBottom, AIMgrStaging::RetireY(A())) << c.name;
+        while (A().IsThinking() && AIMgrStaging::Frame(A()) < AIMgrStaging::ThinkBudget(A())) {
             A().Update();
-            for (const SmartPtr<PhysObj>& obj : A().SimObjects()) {
+            for (const SmartPtr<PhysObj>& obj : AIMgrStaging::SimObjects(A())) {
                 if (obj->mType != PHYSOBJ_TYPE_BALL) {
-                    ASSERT_LE(obj->mBottom, A().RetireY()) << c.name << " frame " << A().Frame();
+                    ASSERT_LE(obj->mBottom, AIMgrStaging::RetireY(A()))
+                        << c.name << " frame " << AIMgrStaging::Frame(A());
                 }
             }
         }
         // A retired ball lies below the line, at rest in the search.
         int retired = 0;
         for (const SmartPtr<Ball>& ball : A().Balls()) {
-            if (ball->mY - ball->mRadius > A().RetireY()) {
+            if (ball->mY - ball->mRadius > AIMgrStaging::RetireY(A())) {
                 EXPECT_EQ(static_cast<AIBall*>(ball.get())->mFinish, 2) << c.name;
                 ++retired;
             }
@@ -318,7 +320,7 @@ TEST_F(AIMgrTest, ObjectsNoBallCanTouchChangeNoFlight)
         A().SetStepsPerFrame(1);
         A().BeginThinking(false, 0.0f, 0, -1);
         std::vector<uint32_t> out;
-        while (A().IsThinking() && A().Frame() < A().ThinkBudget()) {
+        while (A().IsThinking() && AIMgrStaging::Frame(A()) < AIMgrStaging::ThinkBudget(A())) {
             A().Update();
             out.push_back(static_cast<uint32_t>(A().Physics()->Collisions().size()));
         }
@@ -329,7 +331,7 @@ TEST_F(AIMgrTest, ObjectsNoBallCanTouchChangeNoFlight)
             out.push_back(static_cast<uint32_t>(ball->mScore));
             out.push_back(ball->mFinish);
         }
-        out.push_back(Bits(A().ChosenAngle()));
+        out.push_back(Bits(AIMgrStaging::ChosenAngle(A())));
         return out;
     };
     // With the bucket each ball's own, and shared (balls retire then).
@@ -373,8 +375,8 @@ TEST_F(AIMgrTest, BallRetiredAsItFinishesIsMarkedRetiredAtTheNextUpdate)
     A().SetSkillLevel(10);
     A().BeginThinking(false, 0.0f, 2, -1); // a small search to replace
     A().Clear();
-    A().ResumeAt(0, 10, 0);
-    A().SetRetireLine(100.0f);
+    AIMgrStaging::ResumeAt(A(), 0, 10, 0);
+    AIMgrStaging::SetRetireLine(A(), 100.0f);
     // A hole without an exit finishes the ball that falls in it.
     SmartPtr<Hole> hole(new Hole());
     hole->SetSize(100, 100);
@@ -399,7 +401,7 @@ TEST_F(AIMgrTest, BallsInPlayAreLeftOutOfTheCopy)
     A().SetSkillLevel(10);
     A().SetAimDelay(0);
     A().BeginThinking(false, 0.0f, 0, -1);
-    for (const SmartPtr<PhysObj>& obj : A().SimObjects())
+    for (const SmartPtr<PhysObj>& obj : AIMgrStaging::SimObjects(A()))
         EXPECT_TRUE(obj->mType != PHYSOBJ_TYPE_BALL || dynamic_cast<AIBall*>(obj.get()) != nullptr);
 }
 
@@ -411,11 +413,11 @@ TEST_F(AIMgrTest, ComputerChoosesTheSameAngleBitsEveryRunAndHandsOverOnTime)
     const float start = B().GetGun()->mAngle;
     A().BeginThinking(false, 0.0f, 0, -1);
     RunToChoice();
-    ASSERT_EQ(A().Frame(), A().ThinkBudget());
-    ASSERT_NE(A().ChosenBall(), nullptr);
+    ASSERT_EQ(AIMgrStaging::Frame(A()), AIMgrStaging::ThinkBudget(A()));
+    ASSERT_NE(AIMgrStaging::ChosenBall(A()), nullptr);
     // Master play never errs.
-    EXPECT_EQ(A().ChosenAngle(), A().ChosenBall()->mAngle);
-    const float chosen = A().ChosenAngle();
+    EXPECT_EQ(AIMgrStaging::ChosenAngle(A()), AIMgrStaging::ChosenBall(A())->mAngle);
+    const float chosen = AIMgrStaging::ChosenAngle(A());
     // The fixture board, seed 99 and skill 10 give these bits on every build.
     EXPECT_EQ(Bits(chosen), 0x4080EF30u) << chosen;
     TandoVector2 eyes;
@@ -458,10 +460,11 @@ TEST_F(AIMgrTest, AimingErrorBySkill)
         A().SetAimDelay(0);
         A().BeginThinking(false, 0.0f, 0, -1);
         RunToChoice();
-        const float base = A().ChosenBall() ? A().ChosenBall()->mAngle : A().ChosenAngle();
-        if (!A().ChosenBall())
+        const float base =
+            AIMgrStaging::ChosenBall(A()) ? AIMgrStaging::ChosenBall(A())->mAngle : AIMgrStaging::ChosenAngle(A());
+        if (!AIMgrStaging::ChosenBall(A()))
             continue;
-        EXPECT_NEAR(std::fabs(A().ChosenAngle() - base), c.error, 1e-6f);
+        EXPECT_NEAR(std::fabs(AIMgrStaging::ChosenAngle(A()) - base), c.error, 1e-6f);
     }
 }
 
@@ -470,13 +473,13 @@ TEST_F(AIMgrTest, SlowMotionHoldsTheChoiceAndTheHandOver)
     A().SetSkillLevel(10);
     A().SetAimDelay(0);
     A().BeginThinking(false, 0.0f, 0, -1);
-    while (A().Frame() < A().ThinkBudget() - 1)
+    while (AIMgrStaging::Frame(A()) < AIMgrStaging::ThinkBudget(A()) - 1)
         A().Update();
     B().SetSlowMo(true, 250);
     A().Update();
     A().Update();
     EXPECT_TRUE(A().IsThinking());
-    EXPECT_EQ(A().Frame(), A().ThinkBudget());
+    EXPECT_EQ(AIMgrStaging::Frame(A()), AIMgrStaging::ThinkBudget(A()));
     B().SetSlowMo(false, 250);
     A().Update();
     EXPECT_FALSE(A().IsThinking());
@@ -490,11 +493,11 @@ TEST_F(AIMgrTest, ClearDropsTheSearchButKeepsItsSettings)
     A().Clear();
     EXPECT_FALSE(A().IsThinking());
     EXPECT_TRUE(A().Balls().empty());
-    EXPECT_TRUE(A().SimObjects().empty());
+    EXPECT_TRUE(AIMgrStaging::SimObjects(A()).empty());
     EXPECT_TRUE(A().Physics()->EndPoints(CollisionMgr::Axis::X).empty());
-    EXPECT_EQ(A().AimDelay(), 7);
-    EXPECT_EQ(A().StepsPerFrame(), 3);
-    EXPECT_EQ(A().SearchMode(), 2);
+    EXPECT_EQ(AIMgrStaging::AimDelay(A()), 7);
+    EXPECT_EQ(AIMgrStaging::StepsPerFrame(A()), 3);
+    EXPECT_EQ(AIMgrStaging::SearchMode(A()), 2);
 }
 
 TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
@@ -528,7 +531,7 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
         A().SetAimDelay(50);
         A().BeginThinking(false, 0.0f, 2, -1); // a small search to replace
         A().Clear();
-        A().ResumeAt(0, 10, 9);
+        AIMgrStaging::ResumeAt(A(), 0, 10, 9);
         SmartPtr<AIBall> ball(new AIBall(&A()));
         ball->mFinish = 2;
         ball->mScore = 100;
@@ -545,7 +548,7 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
         A().AddBall(ball);
         A().Update();
         EXPECT_EQ(ball->mScore, c.expected);
-        EXPECT_EQ(A().ChosenBall().get(), c.expected > 0 ? ball.get() : nullptr);
+        EXPECT_EQ(AIMgrStaging::ChosenBall(A()).get(), c.expected > 0 ? ball.get() : nullptr);
     }
 }
 

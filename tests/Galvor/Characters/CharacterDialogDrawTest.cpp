@@ -26,6 +26,7 @@
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/GameBundleFixture.h"
 
 using namespace Tando;
@@ -61,7 +62,7 @@ protected:
             CharacterInfo info;
             info.mName = names[i];
             info.mDesc = L"Every third shot bends toward the nearest goal peg, and the guide shows the whole path.";
-            mGame->Characters()->AddCharacter(info);
+            CharacterMgrStaging::AddCharacter(*mGame->Characters(), info);
         }
         mBoard = std::make_unique<Board>(mGame.get());
     }

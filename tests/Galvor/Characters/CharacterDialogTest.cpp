@@ -20,6 +20,8 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
+#include "support/CharacterMgrStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -40,7 +42,7 @@ protected:
         mApp = std::make_unique<SoundRecordingApp>();
         mApp->ChooseDisplay(768, 1024);
         mRules.mBoard->SetHost(mApp.get());
-        mRules.mBoard->SetCharacterMgr(mApp->Characters());
+        PlayFieldStaging::SetCharacterMgr(*mRules.mBoard, mApp->Characters());
         mApp->SetCurProfile(&mProfile);
         mProfile.mPacks[0].mMaxStage = 3; // characters of stages 0-3
         mProfile.mSelCharacter = 2;
@@ -48,7 +50,7 @@ protected:
             CharacterInfo info;
             info.mName = L"C" + std::to_wstring(i);
             info.mPowerupType = static_cast<PowerupType>(i + 1);
-            mApp->Characters()->AddCharacter(info);
+            CharacterMgrStaging::AddCharacter(*mApp->Characters(), info);
         }
         Res().SOUND_LEVELDONE = 700;
         Res().SOUND_POWERUP_00_GUIDE = 800;
@@ -248,7 +250,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     opponent.mCharacter = 7;
     opponent.mDifficulty = 1;
     challenge.mOpponents.push_back(opponent);
-    mRules.mBoard->SetTrophy(&challenge);
+    PlayFieldStaging::SetTrophy(*mRules.mBoard, &challenge);
     mRules.mBoard->SetChallengeLevel(0);
     CharacterDialog& d = Open(GameMode::Challenge, true);
     EXPECT_EQ(d.mHeader, L"Choose Character");
@@ -272,7 +274,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     EXPECT_TRUE(Rules().IsComputer(1));
     EXPECT_EQ(Rules().ComputerSkill(1), 1);
     EXPECT_EQ(Rules().PlayerName(1), "Computer");
-    mRules.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*mRules.mBoard, nullptr);
 }
 
 TEST_F(CharacterDialogTest, NothingChosenStoresNothing)

@@ -23,7 +23,9 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/AIMgrStaging.h"
 #include "support/CharacterFixtures.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/DisplayHeightServices.h"
 #include "support/LogCapture.h"
 #include "support/RulesFixture.h"
@@ -46,14 +48,14 @@ protected:
         mDisplay->Services().mResPathPrefix = "1024x768/";
         mMgr = std::make_unique<CharacterMgr>();
         // Textures without GL: the size, and the pixels kept for checking.
-        mMgr->SetTextureMaker([this](int w, int h, const uint32_t* pixels) {
+        CharacterMgrStaging::SetTextureMaker(*mMgr, [this](int w, int h, const uint32_t* pixels) {
             Image* image = new Image();
             image->mWidth = w;
             image->mHeight = h;
             mTextures[image].assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
             return image;
         });
-        mMgr->SetPictureLoader([this](const std::string& path) -> MemoryImage* {
+        CharacterMgrStaging::SetPictureLoader(*mMgr, [this](const std::string& path) -> MemoryImage* {
             if (!std::filesystem::exists(path + ".tga"))
                 return nullptr;
             MemoryImage* image = new MemoryImage();
@@ -218,8 +220,8 @@ TEST_F(CharacterMgrTest, LookUps)
     EXPECT_EQ(mMgr->GetCharacterTip(7, 0), L"");
     EXPECT_EQ(mMgr->GetCharacterName(1), L"Bee");
     EXPECT_EQ(mMgr->GetCharacterName(5), L"");
-    EXPECT_EQ(mMgr->GetCharacterIdByName(L"bEE"), 1);
-    EXPECT_EQ(mMgr->GetCharacterIdByName(L"Dee"), -1);
+    EXPECT_EQ(CharacterMgrStaging::GetCharacterIdByName(*mMgr, L"bEE"), 1);
+    EXPECT_EQ(CharacterMgrStaging::GetCharacterIdByName(*mMgr, L"Dee"), -1);
 }
 
 TEST(CharacterMgrEmpty, SafeLookUpBeforeAnyLoadGivesTheDefaultRecord)
@@ -261,7 +263,7 @@ TEST_F(CharacterMgrTest, StopRaisedWhileReadingEndsAtTheNextEntryWithNoRecords)
 
     std::atomic<bool> stop{false};
     int texturesMade = 0;
-    mMgr->SetTextureMaker([&](int w, int h, const uint32_t*) {
+    CharacterMgrStaging::SetTextureMaker(*mMgr, [&](int w, int h, const uint32_t*) {
         ++texturesMade;
         Image* image = new Image();
         image->mWidth = w;
@@ -281,7 +283,7 @@ TEST_F(CharacterMgrTest, StopRaisedWhileReadingEndsAtTheNextEntryWithNoRecords)
 
     texturesMade = 0;
     int madeBeforeTheStop = 0;
-    mMgr->SetTextureMaker([&](int w, int h, const uint32_t*) {
+    CharacterMgrStaging::SetTextureMaker(*mMgr, [&](int w, int h, const uint32_t*) {
         // The first picture raises it, as a quit would.
         if (++texturesMade == 1)
             stop = true;
@@ -432,30 +434,30 @@ TEST_F(CharacterEyesTest, PupilsWalkInsideTheAreaAndConverge)
     const TandoVector2 o = mMgr->GetOrigin(Info(), f);
     // Left eye walks toward the look point, stays inside the left half of the
     // pupil area.
-    const TandoVector2 p = mMgr->EyeTargetPos() - o;
+    const TandoVector2 p = CharacterMgrStaging::EyeTargetPos(*mMgr) - o;
     EXPECT_LT(p.x, f.mEyeCentre.x);
     EXPECT_GT(p.y, f.mEyeCentre.y);
     EXPECT_GE(p.x, static_cast<float>(f.mEyeMaskOffset.mX));
     EXPECT_LE(p.y, static_cast<float>(f.mEyeMaskOffset.mY + f.mEyeMaskRect.mHeight));
     EXPECT_GT((p - f.mEyeCentre).Magnitude(), 5.0f);
-    EXPECT_EQ(mMgr->EyeDrawPos(), mMgr->EyeTargetPos());
+    EXPECT_EQ(CharacterMgrStaging::EyeDrawPos(*mMgr), CharacterMgrStaging::EyeTargetPos(*mMgr));
 
     // With the fix on, 5 pixels from the centre.
     mMgr->LookAt(mMgr->GetLastLookPos(), true);
     mMgr->Resync();
-    EXPECT_NEAR(((mMgr->EyeTargetPos() - o) - f.mEyeCentre).Magnitude(), 5.0f, 1e-4f);
+    EXPECT_NEAR(((CharacterMgrStaging::EyeTargetPos(*mMgr) - o) - f.mEyeCentre).Magnitude(), 5.0f, 1e-4f);
 
     // Looking far right: the drawn pupil closes in at most 3 pixels a step
     // and lands on the target.
-    mMgr->HoldFrame(1000); // no turning here
+    CharacterMgrStaging::HoldFrame(*mMgr, 1000); // no turning here
     mMgr->LookAt(TandoVector2(2000.0f, 600.0f), false);
-    TandoVector2 last = mMgr->EyeDrawPos();
+    TandoVector2 last = CharacterMgrStaging::EyeDrawPos(*mMgr);
     for (int i = 0; i < 40; ++i) {
         mMgr->Update();
-        EXPECT_LE((mMgr->EyeDrawPos() - last).Magnitude(), 3.0f + 1e-4f);
-        last = mMgr->EyeDrawPos();
+        EXPECT_LE((CharacterMgrStaging::EyeDrawPos(*mMgr) - last).Magnitude(), 3.0f + 1e-4f);
+        last = CharacterMgrStaging::EyeDrawPos(*mMgr);
     }
-    EXPECT_EQ(mMgr->EyeDrawPos(), mMgr->EyeTargetPos());
+    EXPECT_EQ(CharacterMgrStaging::EyeDrawPos(*mMgr), CharacterMgrStaging::EyeTargetPos(*mMgr));
 }
 
 TEST_F(CharacterEyesTest, ALookPointOnTheMidPointKeepsTheTargets)
@@ -473,17 +475,17 @@ TEST_F(CharacterEyesTest, TurningStepsWithHoldsAndHysteresis)
 {
     Info().mCurFrame = 2;
     Info().mFacingLeft = false;
-    mMgr->LookAt(TandoVector2(-1000.0f, 300.0f), mMgr->CrossEyeFix());
-    mMgr->HoldFrame(0);
+    mMgr->LookAt(TandoVector2(-1000.0f, 300.0f), CharacterMgrStaging::CrossEyeFix(*mMgr));
+    CharacterMgrStaging::HoldFrame(*mMgr, 0);
     mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 1);
-    EXPECT_EQ(mMgr->EyeHold(), 6); // an intermediate frame holds mTweenSpeed
+    EXPECT_EQ(CharacterMgrStaging::EyeHold(*mMgr), 6); // an intermediate frame holds mTweenSpeed
     for (int i = 0; i < 5; ++i)
         mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 1);
     mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 0);
-    EXPECT_EQ(mMgr->EyeHold(), 20);
+    EXPECT_EQ(CharacterMgrStaging::EyeHold(*mMgr), 20);
     for (int i = 0; i < 20; ++i)
         mMgr->Update();
 
@@ -491,10 +493,10 @@ TEST_F(CharacterEyesTest, TurningStepsWithHoldsAndHysteresis)
     // once the look point is mTurnLine right of it.
     const CharacterImage& f = Info().mFrames[0];
     const int centre = static_cast<int>(f.mFrameRect.mWidth / 2 + mMgr->GetOrigin(Info(), f).x);
-    mMgr->LookAt(TandoVector2(static_cast<float>(centre + 49), 300.0f), mMgr->CrossEyeFix());
+    mMgr->LookAt(TandoVector2(static_cast<float>(centre + 49), 300.0f), CharacterMgrStaging::CrossEyeFix(*mMgr));
     mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 0);
-    mMgr->LookAt(TandoVector2(static_cast<float>(centre + 50), 300.0f), mMgr->CrossEyeFix());
+    mMgr->LookAt(TandoVector2(static_cast<float>(centre + 50), 300.0f), CharacterMgrStaging::CrossEyeFix(*mMgr));
     mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 1);
 }
@@ -505,7 +507,7 @@ TEST_F(CharacterEyesTest, PausedFigureSnapsToAnEndFrame)
     Info().mFacingLeft = false;
     mMgr->UpdatePaused();
     EXPECT_EQ(Info().mCurFrame, 2);
-    EXPECT_EQ(mMgr->EyeHold(), 0);
+    EXPECT_EQ(CharacterMgrStaging::EyeHold(*mMgr), 0);
 }
 
 TEST_F(CharacterMgrTest, CurrentCharacterBlinksAndYinYang)
@@ -513,24 +515,24 @@ TEST_F(CharacterMgrTest, CurrentCharacterBlinksAndYinYang)
     mMgr->SetCurCharacter(3); // no records: nothing
     EXPECT_EQ(mMgr->GetCurCharacter(), 0);
     for (int i = 0; i < 11; ++i)
-        mMgr->AddCharacter(CharacterInfo());
+        CharacterMgrStaging::AddCharacter(*mMgr, CharacterInfo());
     mMgr->SetCurCharacter(-1);
     EXPECT_EQ(mMgr->GetCurCharacter(), 10);
     mMgr->SetCurCharacter(11);
     EXPECT_EQ(mMgr->GetCurCharacter(), 0);
 
     mMgr->DoPowerupBlink(3);
-    EXPECT_EQ(mMgr->PowerupBlink(), 119);
+    EXPECT_EQ(CharacterMgrStaging::PowerupBlink(*mMgr), 119);
     mMgr->SetYinYangEye(true);
     for (int i = 0; i < 9; ++i)
         mMgr->Update();
-    EXPECT_LT(mMgr->YinYangFade(), 1.0f);
+    EXPECT_LT(CharacterMgrStaging::YinYangFade(*mMgr), 1.0f);
     mMgr->Update();
-    EXPECT_EQ(mMgr->YinYangFade(), 1.0f);
-    EXPECT_EQ(mMgr->PowerupBlink(), 109);
+    EXPECT_EQ(CharacterMgrStaging::YinYangFade(*mMgr), 1.0f);
+    EXPECT_EQ(CharacterMgrStaging::PowerupBlink(*mMgr), 109);
     mMgr->SetYinYangEye(false);
     mMgr->Update();
-    EXPECT_NEAR(mMgr->YinYangFade(), 0.9f, 1e-6f);
+    EXPECT_NEAR(CharacterMgrStaging::YinYangFade(*mMgr), 0.9f, 1e-6f);
 }
 
 TEST(CharacterMgrConverge, StepsAreHalfTheDistanceBetweenHalfAndThreePixels)
@@ -559,15 +561,15 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     for (LogicState state : {LOGICSTATE_PRESHOT, LOGICSTATE_SHOT}) {
         l.SetState(state);
         mgr.CalcPowerupActive(rb.mBoard.get());
-        EXPECT_EQ(mgr.LastPowerupCount(0), 2);
-        EXPECT_TRUE(mgr.PowerupActive());
+        EXPECT_EQ(CharacterMgrStaging::LastPowerupCount(mgr, 0), 2);
+        EXPECT_TRUE(CharacterMgrStaging::PowerupActive(mgr));
     }
     // The first counter shown starts no blink; a change does.
-    EXPECT_EQ(mgr.PowerupCountBlink(), 0);
+    EXPECT_EQ(CharacterMgrStaging::PowerupCountBlink(mgr), 0);
     l.SetPowerTurns(POWERUP_FLIPPERS, 0, 1);
     mgr.CalcPowerupActive(rb.mBoard.get());
-    EXPECT_EQ(mgr.LastPowerupCount(0), 1);
-    EXPECT_EQ(mgr.PowerupCountBlink(), 239);
+    EXPECT_EQ(CharacterMgrStaging::LastPowerupCount(mgr, 0), 1);
+    EXPECT_EQ(CharacterMgrStaging::PowerupCountBlink(mgr), 239);
 
     struct Row {
         PowerupType type;
@@ -593,8 +595,8 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
         l.SetPowerTurns(r.type, 1, r.turns);
         l.SetPowerupZidHit(r.zidHit);
         mgr.CalcPowerupActive(rb.mBoard.get());
-        EXPECT_EQ(mgr.LastPowerupCount(1), r.counter);
-        EXPECT_EQ(mgr.PowerupActive(), r.active);
+        EXPECT_EQ(CharacterMgrStaging::LastPowerupCount(mgr, 1), r.counter);
+        EXPECT_EQ(CharacterMgrStaging::PowerupActive(mgr), r.active);
     }
 }
 
@@ -632,7 +634,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     // Once the computer's search offers an eye point, the eyes follow it.
     ASSERT_NE(board.GetAIMgr(), nullptr);
     AIMgr& ai = *board.GetAIMgr();
-    ai.ResumeAt(0, 10, 11);
+    AIMgrStaging::ResumeAt(ai, 0, 10, 11);
     TandoVector2 eye;
     ASSERT_TRUE(ai.GetEyePos(eye));
     ASSERT_FALSE(eye + offset == kept);
@@ -647,7 +649,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
         board.SetGameMode(mode);
         mgr.LookAt(mgr.GetLastLookPos(), mode != GameMode::DirectLaunch);
         mgr.CalcLookPos(&board, false);
-        EXPECT_EQ(mgr.CrossEyeFix(), mode == GameMode::DirectLaunch) << ToInt(mode);
+        EXPECT_EQ(CharacterMgrStaging::CrossEyeFix(mgr), mode == GameMode::DirectLaunch) << ToInt(mode);
     }
 }
 
@@ -673,12 +675,12 @@ TEST(CharacterMgrState, VersionGates)
 {
     CharacterMgr saved;
     for (int i = 0; i < 4; ++i)
-        saved.AddCharacter(CharacterInfo());
+        CharacterMgrStaging::AddCharacter(saved, CharacterInfo());
     saved.SetCurCharacter(2);
     saved.DoPowerupBlink(2);
     saved.DoPowerupCountBlink();
     saved.SetYinYangEye(true);
-    saved.SetShooterImageOrientation(UI_ORIENTATION_LANDSCAPE_RIGHT);
+    CharacterMgrStaging::SetShooterImageOrientation(saved, UI_ORIENTATION_LANDSCAPE_RIGHT);
     struct Row {
         int version;
         size_t bytes;
@@ -691,18 +693,18 @@ TEST(CharacterMgrState, VersionGates)
         EXPECT_EQ(bytes.size(), r.bytes);
         CharacterMgr loaded;
         for (int i = 0; i < 4; ++i)
-            loaded.AddCharacter(CharacterInfo());
+            CharacterMgrStaging::AddCharacter(loaded, CharacterInfo());
         loaded.DoPowerupBlink(1);
-        loaded.SetShooterImageOrientation(UI_ORIENTATION_LANDSCAPE_LEFT);
+        CharacterMgrStaging::SetShooterImageOrientation(loaded, UI_ORIENTATION_LANDSCAPE_LEFT);
         ReadBack(loaded, bytes, r.version);
         EXPECT_EQ(loaded.GetCurCharacter(), 2);
-        EXPECT_EQ(loaded.PowerupBlink(), r.blinks ? 79 : 0);
-        EXPECT_EQ(loaded.PowerupCountBlink(), r.blinks ? 239 : 0);
-        EXPECT_EQ(loaded.YinYangEye(), r.yinYang);
-        EXPECT_EQ(loaded.YinYangFade(), r.yinYang ? 1.0f : 0.0f);
-        EXPECT_EQ(loaded.ShooterImageOrientation(),
+        EXPECT_EQ(CharacterMgrStaging::PowerupBlink(loaded), r.blinks ? 79 : 0);
+        EXPECT_EQ(CharacterMgrStaging::PowerupCountBlink(loaded), r.blinks ? 239 : 0);
+        EXPECT_EQ(CharacterMgrStaging::YinYangEye(loaded), r.yinYang);
+        EXPECT_EQ(CharacterMgrStaging::YinYangFade(loaded), r.yinYang ? 1.0f : 0.0f);
+        EXPECT_EQ(CharacterMgrStaging::ShooterImageOrientation(loaded),
                   r.orientation ? UI_ORIENTATION_LANDSCAPE_RIGHT : UI_ORIENTATION_LANDSCAPE_LEFT);
-        EXPECT_EQ(loaded.LastPowerupCount(0), -2);
+        EXPECT_EQ(CharacterMgrStaging::LastPowerupCount(loaded, 0), -2);
     }
 }
 
@@ -710,7 +712,7 @@ TEST(CharacterMgrState, DamagedRecordsAreRefusedAndLeaveTheState)
 {
     CharacterMgr saved;
     for (int i = 0; i < 3; ++i)
-        saved.AddCharacter(CharacterInfo());
+        CharacterMgrStaging::AddCharacter(saved, CharacterInfo());
     const std::vector<uint8_t> good = Write(saved, 86);
 
     struct Row {
@@ -737,11 +739,11 @@ TEST(CharacterMgrState, DamagedRecordsAreRefusedAndLeaveTheState)
                 bytes[r.at + static_cast<size_t>(k)] = static_cast<uint8_t>(static_cast<uint32_t>(r.value) >> (8 * k));
         }
         CharacterMgr loaded;
-        loaded.AddCharacter(CharacterInfo());
+        CharacterMgrStaging::AddCharacter(loaded, CharacterInfo());
         loaded.DoPowerupBlink(1);
-        const int blink = loaded.PowerupBlink();
+        const int blink = CharacterMgrStaging::PowerupBlink(loaded);
         EXPECT_THROW(ReadBack(loaded, bytes, 86), DataReaderException);
-        EXPECT_EQ(loaded.PowerupBlink(), blink);
+        EXPECT_EQ(CharacterMgrStaging::PowerupBlink(loaded), blink);
     }
 
     // An index beyond the records is wrapped, not refused.
@@ -749,7 +751,7 @@ TEST(CharacterMgrState, DamagedRecordsAreRefusedAndLeaveTheState)
     bytes[0] = 7;
     CharacterMgr loaded;
     for (int i = 0; i < 3; ++i)
-        loaded.AddCharacter(CharacterInfo());
+        CharacterMgrStaging::AddCharacter(loaded, CharacterInfo());
     ReadBack(loaded, bytes, 86);
     EXPECT_EQ(loaded.GetCurCharacter(), 1);
 }

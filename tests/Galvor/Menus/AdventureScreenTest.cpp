@@ -20,6 +20,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -126,7 +127,7 @@ TEST_F(AdventureScreenTest, BackSlidesTheScreenAwayAndOffersThePacksAgain)
     screen->ButtonDepress(AdventureScreen::BACK_BUTTON);
     EXPECT_NE(sApp->GetDialog(45), nullptr);
     EXPECT_EQ(sApp->CurAdventureScreen(), screen) << "removed by the next screen switch";
-    EXPECT_EQ(sApp->LastScroll(), WIDGET_SCROLL_RIGHT);
+    EXPECT_EQ(GalvorAppStaging::LastScroll(*sApp), WIDGET_SCROLL_RIGHT);
 }
 
 TEST_F(AdventureScreenTest, WithoutAProfileTheScreenShowsItsEmptyPages)

@@ -21,6 +21,7 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/RecordingFont.h"
 #include "support/ScreenPicture.h"
@@ -144,7 +145,7 @@ TEST_F(CreditsScreenTest, LayoutBackAndPicture)
 {
     sApp->ShowMainMenu();
     sApp->ShowCreditsScreen();
-    auto* screen = dynamic_cast<CreditsScreen*>(sApp->CurCreditsScreen());
+    auto* screen = dynamic_cast<CreditsScreen*>(GalvorAppStaging::CurCreditsScreen(*sApp));
     ASSERT_NE(screen, nullptr);
     EXPECT_NE(sApp->CurMainMenu(), nullptr); // stays below
     sApp->Mover()->Clear();
@@ -174,7 +175,7 @@ TEST_F(CreditsScreenTest, LayoutBackAndPicture)
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "credits_screen").empty());
 
     screen->ButtonDepress(0);
-    EXPECT_EQ(sApp->CurCreditsScreen(), nullptr);
+    EXPECT_EQ(GalvorAppStaging::CurCreditsScreen(*sApp), nullptr);
     EXPECT_NE(sApp->CurMainMenu(), nullptr);
 }
 

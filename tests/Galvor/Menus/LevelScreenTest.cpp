@@ -25,6 +25,7 @@
 #include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/GameButton.h"
 #include "Galvor/UIKit/WidgetMover.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -73,7 +74,7 @@ protected:
     {
         sApp->ShowLevelScreen({.noSlide = false, .fromMenu = fromMenu, .forChallenge = forChallenge});
         sApp->Mover()->Clear();
-        return static_cast<LevelScreen*>(sApp->CurLevelScreen());
+        return static_cast<LevelScreen*>(GalvorAppStaging::CurLevelScreen(*sApp));
     }
 
     // A profile that has played the base pack up to (stage, level) and the
@@ -226,7 +227,7 @@ TEST_F(LevelScreenTest, TheRandomBarStartsAnUnlockedLevelOrStaysWhenThereIsNone)
     EXPECT_TRUE(mProfile.IsLevelUnlocked(sApp->CurStage(), sApp->CurLevel()))
         << sApp->CurStage() << "/" << sApp->CurLevel();
     EXPECT_EQ(sApp->Services().LevelPack(), sApp->CurStage() > 10 ? 1 : 0);
-    EXPECT_EQ(sApp->CurLevelScreen(), nullptr); // the board replaced it
+    EXPECT_EQ(GalvorAppStaging::CurLevelScreen(*sApp), nullptr); // the board replaced it
     LevelInfo* played = sApp->FindCurLevelInfo();
     ASSERT_NE(played, nullptr);
     EXPECT_EQ(played->mLastUseStamp, sApp->Stages()->GetUseCounter());

@@ -18,6 +18,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "Win32Fakery/Win32Emulation.h"
+#include "support/GalvorAppStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/LogCapture.h"
 #include "support/MenuBundleFixture.h"
@@ -52,7 +53,7 @@ protected:
     LoadingScreen* Show()
     {
         sApp->ShowLoadingScreen();
-        return sApp->CurLoadingScreen();
+        return GalvorAppStaging::CurLoadingScreen(*sApp);
     }
 
     void Step(LoadingScreen* screen, int updates)
@@ -206,7 +207,7 @@ TEST_F(LoadingScreenTest, PlayWithoutAProfileOpensTheNameDialog)
     NewUserDialog* dialog = dynamic_cast<NewUserDialog*>(sApp->GetDialog(10));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->mCertificate);
-    EXPECT_EQ(sApp->CurLoadingScreen(), screen); // the screen stays
+    EXPECT_EQ(GalvorAppStaging::CurLoadingScreen(*sApp), screen); // the screen stays
     // A touch elsewhere runs the action again: a new dialog replaces it.
     screen->MouseDown(5, 5, 1);
     EXPECT_NE(sApp->GetDialog(10), nullptr);
@@ -277,7 +278,7 @@ TEST_F(LoadingScreenTest, UpdateNoticeArmsTheCountdownForANewerVersion)
 TEST_F(LoadingScreenTest, PicturesByDayAndByNight)
 {
     for (bool evening : {false, true}) {
-        sApp->SetEveningTheme(evening);
+        GalvorAppStaging::SetEveningTheme(*sApp, evening);
         sApp->GetLoadingRun() = GalvorApp::LoadingRun();
         LoadingScreen* screen = Show();
         sApp->mLoadingCompletedCalled = true;
@@ -308,7 +309,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
     for (bool evening : {false, true}) {
         SCOPED_TRACE(evening ? "evening" : "day");
         const char* group = evening ? "LoadQuorls" : "Load";
-        sApp->SetEveningTheme(evening);
+        GalvorAppStaging::SetEveningTheme(*sApp, evening);
         sApp->GetLoadingRun() = GalvorApp::LoadingRun();
         Step(Show(), 1);
         const TandoTest::PixelImage whole = DrawScreen();
@@ -324,7 +325,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         EXPECT_EQ(Res().IMAGE_LOAD_PLAYNOW, nullptr);
         EXPECT_EQ(Res().FONT_OVERLOAD16OUTLINE, nullptr);
         sApp->Start();
-        EXPECT_TRUE(sApp->StartDeferred());
+        EXPECT_TRUE(GalvorAppStaging::StartDeferred(*sApp));
 
         sApp->GetLoadingRun() = GalvorApp::LoadingRun();
         sApp->PlayMusic(-1, false); // no song asked for yet
@@ -343,7 +344,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         // loading thread's start.
         sApp->UpdateFrames();
         EXPECT_FALSE(sApp->StartupGroupsPending());
-        EXPECT_FALSE(sApp->StartDeferred());
+        EXPECT_FALSE(GalvorAppStaging::StartDeferred(*sApp));
         EXPECT_EQ(sApp->MusicSlot(), GalvorApp::MUSIC_OPENING);
         EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
         EXPECT_TRUE(manager->IsGroupLoaded(group));
@@ -368,12 +369,12 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     ResourceManager* manager = sApp->mResourceManager;
     const bool loadOnThread = sApp->mLoadOnThread;
     sApp->mLoadOnThread = false; // the loading thread's start is only asked for
-    sApp->SetEveningTheme(false);
+    GalvorAppStaging::SetEveningTheme(*sApp, false);
     manager->DeleteResources("LoadCommon");
     manager->DeleteResources("Load");
     sApp->LoadFirstFramePictures();
     sApp->Start();
-    ASSERT_TRUE(sApp->StartDeferred());
+    ASSERT_TRUE(GalvorAppStaging::StartDeferred(*sApp));
     sApp->GetLoadingRun() = GalvorApp::LoadingRun();
     Show();
     sApp->UpdateFrames();
@@ -383,14 +384,14 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     for (int step = 0; step < 3; ++step)
         sApp->UpdateFrames();
     EXPECT_TRUE(sApp->StartupGroupsPending());
-    EXPECT_TRUE(sApp->StartDeferred());
+    EXPECT_TRUE(GalvorAppStaging::StartDeferred(*sApp));
     EXPECT_FALSE(manager->IsGroupLoaded("LoadCommon"));
     EXPECT_EQ(Res().IMAGE_LOAD_BACK, nullptr);
 
     sApp->GotFocus();
     sApp->UpdateFrames();
     EXPECT_FALSE(sApp->StartupGroupsPending());
-    EXPECT_FALSE(sApp->StartDeferred());
+    EXPECT_FALSE(GalvorAppStaging::StartDeferred(*sApp));
     EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
     EXPECT_TRUE(manager->IsGroupLoaded("Load"));
     EXPECT_NE(Res().IMAGE_LOAD_BACK, nullptr);

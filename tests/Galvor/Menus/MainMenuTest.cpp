@@ -23,6 +23,7 @@
 #include "TandoAppFramework/Platform/PlatformBackend.h"
 #include "TandoAppFramework/Platform/TandoTracker.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/GalvorAppStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/MenuBundleFixture.h"
 #include "support/RecordingFont.h"
@@ -71,7 +72,7 @@ TEST_F(MainMenuTest, LayoutPlacesTheModeColumnAndTheSmallButtons)
     EXPECT_EQ(menu->mOptionsButton->mY, Tando::Layout().SCREEN_HEIGHT - hs - 10);
     EXPECT_EQ(menu->mAdventureButton->mLabel, L"ADVENTURE");
     EXPECT_FALSE(menu->mUpdateButton->mVisible);
-    EXPECT_TRUE(sApp->MenuMusicPlaying());
+    EXPECT_TRUE(GalvorAppStaging::MenuMusicPlaying(*sApp));
     EXPECT_EQ(sApp->MusicSlot(), GalvorApp::MUSIC_MENU);
 }
 
@@ -222,7 +223,7 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         const std::string where = std::to_string(c.button) + "/" + std::to_string(c.baseMax) + "/" +
                                   std::to_string(c.secondMax) + "/" + std::to_string(c.secondWins);
         if (c.request == LEVEL_PICKER) {
-            EXPECT_NE(sApp->CurLevelScreen(), nullptr) << where;
+            EXPECT_NE(GalvorAppStaging::CurLevelScreen(*sApp), nullptr) << where;
             EXPECT_EQ(sApp->CurMainMenu(), nullptr) << where;
         } else if (c.dialog >= 0) {
             EXPECT_NE(sApp->GetDialog(c.dialog), nullptr) << where;
@@ -254,7 +255,7 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         sApp->SetGameMode(GameMode::Challenge);
         menu->StartGame();
         EXPECT_EQ(sApp->GetDialog(38) != nullptr, s.locked) << s.pack << "/" << s.wins;
-        EXPECT_EQ(sApp->CurTrophyScreen() != nullptr, !s.locked) << s.pack << "/" << s.wins;
+        EXPECT_EQ(GalvorAppStaging::CurTrophyScreen(*sApp) != nullptr, !s.locked) << s.pack << "/" << s.wins;
     }
     sApp->SetLevelPack(0);
     sApp->KillDialog(38, true, true);
@@ -337,15 +338,15 @@ TEST_F(MainMenuTest, MoreGamesAndUpdateButtonsShowTheirScreens)
 {
     MainMenu* menu = Menu();
     menu->ButtonDepress(MainMenu::MORE_GAMES);
-    EXPECT_NE(dynamic_cast<MoreGamesScreen*>(sApp->CurMoreGamesScreen()), nullptr);
+    EXPECT_NE(dynamic_cast<MoreGamesScreen*>(GalvorAppStaging::CurMoreGamesScreen(*sApp)), nullptr);
     EXPECT_EQ(sApp->CurMainMenu(), nullptr);
     sApp->ProcessSafeDeleteList();
     sApp->ShowMainMenu();
     sApp->ProcessSafeDeleteList();
     ASSERT_NE(sApp->CurMainMenu(), nullptr);
     sApp->CurMainMenu()->ButtonDepress(MainMenu::UPDATE);
-    EXPECT_NE(dynamic_cast<UpdateAvailibleScreen*>(sApp->CurUpdateAvailibleScreen()), nullptr);
-    EXPECT_EQ(sApp->CurMoreGamesScreen(), nullptr);
+    EXPECT_NE(dynamic_cast<UpdateAvailibleScreen*>(GalvorAppStaging::CurUpdateAvailibleScreen(*sApp)), nullptr);
+    EXPECT_EQ(GalvorAppStaging::CurMoreGamesScreen(*sApp), nullptr);
 }
 
 TEST_F(MainMenuTest, AchievementsSyncEveryHundredUpdatesWithoutDialogs)
@@ -368,14 +369,14 @@ TEST_F(MainMenuTest, AchievementsSyncEveryHundredUpdatesWithoutDialogs)
 TEST_F(MainMenuTest, MenuReplacesTheLoadingScreenAndIsKeptWhenShownAgain)
 {
     sApp->SetCurProfile(&mProfile);
-    sApp->SetLastScroll(WIDGET_SCROLL_NONE);
+    GalvorAppStaging::SetLastScroll(*sApp, WIDGET_SCROLL_NONE);
     sApp->ShowLoadingScreen();
-    LoadingScreen* loading = sApp->CurLoadingScreen();
+    LoadingScreen* loading = GalvorAppStaging::CurLoadingScreen(*sApp);
     sApp->ShowMainMenu();
     // The loading screen slides off to the left; the menu enters from the right.
-    EXPECT_EQ(sApp->CurLoadingScreen(), nullptr);
+    EXPECT_EQ(GalvorAppStaging::CurLoadingScreen(*sApp), nullptr);
     EXPECT_TRUE(sApp->Mover()->WillRemove(loading));
-    EXPECT_EQ(sApp->LastScroll(), WIDGET_SCROLL_LEFT);
+    EXPECT_EQ(GalvorAppStaging::LastScroll(*sApp), WIDGET_SCROLL_LEFT);
     MainMenu* menu = sApp->CurMainMenu();
     ASSERT_NE(menu, nullptr);
     sApp->UpdateFrames();
@@ -393,7 +394,7 @@ TEST_F(MainMenuTest, MenuReplacesTheLoadingScreenAndIsKeptWhenShownAgain)
     sApp->CleanupScreens(true, true);
     sApp->ProcessSafeDeleteList();
     sApp->ShowMainMenu();
-    EXPECT_EQ(sApp->LastScroll(), WIDGET_SCROLL_DOWN);
+    EXPECT_EQ(GalvorAppStaging::LastScroll(*sApp), WIDGET_SCROLL_DOWN);
     sApp->UpdateFrames();
     EXPECT_LT(sApp->CurMainMenu()->mY, 0);
     sApp->Mover()->Clear();
@@ -404,9 +405,9 @@ TEST_F(MainMenuTest, PicturesByDayAndByNight)
     mProfile.mName = "Ada";
     mProfile.mPacks[0].mLastStageStage = 2;
     for (bool evening : {false, true}) {
-        sApp->SetEveningTheme(evening);
+        GalvorAppStaging::SetEveningTheme(*sApp, evening);
         SetUp();
-        sApp->SetEveningTheme(evening);
+        GalvorAppStaging::SetEveningTheme(*sApp, evening);
         sApp->SetCurProfile(&mProfile);
         MainMenu* menu = Menu();
         menu->mShowRateBubble = evening;

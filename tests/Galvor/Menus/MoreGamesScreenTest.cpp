@@ -24,6 +24,7 @@
 #include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Platform/PlatformBackend.h"
 #include "TandoAppFramework/Resources/XMLParser.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -65,7 +66,7 @@ protected:
     {
         sApp->ShowMoreGamesScreen();
         sApp->Mover()->Clear();
-        return dynamic_cast<MoreGamesScreen*>(sApp->CurMoreGamesScreen());
+        return dynamic_cast<MoreGamesScreen*>(GalvorAppStaging::CurMoreGamesScreen(*sApp));
     }
 
     // A fresh screen's list and text after reading the catalogue text.
@@ -178,7 +179,7 @@ TEST_F(MoreGamesScreenTest, BackReturnsToTheMainMenu)
     MoreGamesScreen* screen = Show();
     ASSERT_NE(screen, nullptr);
     screen->ButtonDepress(3);
-    EXPECT_EQ(sApp->CurMoreGamesScreen(), nullptr);
+    EXPECT_EQ(GalvorAppStaging::CurMoreGamesScreen(*sApp), nullptr);
     EXPECT_NE(sApp->CurMainMenu(), nullptr);
 }
 

@@ -24,6 +24,7 @@
 #include "Galvor/UIKit/GalvorSlider.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -279,8 +280,8 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         const std::string where =
             std::to_string(ToInt(c.mode)) + "@" + std::to_string(c.stage) + "." + std::to_string(c.level);
         EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(sApp), c.goesOn) << where;
-        const auto* room = dynamic_cast<TrophyRoom*>(sApp->CurTrophyRoom());
-        const auto* progress = dynamic_cast<ProgressScreen*>(sApp->CurProgressScreen());
+        const auto* room = dynamic_cast<TrophyRoom*>(GalvorAppStaging::CurTrophyRoom(*sApp));
+        const auto* progress = dynamic_cast<ProgressScreen*>(GalvorAppStaging::CurProgressScreen(*sApp));
         std::string shown;
         if (sApp->CurStoryScreen())
             shown = "story";

@@ -36,6 +36,7 @@
 #include "support/ImageDrawTestSupport.h"
 #include "support/LevelPackServices.h"
 #include "support/MenuBundleFixture.h"
+#include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -598,7 +599,7 @@ TEST_F(StoryScreenTest, BoardUnderTheDissolveStandsStillUntilItIsNearlyThrough)
     EXPECT_TRUE(screen->mDreaming);
     const int hold = screen->DreamHoldUpdates();
     ASSERT_GT(hold, 0);
-    EXPECT_EQ(board->HeldSteps(), hold);
+    EXPECT_EQ(PlayFieldStaging::HeldSteps(*board), hold);
 
     // No input reaches the rules and no dialog opens while it is held.
     LogicMgr* logic = board->GetLogicMgr();

@@ -28,6 +28,7 @@
 #include "Galvor/UIKit/GameButton.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/RecordingFont.h"
 #include "support/ScreenPicture.h"
@@ -104,7 +105,7 @@ protected:
     {
         sApp->ShowTrophyScreen(fromTop);
         sApp->Mover()->Clear();
-        return static_cast<TrophyScreen*>(sApp->CurTrophyScreen());
+        return static_cast<TrophyScreen*>(GalvorAppStaging::CurTrophyScreen(*sApp));
     }
 
     static int Pitch() { return TrophyThumbnailsWidget::RowPitch(); }
@@ -300,16 +301,16 @@ TEST_F(TrophyScreenTest, PlayStartsTheBoardOrTheLevelPickerForPick)
         EXPECT_EQ(sApp->CurTrophyId(), 1011);
         EXPECT_EQ(sApp->ChallengeScrollOffset(), -Pitch());
         EXPECT_EQ(sApp->GameMode(), GameMode::Challenge);
-        EXPECT_EQ(sApp->CurTrophyScreen(), nullptr);
+        EXPECT_EQ(GalvorAppStaging::CurTrophyScreen(*sApp), nullptr);
         if (c.picker) {
-            LevelScreen* levels = static_cast<LevelScreen*>(sApp->CurLevelScreen());
+            LevelScreen* levels = static_cast<LevelScreen*>(GalvorAppStaging::CurLevelScreen(*sApp));
             ASSERT_NE(levels, nullptr);
             EXPECT_TRUE(levels->mPickForChallenge);
             EXPECT_EQ(levels->mHeader, challenge->mName);
             EXPECT_EQ(sApp->CurBoard(), nullptr);
         } else {
             EXPECT_NE(sApp->CurBoard(), nullptr);
-            EXPECT_EQ(sApp->CurLevelScreen(), nullptr);
+            EXPECT_EQ(GalvorAppStaging::CurLevelScreen(*sApp), nullptr);
         }
         sApp->CleanupScreens(true, true);
         sApp->Mover()->Clear();
@@ -325,7 +326,7 @@ TEST_F(TrophyScreenTest, BackFromAChallengeTheGridIsWhereItWasAndTheFooterGoesTo
     EXPECT_EQ(picker->mThumbnails->mY, 0);
     EXPECT_EQ(picker->mHeader, L"MASTER CHALLENGES");
     picker->ButtonDepress(GalvorDialog::ButtonIdYes);
-    EXPECT_EQ(sApp->CurTrophyScreen(), nullptr);
+    EXPECT_EQ(GalvorAppStaging::CurTrophyScreen(*sApp), nullptr);
     EXPECT_NE(sApp->CurMainMenu(), nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -36,7 +37,7 @@ protected:
     {
         sApp->ShowUpdateAvailibleScreen();
         sApp->Mover()->Clear();
-        return dynamic_cast<UpdateAvailibleScreen*>(sApp->CurUpdateAvailibleScreen());
+        return dynamic_cast<UpdateAvailibleScreen*>(GalvorAppStaging::CurUpdateAvailibleScreen(*sApp));
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(UpdateAvailibleScreenTest, MainMenuButtonEndsTheOffer)
         mProfile.mUpdateNoticeCount = count;
         screen->ButtonDepress(7); // not the button: nothing
         EXPECT_EQ(mProfile.mUpdateNoticeCount, count);
-        EXPECT_EQ(sApp->CurUpdateAvailibleScreen(), screen);
+        EXPECT_EQ(GalvorAppStaging::CurUpdateAvailibleScreen(*sApp), screen);
         // What was on disk before: the offer still up.
         mProfile.mUpdateNoticeCount = 3;
         ASSERT_TRUE(mProfile.SaveDetails());
@@ -85,7 +86,7 @@ TEST_F(UpdateAvailibleScreenTest, MainMenuButtonEndsTheOffer)
         stored.mId = mProfile.mId;
         stored.LoadDetails();
         EXPECT_EQ(stored.mUpdateNoticeCount, count == 0 ? 3 : 0) << count;
-        EXPECT_EQ(sApp->CurUpdateAvailibleScreen(), nullptr);
+        EXPECT_EQ(GalvorAppStaging::CurUpdateAvailibleScreen(*sApp), nullptr);
         EXPECT_NE(sApp->CurMainMenu(), nullptr);
         sApp->ProcessSafeDeleteList();
     }
@@ -100,7 +101,8 @@ TEST_F(UpdateAvailibleScreenTest, NoticeIsWrittenAsAPicture)
     const TandoTest::PixelImage image = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "update_notice").empty());
     // White text in the middle of the pane.
-    UpdateAvailibleScreen* screen = dynamic_cast<UpdateAvailibleScreen*>(sApp->CurUpdateAvailibleScreen());
+    UpdateAvailibleScreen* screen =
+        dynamic_cast<UpdateAvailibleScreen*>(GalvorAppStaging::CurUpdateAvailibleScreen(*sApp));
     int white = 0;
     for (int y = screen->mScrollWidget->mY; y < screen->mScrollWidget->mY + screen->mScrollWidget->mHeight; ++y)
         for (int x = screen->mScrollWidget->mX; x < screen->mScrollWidget->mX + screen->mScrollWidget->mWidth; x += 3) {

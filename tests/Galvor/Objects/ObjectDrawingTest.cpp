@@ -29,6 +29,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "support/GameBundleApp.h"
+#include "support/PlayFieldStaging.h"
 
 using namespace Tando;
 using TandoTest::MakePixel;
@@ -224,7 +225,7 @@ TEST_F(ObjectDrawing, ElectrifiedBallDrawsSixSparksAtTheStartAndNoneWhenTheirCel
     SmartPtr<Ball> ball = MakeBall(100.0f, 100.0f);
     const PixelImage plain = Draw([&] { ball->Draw(&mG); });
     ball->mElectrified = true; // no effect update: only the drawn sparks
-    mBoard->SetTick(0);
+    PlayFieldStaging::SetTick(*mBoard, 0);
     const PixelImage sparks = Draw([&] { ball->Draw(&mG); });
     const float cx = Px(100.0f) + 7.0f * 768.0f / 600.0f;
     const float cy = cx;
@@ -239,7 +240,7 @@ TEST_F(ObjectDrawing, ElectrifiedBallDrawsSixSparksAtTheStartAndNoneWhenTheirCel
     // Spark 0 sits 9 pixels below the offset centre.
     EXPECT_GT(Differing(plain, sparks, static_cast<int>(cx) - 2, static_cast<int>(cy) + 7, 4, 4), 0);
     // At update 200 every spark shows a cel past 3: none is drawn.
-    mBoard->SetTick(200);
+    PlayFieldStaging::SetTick(*mBoard, 200);
     const PixelImage off = Draw([&] { ball->Draw(&mG); });
     EXPECT_EQ(Differing(plain, off, 0, 0, 400, 400), 0);
 }

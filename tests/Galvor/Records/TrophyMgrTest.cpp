@@ -9,6 +9,7 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/LogCapture.h"
 #include "support/Utf16FileFixture.h"
 
@@ -29,7 +30,7 @@ protected:
         for (const wchar_t* name : {L"Bjorn", L"Kat", L"Renfield"}) {
             CharacterInfo character;
             character.mName = name;
-            mApp->Characters()->AddCharacter(character);
+            CharacterMgrStaging::AddCharacter(*mApp->Characters(), character);
         }
     }
     void TearDown() override

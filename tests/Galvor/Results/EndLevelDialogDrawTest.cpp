@@ -31,6 +31,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -224,7 +225,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     TrophyInfo trophy;
     trophy.mScoreReq = 250000;
     trophy.mLevels.assign(3, "level");
-    mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*mBoard, &trophy);
     mBoard->GetLogicMgr()->AddLeftGoalPeg(SmartPtr<PhysObj>(new Ball(true)));
     Open(GameMode::Challenge, 2, 3, EndLevelMode::Failed, nullptr);
     const PixelImage image = Draw();
@@ -237,7 +238,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     // Above the offset nothing but the fill.
     EXPECT_EQ(mDialog->mResultText.find(L"You didn't get 250,000 points."), 0u);
     WritePicture(image, "EndLevelDialog_Challenge.png");
-    mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*mBoard, nullptr);
 }
 
 TEST_F(EndLevelDialogDrawTest, ADuelsLastStatisticRowIsNotCutAtTheContentsEnd)

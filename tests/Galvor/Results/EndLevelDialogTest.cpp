@@ -27,7 +27,11 @@
 #include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BoardStaging.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/FixedMetricsFont.h"
+#include "support/GalvorAppStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -73,7 +77,7 @@ protected:
         App()->SetCurLevel(3);
         mDialog = std::make_unique<EndLevelDialog>(mRb->mBoard.get());
         // The game's flow acts on the buttons, as for the boards it makes.
-        mDialog->mListener = &App()->GetGameFlow();
+        mDialog->mListener = &GalvorAppStaging::GetGameFlow(*App());
     }
 
     void TearDown() override
@@ -623,8 +627,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         mTrophy = TrophyInfo();
         mTrophy.mLives = c.lives;
         mTrophy.mLevels.assign(static_cast<size_t>(c.levels), "level");
-        TheBoard()->SetTrophy(c.challenge ? &mTrophy : nullptr);
-        TheBoard()->SetChallengeLives(c.livesLeft);
+        PlayFieldStaging::SetTrophy(*TheBoard(), c.challenge ? &mTrophy : nullptr);
+        BoardStaging::SetChallengeLives(*TheBoard(), c.livesLeft);
         TheBoard()->SetChallengeLevel(c.challengeLevel);
         mDialog->mShowTrophy = c.showTrophy;
 
@@ -684,7 +688,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         mTrophy.mLives = c.lives;
         mTrophy.mStyleScoreReq = c.styleReq;
         mTrophy.mNoForceWin = c.noForceWin;
-        TheBoard()->SetTrophy(&mTrophy);
+        PlayFieldStaging::SetTrophy(*TheBoard(), &mTrophy);
         Logic()->SetScore(0, 1000);
         Logic()->SetDuel(c.duel);
         Logic()->SetFever(c.fever);
@@ -1116,7 +1120,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
-        mDialog->mListener = &App()->GetGameFlow();
+        mDialog->mListener = &GalvorAppStaging::GetGameFlow(*App());
         App()->SetLevelPack(c.gameMode == GameMode::SecondPackAdventure ? 1 : 0);
         App()->SetGameMode(c.gameMode);
         App()->SetCurStage(c.stage);
@@ -1126,7 +1130,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mRb->mProfile.SetmAdventureWinCount(c.winCount);
         mTrophy = TrophyInfo();
         mTrophy.mLevels.assign(3, "level");
-        TheBoard()->SetTrophy(c.gameMode == GameMode::Challenge ? &mTrophy : nullptr);
+        PlayFieldStaging::SetTrophy(*TheBoard(), c.gameMode == GameMode::Challenge ? &mTrophy : nullptr);
         TheBoard()->SetChallengeLevel(1);
         TheBoard()->SetLevelAttempts(4);
         if (c.mode == EndLevelMode::Failed)
@@ -1137,12 +1141,12 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mDialog->mShowTrophy = c.showTrophy;
         mDialog->mTrophiesWon = c.trophiesWon;
         const int retries = TheBoard()->Retries();
-        const Widget* trophyScreen = App()->CurTrophyScreen();
+        const Widget* trophyScreen = GalvorAppStaging::CurTrophyScreen(*App());
         // The story screen is real: one left by an earlier case goes first.
         App()->CleanupScreen(App()->CurStoryScreen());
-        App()->SetCurStoryScreen(nullptr);
+        GalvorAppStaging::SetCurStoryScreen(*App(), nullptr);
         App()->ProcessSafeDeleteList();
-        const int characterDialogs = TheBoard()->CharacterDialogsShown();
+        const int characterDialogs = BoardStaging::CharacterDialogsShown(*TheBoard());
 
         mDialog->ButtonDepress(c.button);
 
@@ -1160,16 +1164,17 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         }
         EXPECT_EQ(App()->GetDialog(RESTART_LEVEL_DIALOG) != nullptr, restartAt >= 0);
         App()->KillDialog(RESTART_LEVEL_DIALOG, true, true);
-        auto* room = dynamic_cast<TrophyRoom*>(App()->CurTrophyRoom());
-        auto* progress = dynamic_cast<ProgressScreen*>(App()->CurProgressScreen());
+        auto* room = dynamic_cast<TrophyRoom*>(GalvorAppStaging::CurTrophyRoom(*App()));
+        auto* progress = dynamic_cast<ProgressScreen*>(GalvorAppStaging::CurProgressScreen(*App()));
         EXPECT_EQ(room != nullptr ? static_cast<int>(room->mDestination) : -1, trophyRoom);
         EXPECT_EQ(progress != nullptr ? static_cast<int>(progress->mCloseTo) : -1, progressScreen);
-        const bool newPicker = App()->CurTrophyScreen() != nullptr && App()->CurTrophyScreen() != trophyScreen;
+        const bool newPicker = GalvorAppStaging::CurTrophyScreen(*App()) != nullptr &&
+                               GalvorAppStaging::CurTrophyScreen(*App()) != trophyScreen;
         EXPECT_EQ(newPicker, c.trophyScreens == 1);
         EXPECT_EQ(dynamic_cast<StoryScreen*>(App()->CurStoryScreen()) != nullptr ? 1 : 0, c.storyScreens);
         App()->CleanupScreens(false, false);
         EXPECT_EQ(TheBoard()->Retries() - retries, c.resets);
-        EXPECT_EQ(TheBoard()->CharacterDialogsShown() - characterDialogs, c.characterDialogs);
+        EXPECT_EQ(BoardStaging::CharacterDialogsShown(*TheBoard()) - characterDialogs, c.characterDialogs);
         if (c.gameMode == GameMode::Challenge) {
             EXPECT_EQ(TheBoard()->ChallengeLevel(), c.challengeLevel);
         }
@@ -1181,7 +1186,7 @@ TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
 {
     App()->SetGameMode(GameMode::Challenge);
     mTrophy.mLevels.assign(3, "level");
-    TheBoard()->SetTrophy(&mTrophy);
+    PlayFieldStaging::SetTrophy(*TheBoard(), &mTrophy);
     TheBoard()->SetChallengeLevel(2);
     TheBoard()->SetLevelAttempts(5);
     LoseLevel();
@@ -1189,7 +1194,7 @@ TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
     mDialog->ButtonDepress(EndLevelDialog::ButtonIdNo);
     EXPECT_EQ(TheBoard()->ChallengeLevel(), 0);
     // The reset that follows counts the first attempt.
-    EXPECT_EQ(TheBoard()->LevelAttempts(), 1);
+    EXPECT_EQ(BoardStaging::LevelAttempts(*TheBoard()), 1);
 }
 
 TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
@@ -1204,7 +1209,7 @@ TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
     for (const HighScoreEntry& entry : scores)
         EXPECT_FALSE(entry.mIsNew);
     // The music was stopped.
-    EXPECT_FALSE(App()->MenuMusicPlaying());
+    EXPECT_FALSE(GalvorAppStaging::MenuMusicPlaying(*App()));
 }
 
 TEST_F(EndLevelDialogTest, HidingAndShowingBringsBackOnlyTheButtonsInitShowed)
@@ -1550,7 +1555,7 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
     App()->Stages()->AddTip(L"Stage tip A");
     App()->Stages()->AddTip(L"Stage tip B");
     while (App()->Characters()->Characters().size() < 11)
-        App()->Characters()->AddCharacter(CharacterInfo());
+        CharacterMgrStaging::AddCharacter(*App()->Characters(), CharacterInfo());
     App()->Characters()->GetCharacterInfo(3)->mTips = {L"Three's first", L"Three's second"};
     App()->Characters()->GetCharacterInfo(4)->mTips.clear();
     mRb->mProfile.mTipCounts[3] = 1;
@@ -1694,7 +1699,7 @@ TEST_F(EndLevelDialogTest, ButtonsHandTheChoiceToTheListenerAndNothingElse)
     // No restart, no screen: those are the listener's.
     EXPECT_EQ(TheBoard()->Retries(), retries);
     EXPECT_EQ(App()->CurMainMenu(), nullptr);
-    EXPECT_EQ(App()->CurLevelScreen(), nullptr);
+    EXPECT_EQ(GalvorAppStaging::CurLevelScreen(*App()), nullptr);
 
     // Without a listener a press only stops the flashing.
     mDialog->mListener = nullptr;

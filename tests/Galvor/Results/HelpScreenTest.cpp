@@ -22,6 +22,7 @@
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GalvorAppStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
 #include "support/ScreenPicture.h"
@@ -197,7 +198,7 @@ TEST_F(HelpScreenTest, OkClosesWithoutTurning)
     // The application owns the help screen it shows; OK hands it back to be
     // removed after the update.
     HelpScreen* screen = mScreen.release();
-    sApp->SetCurHelpScreen(screen);
+    GalvorAppStaging::SetCurHelpScreen(*sApp, screen);
     screen->ButtonDepress(Dialog::ButtonIdYes);
     EXPECT_EQ(screen->mContent->GetCurPage(), 1);
     EXPECT_EQ(sApp->CurHelpScreen(), nullptr);

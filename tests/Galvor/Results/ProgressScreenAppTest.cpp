@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/ProgressScreen.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/GalvorAppStaging.h"
 #include "support/PlayBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 class SecondTrophyRoom : public TandoTest::PlayBundleTest {
 protected:
-    ProgressScreen* Room() { return dynamic_cast<ProgressScreen*>(sApp->CurProgressScreen()); }
+    ProgressScreen* Room() { return dynamic_cast<ProgressScreen*>(GalvorAppStaging::CurProgressScreen(*sApp)); }
 };
 
 TEST_F(SecondTrophyRoom, AVisitLightsThePortraitsAndTheyHangAndSpeak)

@@ -24,6 +24,7 @@
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/DisplayHeightServices.h"
+#include "support/GalvorAppStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
 #include "support/ScreenPicture.h"
@@ -64,7 +65,7 @@ protected:
         mProfile.mQuorlsTrophies.assign(NUM_QUORLS_TROPHIES, 0);
         mProfile.mQuorlsTrophiesShown.assign(NUM_QUORLS_TROPHIES, 0);
         sApp->SetCurProfile(&mProfile);
-        sApp->SetCurAdventureScreen(nullptr);
+        GalvorAppStaging::SetCurAdventureScreen(*sApp, nullptr);
     }
 
     void TearDown() override
@@ -218,9 +219,9 @@ TEST_F(ProgressScreenTest, TheButtonClosesByTargetAndMarksEverythingPresented)
 
         // Ignored while the adventure statistics screen is up.
         Widget cover;
-        sApp->SetCurAdventureScreen(&cover);
+        GalvorAppStaging::SetCurAdventureScreen(*sApp, &cover);
         mScreen->ButtonDepress(0);
-        sApp->SetCurAdventureScreen(nullptr);
+        GalvorAppStaging::SetCurAdventureScreen(*sApp, nullptr);
         EXPECT_EQ(sApp->CurStoryScreen(), nullptr);
         EXPECT_EQ(Saved().mProgressPortrait, 0);
 

@@ -19,6 +19,7 @@
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Platform/TrackerFunctions.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GalvorAppStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
 #include "support/ScreenPicture.h"
@@ -154,7 +155,7 @@ TEST_F(RateViewControllerTest, TheApplicationShowsThePromptAsTheModalScreenAndCo
     int before = 0;
     sApp->RegistryReadInteger("ShowedAppRaterCount", &before);
     sApp->ShowRateView();
-    auto* prompt = dynamic_cast<RateViewController*>(sApp->CurRateView());
+    auto* prompt = dynamic_cast<RateViewController*>(GalvorAppStaging::CurRateView(*sApp));
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(sApp->mWidgetManager->mBaseModalWidget, prompt);
     EXPECT_EQ(sApp->mWidgetManager->mFocusWidget, prompt);
@@ -169,10 +170,11 @@ TEST_F(RateViewControllerTest, TheApplicationShowsThePromptAsTheModalScreenAndCo
 
     // A second showing replaces the first prompt.
     sApp->ShowRateView();
-    EXPECT_NE(sApp->CurRateView(), nullptr);
+    EXPECT_NE(GalvorAppStaging::CurRateView(*sApp), nullptr);
     sApp->RegistryReadInteger("ShowedAppRaterCount", &after);
     EXPECT_EQ(after, before + 2);
-    static_cast<RateViewController*>(sApp->CurRateView())->ButtonDepress(RateViewController::NO_THANKS_ID);
+    static_cast<RateViewController*>(GalvorAppStaging::CurRateView(*sApp))
+        ->ButtonDepress(RateViewController::NO_THANKS_ID);
     sApp->ProcessSafeDeleteList();
 }
 

@@ -8,6 +8,7 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -123,7 +124,7 @@ TEST(LogicMgrBucket, SweepWidthMovesOneUnitEverySecondUpdate)
     l.SetBucketRadiusTarget(200);
     int updates = 0;
     while (l.BucketRadiusTarget() != 0 && updates < 1000) {
-        rb.mBoard->SetTick(rb.mBoard->Tick() + 1);
+        PlayFieldStaging::SetTick(*rb.mBoard, rb.mBoard->Tick() + 1);
         l.UpdateFreeBallRadius();
         ++updates;
         if (updates == 20) {
@@ -149,10 +150,10 @@ TEST(LogicMgrBucket, NothingThatCanMoveClearsTheTargetAtTheNextOddUpdate)
     AddPart(rb, Line0(), "freeball");            // no mover
     AddPart(rb, Line0(), "freeball", 0, 260, 0); // a mover that does not run
     l.SetBucketRadiusTarget(130);
-    rb.mBoard->SetTick(2);
+    PlayFieldStaging::SetTick(*rb.mBoard, 2);
     l.UpdateFreeBallRadius();
     EXPECT_EQ(l.BucketRadiusTarget(), 130);
-    rb.mBoard->SetTick(3);
+    PlayFieldStaging::SetTick(*rb.mBoard, 3);
     l.UpdateFreeBallRadius();
     EXPECT_EQ(l.BucketRadiusTarget(), 0);
 }

@@ -9,6 +9,7 @@
 
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/InterfaceMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -74,7 +75,7 @@ TEST(LogicMgrCollisions, MultiplierIsTakenBeforeTheZidLeavesItsSet)
     EXPECT_EQ(s.l.ShotZidPoints(), 200); // 11 left: 2 x 100
     EXPECT_EQ(s.l.ScoreMult(), 2);
     // 10 left gives 3: the marks blink, the next hit takes the new value.
-    EXPECT_GE(s.rb.mBoard->GetInterfaceMgr()->FeverMultBlinkTick(), 1);
+    EXPECT_GE(InterfaceMgrStaging::FeverMultBlinkTick(*s.rb.mBoard->GetInterfaceMgr()), 1);
     s.Hit(1);
     EXPECT_EQ(s.l.ShotZidPoints(), 500);
 }

@@ -14,6 +14,7 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Mover.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -85,7 +86,7 @@ TEST(LogicMgrFever, NearWinSlowsDownAndZoomsAndMarksALoneFastBall)
         rb.mLogic->DoFeverSlow();
         Board& b = *rb.mBoard;
         EXPECT_TRUE(b.IsSlowMo());
-        EXPECT_EQ(b.SlowMoRate(), 100);
+        EXPECT_EQ(PlayFieldStaging::SlowMoRate(b), 100);
         EXPECT_EQ(b.SlowMoHold(), 100);
         EXPECT_TRUE(b.IsZoomRequested() && b.IsSlowZoom());
         EXPECT_EQ(b.GetSoundMgr()->GetMusicHold(), 75);
@@ -144,9 +145,9 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->mTick, -10);
     // Slow motion rising to half speed and held.
-    EXPECT_EQ(rb.mBoard->SlowMoRate(), 100);
+    EXPECT_EQ(PlayFieldStaging::SlowMoRate(*rb.mBoard), 100);
     EXPECT_EQ(rb.mBoard->SlowMoTarget(), 500);
-    EXPECT_EQ(rb.mBoard->SlowMoStep(), 1);
+    EXPECT_EQ(PlayFieldStaging::SlowMoStep(*rb.mBoard), 1);
     EXPECT_EQ(rb.mBoard->SlowMoHold(), 10000);
 
     EXPECT_TRUE(feverBucket->mCollidable);
@@ -199,7 +200,7 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
             l.AddLeftGoalPeg(rb.AddPeg(10.0f * i, 10.0f, ZIDTYPE_GOAL));
         for (int i = 0; i < r.others; ++i)
             l.AddLeftOtherPeg(rb.AddPeg(10.0f * i, 50.0f, ZIDTYPE_NORMAL));
-        rb.mBoard->EnableZoom(r.zoom);
+        PlayFieldStaging::EnableZoom(*rb.mBoard, r.zoom);
         rb.mBoard->GetEffectMgr()->AddEffect(Ember, 0.0f, 0.0f, 0, true);
         l.AddExtremeFeverEffect(0);
         l.AddExtremeFeverEffect(5);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -71,7 +72,7 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     EXPECT_FALSE(l.FireRequested());
     EXPECT_FALSE(l.FireWhenLoaded());
     ASSERT_TRUE(rb.RunUntil([&] { return l.GunLoadState() == 0; }, 200));
-    EXPECT_EQ(rb.mBoard->FireHint(), 1);
+    EXPECT_EQ(PlayFieldStaging::FireHint(*rb.mBoard), 1);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(l.FireRequested());
     rb.Step();

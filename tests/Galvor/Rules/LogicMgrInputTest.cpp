@@ -19,6 +19,8 @@
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Records/PlayerInfo.h"
+#include "support/GalvorAppStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -186,11 +188,11 @@ TEST_F(Input, CalcGunAngleStandsStillWhileFiringOrInTheZenShotAndWithoutLauncher
     EXPECT_EQ(l.AimAngle(), 4.0f);
     l.SetState(LOGICSTATE_PRESHOT);
     SmartPtr<Gun> keep = rb.mBoard->GetGun();
-    rb.mBoard->SetGun(nullptr);
+    PlayFieldStaging::SetGun(*rb.mBoard, nullptr);
     l.CalcGunAngle(true);
     EXPECT_EQ(l.AimAngle(), 0.0f);
     EXPECT_FALSE(l.AimPointChanged());
-    rb.mBoard->SetGun(keep);
+    PlayFieldStaging::SetGun(*rb.mBoard, keep);
 }
 
 TEST_F(Input, AimingFollowsDragsButNotDuringTheWheelDelayOrTheComputersTurn)
@@ -273,11 +275,11 @@ TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
     EXPECT_EQ(l.AimX(), 123);
     EXPECT_EQ(l.AimY(), 234);
     EXPECT_FALSE(l.AimPointChanged());
-    EXPECT_EQ(rb.mBoard->FireHint(), 1);
+    EXPECT_EQ(PlayFieldStaging::FireHint(*rb.mBoard), 1);
     l.SetGunLoadState(0);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(l.FireRequested());
-    EXPECT_EQ(rb.mBoard->FireHint(), 0);
+    EXPECT_EQ(PlayFieldStaging::FireHint(*rb.mBoard), 0);
     EXPECT_TRUE(l.ClickLog().empty());
 }
 
@@ -387,15 +389,15 @@ TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
     rb.mBoard->HoldSlowMo(40);
     l.SetNoTapThisTurn(true);
     EXPECT_TRUE(l.WantTapsAnywhere());
-    rb.mBoard->SetZoomAmount(0.5f);
+    PlayFieldStaging::SetZoomAmount(*rb.mBoard, 0.5f);
     EXPECT_FALSE(l.WantTapsAnywhere());
-    rb.mBoard->SetZoomAmount(0.0f);
+    PlayFieldStaging::SetZoomAmount(*rb.mBoard, 0.0f);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(l.NoTapThisTurn());
     EXPECT_EQ(rb.mBoard->SlowMoHold(), 1);
     rb.Step();
     // The hold is over: the rate climbs back by 20 a sub-step from 300.
-    EXPECT_TRUE(rb.mBoard->IsSlowMoRampingUp());
+    EXPECT_TRUE(PlayFieldStaging::IsSlowMoRampingUp(*rb.mBoard));
     rb.Step(34);
     EXPECT_TRUE(rb.mBoard->IsSlowMo());
     rb.Step();
@@ -487,11 +489,11 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
     EXPECT_EQ(ribbon->mPriority, 2);
     EXPECT_EQ(ribbon->mEndTick, 27);
     EXPECT_EQ(badge->mEndTick, badge->mTick + 20);
-    const Widget* picker = mApp->CurTrophyScreen();
+    const Widget* picker = GalvorAppStaging::CurTrophyScreen(*mApp);
     EXPECT_NE(picker, nullptr);
     // Once the frame has passed 99 a tap does nothing more.
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
-    EXPECT_EQ(mApp->CurTrophyScreen(), picker);
+    EXPECT_EQ(GalvorAppStaging::CurTrophyScreen(*mApp), picker);
 }
 
 TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
@@ -525,7 +527,7 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
     Effect* second = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
     first->mVariant = 1;
     second->mVariant = 0;
-    rb.mBoard->EndLevelIntoStory(true);
+    PlayFieldStaging::EndLevelIntoStory(*rb.mBoard, true);
     l.MouseDown(0, 0, 1, false, false);
     // Both lifted to priority 2; the aced one flies off from the target point.
     std::vector<Effect*> ribbons;
@@ -540,12 +542,12 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
 
     // A badge without the story flag opens the challenge screen, which
     // takes the story's place.
-    rb.mBoard->EndLevelIntoStory(false);
+    PlayFieldStaging::EndLevelIntoStory(*rb.mBoard, false);
     rb.mBoard->GetEffectMgr()->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     l.SetStateFrame(0);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
-    EXPECT_NE(mApp->CurTrophyScreen(), nullptr);
+    EXPECT_NE(GalvorAppStaging::CurTrophyScreen(*mApp), nullptr);
 }
 
 TEST_F(EndRewardTap, FlipHintCountsTheProfilesFirstHundredFlipTaps)

@@ -11,6 +11,8 @@
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/BoardStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -72,7 +74,7 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
         if (l.State() == LOGICSTATE_CHARACTERDIALOG)
             rb.Step(2);
         EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
-        EXPECT_EQ(rb.mBoard->CharacterDialogsShown() + rb.mBoard->StageDialogsShown(), 0);
+        EXPECT_EQ(BoardStaging::CharacterDialogsShown(*rb.mBoard) + BoardStaging::StageDialogsShown(*rb.mBoard), 0);
     }
 }
 
@@ -107,8 +109,8 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     // The character dialog opens at the next update, in place.
     rb.Step();
     EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
-    EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), 1);
-    EXPECT_FALSE(rb.mBoard->DialogSlid());
+    EXPECT_EQ(BoardStaging::CharacterDialogsShown(*rb.mBoard), 1);
+    EXPECT_FALSE(BoardStaging::DialogSlid(*rb.mBoard));
     EXPECT_FALSE(l.IntroSkipped());
 }
 
@@ -176,10 +178,12 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
         LogicMgr& l = *rb.mLogic;
         rb.Step(2);
         EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG) << ToInt(c.gameMode);
-        EXPECT_EQ(rb.mBoard->StageDialogsShown(), c.stageDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
-        EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), c.characterDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
+        EXPECT_EQ(BoardStaging::StageDialogsShown(*rb.mBoard), c.stageDialogs)
+            << ToInt(c.gameMode) << " " << c.maxStage;
+        EXPECT_EQ(BoardStaging::CharacterDialogsShown(*rb.mBoard), c.characterDialogs)
+            << ToInt(c.gameMode) << " " << c.maxStage;
         if (c.stageDialogs + c.characterDialogs > 0) {
-            EXPECT_TRUE(rb.mBoard->DialogSlid());
+            EXPECT_TRUE(BoardStaging::DialogSlid(*rb.mBoard));
         }
     }
 }
@@ -210,12 +214,12 @@ TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
 {
     RulesAppBoard rb;
     rb.mBoard->SetGameMode(GameMode::Challenge);
-    rb.mBoard->MarkCharacterChosen();
+    PlayFieldStaging::MarkCharacterChosen(*rb.mBoard);
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
     rb.Step(2);
     EXPECT_EQ(rb.mLogic->State(), LOGICSTATE_PRESHOT);
-    EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), 0);
+    EXPECT_EQ(BoardStaging::CharacterDialogsShown(*rb.mBoard), 0);
 }
 
 TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
@@ -263,7 +267,7 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     EXPECT_EQ(l.State(), LOGICSTATE_INITLEVEL);
     rb.Step();
     EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
-    EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), 1);
+    EXPECT_EQ(BoardStaging::CharacterDialogsShown(*rb.mBoard), 1);
     EXPECT_EQ(rb.mApp->GetDialog(13), nullptr);
 }
 
@@ -297,9 +301,9 @@ TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
     rb.mApp->KillDialog(13);
     rb.mBoard->SetDialogUp(false);
     rb.Step(16);
-    EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), 1);
+    EXPECT_EQ(BoardStaging::CharacterDialogsShown(*rb.mBoard), 1);
     // The skip was spent on the duel rules: the character dialog slides.
-    EXPECT_TRUE(rb.mBoard->DialogSlid());
+    EXPECT_TRUE(BoardStaging::DialogSlid(*rb.mBoard));
 }
 
 } // namespace

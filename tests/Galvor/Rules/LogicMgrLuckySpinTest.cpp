@@ -13,6 +13,9 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "support/BoardPowersFixture.h"
+#include "support/BoardStaging.h"
+#include "support/CharacterMgrStaging.h"
+#include "support/PlayFieldStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -37,7 +40,7 @@ void StopNextAt(SlotMachineDialog* wheel, float degrees)
 
 class Spin : public PowerShot {
 public:
-    Spin() { rb.mBoard->SetCharacterMgr(&characters); }
+    Spin() { PlayFieldStaging::SetCharacterMgr(*rb.mBoard, &characters); }
 
     Ball* Zid() { return Peg(200.0f, 300.0f, ZIDTYPE_POWERUP); }
 
@@ -47,7 +50,7 @@ public:
         for (int p : powers) {
             CharacterInfo info;
             info.mPowerupType = static_cast<PowerupType>(p);
-            characters.AddCharacter(info);
+            CharacterMgrStaging::AddCharacter(characters, info);
         }
     }
 
@@ -210,8 +213,8 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     s.l.DoSlotMachine(s.ball->mHatBall.get(), zid);
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_07_LUCKYSPIN), 1);
-    ASSERT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 1u);
-    SlotMachineDialog* wheel = s.rb.mBoard->SlotMachineDialogs().front();
+    ASSERT_EQ(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).size(), 1u);
+    SlotMachineDialog* wheel = BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front();
     EXPECT_EQ(wheel->mBall.get(), s.ball);
     EXPECT_EQ(wheel->mZid.get(), zid);
     EXPECT_EQ(wheel->mRandomPowerCel, 0); // the guide's label
@@ -247,7 +250,7 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     EXPECT_EQ(s.rb.mBoard->Tick(), updates);
 
     // The wheel stops on its fourth segment: the magic hat.
-    SlotMachineDialog* wheel = s.rb.mBoard->SlotMachineDialogs().front();
+    SlotMachineDialog* wheel = BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front();
     StopNextAt(wheel, 250.0f);
     s.rb.Step();
     EXPECT_EQ(s.l.SlotResult(0), 1);
@@ -256,9 +259,9 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_FREEBALL), 1);
     EXPECT_FALSE(s.ball->mWearsHat);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP - 1);
-    EXPECT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 1u);
+    EXPECT_EQ(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).size(), 1u);
     s.rb.Step();
-    EXPECT_TRUE(s.rb.mBoard->SlotMachineDialogs().empty());
+    EXPECT_TRUE(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).empty());
     EXPECT_TRUE(s.ball->mWearsHat);
     EXPECT_TRUE(s.HasText("Magic Hat!\n2 Turns"));
     s.rb.Step();
@@ -272,7 +275,7 @@ TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
     s.Start();
     s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, zid);
-    SlotMachineDialog* wheel = s.rb.mBoard->SlotMachineDialogs().front();
+    SlotMachineDialog* wheel = BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front();
     s.rb.Step(3);
     EXPECT_TRUE(wheel->IsSpinning());
     wheel->MouseDown(0, 0, 1);
@@ -293,14 +296,14 @@ TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
     s.l.DoSlotMachine(s.ball, first);
     s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachine(s.ball, second);
-    ASSERT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 2u);
-    StopNextAt(s.rb.mBoard->SlotMachineDialogs().front(), 90.0f); // hat
+    ASSERT_EQ(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).size(), 2u);
+    StopNextAt(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front(), 90.0f); // hat
     s.rb.Step();
     EXPECT_EQ(s.l.SlotResult(0), 1);
     EXPECT_EQ(s.l.SlotResult(1), -1);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP);
-    ASSERT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 1u);
-    StopNextAt(s.rb.mBoard->SlotMachineDialogs().front(), 0.0f); // tripler
+    ASSERT_EQ(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).size(), 1u);
+    StopNextAt(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front(), 0.0f); // tripler
     s.rb.Step();
     EXPECT_EQ(s.l.SlotResult(0), 1);
     EXPECT_EQ(s.l.SlotResult(1), 2);
@@ -329,7 +332,7 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     EXPECT_TRUE(s.ball->mWearsHat);
     EXPECT_EQ(s.l.SlotResult(1), 1);
 
-    EXPECT_TRUE(s.rb.mBoard->SlotMachineDialogs().empty());
+    EXPECT_TRUE(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).empty());
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_07_LUCKYSPIN), 0);
     EXPECT_EQ(first->mZidInfo->mFlashCounter, 4);
 

@@ -15,6 +15,7 @@
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -96,7 +97,7 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     rb.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
     TrophyInfo trophy;
     trophy.mNoForceWin = true;
-    rb.mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, &trophy);
     rb.mBoard->SetGameMode(GameMode::Challenge);
     rb.StartLevel();
     // Without a forced win the challenge is beaten with the goal peg left.
@@ -110,7 +111,7 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     l.SetDuel(false);
     rb.mBoard->SetGameMode(GameMode::QuickPlay);
     EXPECT_FALSE(l.ClearedLevel(false));
-    rb.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
 }
 
 struct RewardCase {
@@ -243,7 +244,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         trophy.mId = 7;
         trophy.mLevels.assign(static_cast<size_t>(c.challengeLevels), "bluesky");
         if (c.challengeLevels > 0)
-            e.rb.mBoard->SetTrophy(&trophy);
+            PlayFieldStaging::SetTrophy(*e.rb.mBoard, &trophy);
         e.rb.mApp->Stages()->AddLevel(AceLevel(100000));
         if (c.beaten)
             e.ClearGoals();
@@ -261,7 +262,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
             EXPECT_EQ(ribbon->mVariant, c.kind) << where;
         }
         EXPECT_EQ(e.l.EndRewardWait(), c.effectType != 0) << where;
-        e.rb.mBoard->SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(*e.rb.mBoard, nullptr);
     }
 }
 
@@ -499,7 +500,7 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
 {
     EndingLevel e(GameMode::ReplayViewing);
     e.l.SetReplaying(true);
-    e.rb.mBoard->SetReplayMode(true);
+    PlayFieldStaging::SetReplayMode(*e.rb.mBoard, true);
     e.l.SetScore(0, 3000);
     e.l.DoLevelDone();
     Effect* ribbon = e.rb.mBoard->GetEffectMgr()->AddRibbon(325.0f, 320.0f, 0, 0);

@@ -14,6 +14,7 @@
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -235,7 +236,7 @@ TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
         LogicMgr& l = *rb.mLogic;
         TrophyInfo trophy;
         trophy.mFreeballCovered = covered;
-        rb.mBoard->SetTrophy(&trophy);
+        PlayFieldStaging::SetTrophy(*rb.mBoard, &trophy);
         PhysObj* flipper = AddTagged(rb, "flipper", true);
         PhysObj* fixedFlipper = AddTagged(rb, "flipper", false);
         PhysObj* cover = AddTagged(rb, "freeballcover", false);
@@ -248,7 +249,7 @@ TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
         EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
         EXPECT_EQ(cover->mCollidable, covered);
         EXPECT_FALSE(rb.mBoard->GetGun()->mDoBouncyGuide);
-        rb.mBoard->SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -133,7 +134,7 @@ TEST_F(Catch, NoFreeBallsChallenge)
 {
     TrophyInfo trophy;
     trophy.mNoFreeballs = true;
-    rb.mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, &trophy);
     Start();
     const int balls = l.Balls(0);
     l.HoleHit(bucket, NewBall());
@@ -149,7 +150,7 @@ TEST_F(Catch, NoFreeBallsChallenge)
     EXPECT_EQ(l.Balls(0), balls);
     EXPECT_FALSE(l.GotFreeBall());
     EXPECT_FALSE(HasText("Free Ball!"));
-    rb.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
 }
 
 TEST_F(Catch, HolesByIdAndExit)

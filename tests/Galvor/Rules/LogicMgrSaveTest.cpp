@@ -15,6 +15,7 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Effects/LightningOrb.h"
 #include "support/ObjectStreams.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -773,12 +774,12 @@ TEST(LogicMgrSave, ShotLogGoesIntoTheNewestReplayPoint)
     LogicMgr& l = *rb.mLogic;
     l.LogClick({4, false, false});
     l.WriteClickTimes(); // no replay point: nothing happens
-    rb.mBoard->AddSyncPoint(std::make_unique<DataWriter>());
+    PlayFieldStaging::AddSyncPoint(*rb.mBoard, std::make_unique<DataWriter>());
     rb.mBoard->SyncPoints().back()->OpenMemory(16);
-    rb.mBoard->AddSyncPoint(nullptr);
+    PlayFieldStaging::AddSyncPoint(*rb.mBoard, nullptr);
     l.WriteClickTimes(); // the newest is empty
     EXPECT_EQ(rb.mBoard->SyncPoints().front()->GetDataLen(), 0u);
-    rb.mBoard->DropNewestSyncPoint();
+    PlayFieldStaging::DropNewestSyncPoint(*rb.mBoard);
     DataWriter& point = *rb.mBoard->SyncPoints().back();
     int before = 1234;
     point.WriteLong(static_cast<uint32_t>(before));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -86,7 +87,7 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
     TrophyInfo trophy;
     trophy.mNoFreeballs = true;
-    rb.mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, &trophy);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     const int balls = l.Balls(0);
@@ -97,7 +98,7 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     // The overlay's free-ball flash starts in the colour of the shot score.
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->FreeBallPeak(), 30000);
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->FreeBallBlinkTick(), 1);
-    rb.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
 }
 
 TEST(LogicMgrScoring, NoMarkPaysOnceTheLevelIsCleared)
@@ -120,15 +121,15 @@ TEST(LogicMgrScoring, LevelScoreStopsAtZeroAndFeedsTheRunningTotal)
     LogicMgr& l = *rb.mLogic;
     l.IncScore(300, false);
     EXPECT_EQ(l.Score(0), 300);
-    EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 300);
+    EXPECT_EQ(PlayFieldStaging::PlayerOneTotal(*rb.mBoard), 300);
     l.IncScore(-500, false);
     EXPECT_EQ(l.Score(0), 0);
     // The total drops by the score there was, not by the amount asked.
-    EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
+    EXPECT_EQ(PlayFieldStaging::PlayerOneTotal(*rb.mBoard), 0);
     l.SetCurPlayer(1);
     l.IncScore(700, true);
     EXPECT_EQ(l.Score(1), 700);
-    EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
+    EXPECT_EQ(PlayFieldStaging::PlayerOneTotal(*rb.mBoard), 0);
     EXPECT_TRUE(rb.mBoard->GetInterfaceMgr()->IsScoreAccurate());
 }
 
@@ -148,10 +149,10 @@ TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)
         l.SetDuel(r.duel);
         l.SetHitGoalZid(r.goalHit);
         trophy.mScorePenaltyForNoOrange = r.challengePct;
-        rb.mBoard->SetTrophy(r.challengePct != 0 ? &trophy : nullptr);
+        PlayFieldStaging::SetTrophy(*rb.mBoard, r.challengePct != 0 ? &trophy : nullptr);
         EXPECT_EQ(l.IsShotScorePenalty(), r.penalty);
     }
-    rb.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
     const int bonus[][2] = {{0, 0}, {1, 100000}, {2, 50000}, {3, 25000}, {4, 0}, {-1, 0}};
     for (const auto& b : bonus) {
         l.SetLevelReplay(b[0]);

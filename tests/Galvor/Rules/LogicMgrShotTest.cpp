@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -147,7 +148,7 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         Ball* other = board.AddPeg(200.0f, 300.0f, ZIDTYPE_NORMAL);
         TrophyInfo trophy;
         trophy.mScorePenaltyForNoOrange = r.pct;
-        board.mBoard->SetTrophy(&trophy);
+        PlayFieldStaging::SetTrophy(*board.mBoard, &trophy);
         // A duel penalises without the challenge; a challenge needs its percentage.
         board.StartLevel(r.pct == 0);
         ASSERT_TRUE(board.RunUntil([&] { return logic.State() == LOGICSTATE_PRESHOT; }));
@@ -173,7 +174,7 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         EXPECT_EQ(logic.ShotScore(), 0);
         board.Step(31); // the sound comes with the lines, 30 updates later
         EXPECT_EQ(board.CountSound(r.rainbow ? Res().SOUND_RAINBOW : Res().SOUND_PENALTY), 1);
-        board.mBoard->SetTrophy(nullptr);
+        PlayFieldStaging::SetTrophy(*board.mBoard, nullptr);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "support/BoardPowersFixture.h"
+#include "support/PlayFieldStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -57,7 +58,7 @@ TEST(LogicMgrSpooky, BallWrapsOnceItsTopIsBelowTheBoard)
         s.ball->mWrapPending = r.marked;
         s.ball->mFreeBallTouchTick = 7;
         s.ball->mFreeBallTouches = 2;
-        s.rb.mBoard->SetZoomAmount(0.5f);
+        PlayFieldStaging::SetZoomAmount(*s.rb.mBoard, 0.5f);
         s.l.UpdateWrapAroundBall();
         EXPECT_EQ(s.ball->mHasWrapped, r.wraps) << r.y;
         if (!r.wraps)

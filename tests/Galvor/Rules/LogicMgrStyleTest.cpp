@@ -12,6 +12,7 @@
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -395,11 +396,11 @@ TEST_F(BallBonus, NothingWithoutTheScoreLineOrUnderAFixedBallChallenge)
     TrophyInfo trophy;
     trophy.mBalls = 5;
     trophy.mLevels = {"a", "b"};
-    rb.mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, &trophy);
     EXPECT_FALSE(rb.mLogic->UpdateBallBonus(true));
     trophy.mLevels = {"a"};
     EXPECT_TRUE(rb.mLogic->UpdateBallBonus(true));
-    rb.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
     rb.mBoard->GetFloatingTextMgr()->EraseText(mScore->mId);
     EXPECT_FALSE(rb.mLogic->UpdateBallBonus(false));
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 3);

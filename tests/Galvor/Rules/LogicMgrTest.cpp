@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -88,7 +89,7 @@ TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
     trophy.mPowerTurns[POWERUP_GUIDE] = 2;
     trophy.mHatTurns = 1;
     trophy.mNoPowerupPegs = true;
-    rb.mBoard->SetTrophy(&trophy);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, &trophy);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     // The field's pull doubles for the balls already in and those added.
@@ -105,7 +106,7 @@ TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
     l.Clear(false, false);
     EXPECT_FLOAT_EQ(rb.mBoard->GetGravity(), PhysObj::mDefaultGravity);
     EXPECT_FLOAT_EQ(extra->mGravity, PhysObj::mDefaultGravity);
-    rb.mBoard->SetTrophy(nullptr);
+    PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
 }
 
 TEST(LogicMgr, DuelStartersAlternateAfterARandomFirst)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/FixedMetricsFont.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -421,7 +422,7 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     RulesAppBoard rb;
     rb.mBoard->SetGameMode(GameMode::QuickPlay);
     // No character dialog to wait for.
-    rb.mBoard->MarkCharacterChosen();
+    PlayFieldStaging::MarkCharacterChosen(*rb.mBoard);
     rb.BuildLevel();
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;

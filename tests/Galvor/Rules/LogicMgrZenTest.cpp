@@ -13,6 +13,7 @@
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/AIMgrStaging.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 
@@ -82,9 +83,9 @@ TEST(LogicMgrZen, HelperShotThresholds)
         EXPECT_EQ(l.CheckDoStealthHelperShot(), c.helped);
         EXPECT_EQ(b.GetAIMgr()->IsThinking(), c.helped);
         if (c.helped) {
-            EXPECT_EQ(b.GetAIMgr()->SearchMode(), 2);
-            EXPECT_EQ(b.GetAIMgr()->StepsPerFrame(), 75);
-            EXPECT_EQ(b.GetAIMgr()->AimDelay(), 0);
+            EXPECT_EQ(AIMgrStaging::SearchMode(*b.GetAIMgr()), 2);
+            EXPECT_EQ(AIMgrStaging::StepsPerFrame(*b.GetAIMgr()), 75);
+            EXPECT_EQ(AIMgrStaging::AimDelay(*b.GetAIMgr()), 0);
             EXPECT_EQ(b.GetAIMgr()->SkillLevel(), 10);
         }
     }
@@ -151,7 +152,7 @@ TEST(LogicMgrZen, ZenTexts)
             chosen->mZidSum = c.chosenSum;
             chosen->mGoalPegsLeft = c.chosenGoals;
         }
-        ai.SetOutcomeBalls(centre, chosen);
+        AIMgrStaging::SetOutcomeBalls(ai, centre, chosen);
         EXPECT_EQ(rb.mLogic->ChooseZenText(), c.text);
     }
 }

@@ -11,6 +11,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "TandoAppFramework/Base/TandoMath.h"
+#include "support/GalvorAppStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -145,7 +146,7 @@ TEST(LogicMgrZids, ALevelsOwnScoreZidShowsOnlyOnTheFurthestLevel)
 {
     for (bool furthest : {true, false}) {
         RulesAppBoard rb(9);
-        rb.mApp->SetOnMaxLevel(furthest);
+        GalvorAppStaging::SetOnMaxLevel(*rb.mApp, furthest);
         Ball* own = rb.AddPeg(300.0f, 500.0f, ZIDTYPE_SCORE);
         Ball* power = rb.AddPeg(340.0f, 500.0f, ZIDTYPE_POWERUP);
         std::vector<Ball*> pegs = AddGrid(rb, 4);
@@ -252,7 +253,7 @@ TEST(LogicMgrZids, CloseHighPegsStillTakeTheSecondPowerZid)
     Ball* c = AddVariablePeg(rb, 160.0f, 100.0f);
     // Below the upper region: never a power zid while the upper has pegs.
     Ball* low = AddVariablePeg(rb, 400.0f, 500.0f);
-    rb.mApp->SetOnMaxLevel(true);
+    GalvorAppStaging::SetOnMaxLevel(*rb.mApp, true);
     rb.StartLevel();
     const std::vector<Ball*> high = {a, b, c};
     EXPECT_EQ(CountKind(high, ZIDTYPE_POWERUP), 2);
