@@ -67,6 +67,10 @@ public:
     float GetGravity() const { return mGravity; }
     void SetGravity(float gravity);
 
+    // What the field's balls are drawn with: sparks and the tick on the
+    // board the screen shows, none on one made apart from it.
+    BallDrawContext BallDrawing() const;
+
     // ---- zoom and shake ----
     void ClearZoom();
     bool DrawsZoomedIn() const override { return mZoomDrawn; }
