@@ -300,6 +300,7 @@ public:
     void FinishConfirmMainMenuDialog(bool yes);
     // y above 0: the dialog slides to that top (the results dialog's).
     void DoConfirmRestartLevelDialog(int y) override;
+    void MoveOnFromLevel() override;
     void FinishConfirmRestartLevelDialog(bool yes);
     void DoConfirmRestartAdventureDialog() override;
     void FinishConfirmRestartAdventureDialog(bool yes);
@@ -453,11 +454,8 @@ private:
     void PlayLevelMusic(Tando::GameMode mode) override;
     void LoadPlayResources() override;
     void ReleasePlayResources() override;
-    void OpenTrophyScreen() override;
-    void OpenEndingStory() override;
     void OpenReplayBrowser() override;
     void OpenOptions() override;
-    bool TakeNewTrophy() override;
     void ShowReplayError() override;
     void ReportSaveError() override;
     void ReportResourceError() override;

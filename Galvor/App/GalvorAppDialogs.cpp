@@ -184,6 +184,11 @@ void GalvorApp::FinishConfirmMainMenuDialog(bool yes)
     DoToMenu();
 }
 
+void GalvorApp::MoveOnFromLevel()
+{
+    mGameFlow->MoveOnFromOptions();
+}
+
 void GalvorApp::DoConfirmRestartLevelDialog(int y)
 {
     const bool adventure = IsAdventureMode(mGameMode);

@@ -134,16 +134,6 @@ void GalvorApp::ReleasePlayResources()
     UnloadGameResources();
 }
 
-void GalvorApp::OpenTrophyScreen()
-{
-    ShowTrophyScreen(false);
-}
-
-void GalvorApp::OpenEndingStory()
-{
-    ShowStoryScreen(true, false);
-}
-
 void GalvorApp::OpenReplayBrowser()
 {
     DoReplayFileDialog(true);
@@ -152,11 +142,6 @@ void GalvorApp::OpenReplayBrowser()
 void GalvorApp::OpenOptions()
 {
     DoOptionsDialog();
-}
-
-bool GalvorApp::TakeNewTrophy()
-{
-    return TryShowNewTrophy();
 }
 
 void GalvorApp::ShowReplayError()

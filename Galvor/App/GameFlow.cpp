@@ -21,6 +21,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -99,6 +100,46 @@ void GameFlow::ShowLoadError(const std::wstring& message)
 {
     mApp.DoDialogScroll(DIALOG_LEVEL_LOAD_ERROR, true, RulesText(25, L"Load Error"), message, RulesText(26, L"Ok"),
                         Dialog::ButtonsFooter);
+}
+
+// ---- what the rules report at a level's end ----
+
+void GameFlow::LevelPauseOver(Board& board)
+{
+    // A watched replay's end leads back to the browser it was picked in.
+    if (board.GetLogicMgr()->IsReplaying()) {
+        mApp.DoReplayFileDialog(true);
+        return;
+    }
+    // The run of random levels goes on by itself.
+    if (board.GetGameMode() == GameMode::DirectLaunch) {
+        StartLevel(board);
+        return;
+    }
+    AttachResults(board);
+    ShowResults(board);
+}
+
+bool GameFlow::EndRewardsTapped(Board& board, bool ribbons, bool badge)
+{
+    const PlayerInfo* profile = mApp.CurProfile();
+    const bool firstAdventureWin =
+        profile != nullptr && profile->JustBeatAdventure() && profile->GetmAdventureWinCount() == 1;
+    if (static_cast<const PlayHost&>(mApp).LevelPack() == 0) {
+        // A new rank waits its presentation, except after the first won
+        // adventure, whose own screens come first.
+        if (!(board.GetGameMode() == GameMode::Adventure && firstAdventureWin) && mApp.TryShowNewTrophy())
+            return true;
+        if (badge)
+            mApp.ShowTrophyScreen(false);
+        return false;
+    }
+    const bool ribbonStory = ribbons && !(board.GetGameMode() == GameMode::SecondPackAdventure && firstAdventureWin);
+    if (board.IsEndLevelStory() && (ribbonStory || badge))
+        mApp.ShowStoryScreen(true, false);
+    else if (badge)
+        mApp.ShowTrophyScreen(false);
+    return false;
 }
 
 // ---- the results dialog of a board ----
@@ -307,14 +348,20 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
     }
 }
 
+bool GameFlow::NewStageReached(bool beaten) const
+{
+    const PlayerInfo* profile = mApp.CurProfile();
+    return beaten && profile != nullptr && mApp.CurLevel() == 0 && mApp.CurStage() <= profile->mLastStage &&
+           profile->GetmMaxStage() == mApp.CurStage();
+}
+
 void GameFlow::ChooseGoOnInAdventure(EndLevelDialog& dialog)
 {
     PlayerInfo* profile = mApp.CurProfile();
     const bool beaten = dialog.mMode == EndLevelMode::Beaten;
-    if (profile != nullptr && mApp.CurLevel() == 0 && mApp.CurStage() <= profile->mLastStage &&
-        profile->GetmMaxStage() == mApp.CurStage() && beaten) {
+    if (NewStageReached(beaten)) {
         // A new stage has just been reached: on into the game after the room.
-        mApp.ShowTrophyRoom(2);
+        mApp.ShowTrophyRoom(TrophyRoom::TO_GAME);
         dialog.FinishScroll();
     } else if (profile != nullptr && profile->GetmNeedShowStory() && beaten) {
         mApp.ShowStoryScreen(false, false);
@@ -360,6 +407,52 @@ void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
     } else {
         StartLevel(*board);
     }
+}
+
+// ---- moving on from the options ----
+
+void GameFlow::MoveOnFromOptions()
+{
+    Board* board = mApp.CurBoard();
+    if (board != nullptr && mApp.GameMode() == GameMode::Challenge)
+        board->RestartChallenge();
+    if (GoOnAfterWonStage(board) && board != nullptr)
+        StartLevel(*board);
+}
+
+bool GameFlow::GoOnAfterWonStage(const Board* board)
+{
+    const PlayerInfo* profile = mApp.CurProfile();
+    const int stage = mApp.CurStage();
+    const int level = mApp.CurLevel();
+    const bool advanced = board != nullptr && board->IsLevelCounted();
+    const EndLevelDialog* results = board != nullptr ? board->GetEndLevelDialog() : nullptr;
+    const bool beaten = results != nullptr && results->mMode == EndLevelMode::Beaten;
+    if (mApp.GameMode() == GameMode::Adventure) {
+        // Past the base pack's last stage: its ending.
+        if (advanced && level == 0 && stage > 10) {
+            mApp.StopMusic();
+            mApp.ShowStoryScreen(false, false);
+            return false;
+        }
+        if (NewStageReached(beaten)) {
+            mApp.ShowTrophyRoom(TrophyRoom::TO_GAME);
+            return false;
+        }
+        return true;
+    }
+    if (mApp.GameMode() == GameMode::SecondPackAdventure && advanced) {
+        // Past the second pack's last stage: its ending.
+        if (level == 0 && stage > 22) {
+            mApp.ShowStoryScreen(true, false);
+            return false;
+        }
+        if (profile != nullptr && profile->GetmNeedShowStory() && beaten) {
+            mApp.ShowProgressScreen(1);
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- the records of a finished level ----

@@ -6,7 +6,9 @@
 // challenge results, high scores, cleared and aced levels, statistics, the
 // adventure's next position), the profile is saved, the board's results
 // dialog is filled and shown, and the player's choice on it is acted on:
-// next level, retry, main menu, trophy room, pickers or story.
+// next level, retry, main menu, trophy room, pickers or story. What follows
+// a level's end is decided here only: the rules report the pause's end and
+// the tap on the rewards, the options' level button asks to move on.
 
 #include <string>
 
@@ -40,6 +42,8 @@ public:
     void ShowLoadError(const std::wstring& message);
 
     // ---- the play's side ----
+    void LevelPauseOver(Board& board) override;
+    bool EndRewardsTapped(Board& board, bool ribbons, bool badge) override;
     void AttachResults(Board& board) override;
     void LevelFinished(Board& board, const LevelResult& result) override;
     void PresentResults(Board& board, EndLevelMode mode, bool slideIn) override;
@@ -52,6 +56,16 @@ public:
 
     // ---- the player's choice on the results ----
     void ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice) override;
+
+    // ---- moving on from the options ----
+    // The options' level button on a finished level: a challenge starts
+    // again from its first level; in an adventure the screen that follows a
+    // won stage opens when one is due; else the board goes on to its level.
+    void MoveOnFromOptions();
+    // Opens the screen the options' level button leads to after a won stage
+    // (story, trophy room, progress screen) when one is due; true when none
+    // is and the board may go on to the application's level.
+    bool GoOnAfterWonStage(const Board* board);
 
     // ---- the records of a finished level ----
     void UpdateTwoPlayerStats(Board& board);
@@ -67,6 +81,9 @@ private:
     // Moves the application to a random level other than its current one,
     // or leaves it where it is when the pick finds none.
     LevelInfo* PickRandomLevel();
+    // A beaten level of the base pack's adventure moved the position to
+    // level 0 of a stage reached for the first time.
+    bool NewStageReached(bool beaten) const;
     void ChooseGoOn(EndLevelDialog& dialog);
     void ChooseGoOnInAdventure(EndLevelDialog& dialog);
     void ChooseGoOnInSecondAdventure(EndLevelDialog& dialog);

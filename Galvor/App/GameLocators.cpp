@@ -49,11 +49,6 @@ ImageMgr* GetImageMgr()
     return GetGameServices().mPictures;
 }
 
-bool IsBoardRunning()
-{
-    return GetBoard() != nullptr;
-}
-
 bool IsLivePlay()
 {
     GalvorApp* app = GetGalvorApp();
@@ -70,12 +65,6 @@ bool FadeOutOnBoard(SoundInstance* sound)
         return false;
     board->GetSoundMgr()->AddFadeSound(sound);
     return true;
-}
-
-int GetBoardTick()
-{
-    Board* board = GetBoard();
-    return board ? board->Tick() : 0;
 }
 
 } // namespace Tando

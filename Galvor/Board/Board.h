@@ -140,7 +140,7 @@ public:
     // The play asks for its level again: the game's flow starts the one it
     // decides (`LevelEndHost::StartLevel`); a board without one restarts in
     // its own mode.
-    void Reset() override;
+    void Reset();
     // Starts the level the flow hands down; what the board learned on the
     // way (a challenge it cannot run, a damaged file) comes back.
     LevelLoad Reset(const LevelStart& start);
@@ -184,6 +184,10 @@ public:
     // ---- end of level (BoardEnd.cpp) ----
     // Decides what the level meant and hands it to the game's flow.
     void DoLevelDone() override;
+    // The rules' reports after it, handed to the flow; a board without an
+    // application leads nowhere and its rewards end.
+    void LevelPauseOver() override;
+    bool EndRewardsTapped(bool ribbons, bool badge) override;
     // The result mode of the level just ended; takes a life from a lost
     // challenge level.
     EndLevelMode CalcEndLevelDialog();
@@ -193,7 +197,7 @@ public:
     // The results dialog, through the game's flow: none without an
     // application.
     void InitEndLevelDialog(EndLevelMode mode, bool slideIn);
-    void ShowEndLevelDialog() override;
+    void ShowEndLevelDialog();
     void MoveEndLevelDialog(LevelEndHost::ResultsMove move);
     void FinishHighScoreEntryDialog(const std::string& name);
     void CheckIncTip();

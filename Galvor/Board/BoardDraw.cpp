@@ -245,9 +245,10 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
     DrawLayer(gObj, LAYER_MIDDLE);
     DrawEffects(gFx, 0);
     DrawFloatingTexts(gFx, -1);
+    const BallDrawContext ballDrawing = BallDrawing();
     for (SmartPtr<Ball>& ball : mBalls)
         if (ball->IsVisible())
-            ball->Draw(&gObj);
+            ball->Draw(&gObj, ballDrawing);
 
     const bool computer = l->IsComputerTurn();
     const bool showAim = l->State() == LOGICSTATE_PRESHOT || l->State() == LOGICSTATE_ZENSHOT;
@@ -297,7 +298,7 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
         const Ball& b = *ball;
         if (b.mX + b.mRadius >= 225.0f && b.mX - b.mRadius <= 425.0f && b.mY + b.mRadius >= -73.0f &&
             b.mY - b.mRadius <= 127.0f && b.IsVisible())
-            ball->Draw(&gFx);
+            ball->Draw(&gFx, ballDrawing);
     }
     if (mLogicMgr->ZenFlag() && Res().IMAGE_YINYANG) {
         gFx.SetDrawMode(1);

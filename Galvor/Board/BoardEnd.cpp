@@ -65,6 +65,17 @@ void Board::DoLevelDone()
         host->LevelFinished(*this, result);
 }
 
+void Board::LevelPauseOver()
+{
+    if (mHost != nullptr)
+        mHost->GetLevelEndHost()->LevelPauseOver(*this);
+}
+
+bool Board::EndRewardsTapped(bool ribbons, bool badge)
+{
+    return mHost != nullptr && mHost->GetLevelEndHost()->EndRewardsTapped(*this, ribbons, badge);
+}
+
 EndLevelMode Board::CalcEndLevelDialog()
 {
     LogicMgr* l = mLogicMgr;

@@ -3,7 +3,9 @@
 // What the play asks of the game's flow: its level started again, and at a
 // level's end the results. The flow makes each board's results dialog, hears
 // the one "level finished" event, keeps the records, and shows, places and
-// takes down the dialog; the board never reaches the dialog itself.
+// takes down the dialog; the board never reaches the dialog itself. What
+// follows a level's end is the flow's alone: the rules report the pause's
+// end and the tap on the rewards, and the flow leads on.
 
 #include <string>
 
@@ -27,8 +29,17 @@ public:
     virtual ~LevelEndHost() = default;
 
     // Starts the board's level as the flow decides it: a retry, the next
-    // level, or the rules' next random level.
+    // level, or the run of random levels' next one.
     virtual void StartLevel(Board& board) = 0;
+
+    // The pause after a level's end is over: the results shown, the run of
+    // random levels' next level started, or after a watched replay the
+    // replay browser opened.
+    virtual void LevelPauseOver(Board& board) = 0;
+    // A tap on the level's end rewards (ribbons, the master badge): the
+    // screen that follows them opened. True when the flow put up a screen
+    // that keeps them on the board (a new trophy presented first).
+    virtual bool EndRewardsTapped(Board& board, bool ribbons, bool badge) = 0;
 
     // Makes the board's results dialog (`Board::GetEndLevelDialog`), which the
     // board owns from then on.

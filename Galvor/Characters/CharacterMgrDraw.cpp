@@ -90,7 +90,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
         overlay->DrawImageTransform(shooter, transform, src, x, y);
     }
     if (gun.mBall && cel != 1)
-        gun.mBall->Draw(field);
+        gun.mBall->Draw(field, board->BallDrawing());
 }
 
 void CharacterMgr::Draw(Graphics* overlay, PlayField* board)

@@ -695,7 +695,7 @@ void Effect::DrawSpookyEyes(Graphics* g)
         // board's top edge.
         const int savedY = g->mClipRect.mY;
         g->mClipRect.mY = host->GetPlayFieldTop();
-        ball->Draw(g);
+        ball->Draw(g, host->BallDrawing());
         if (Res().IMAGE_SPOOKYEYES) {
             g->SetDrawMode(1);
             DrawCentred(g, Res().IMAGE_SPOOKYEYES, ball->mDrawX * k, ball->mDrawY * k, 1.0f, 1.0f, 0.0f);

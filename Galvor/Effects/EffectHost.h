@@ -68,6 +68,8 @@ public:
         *centreX = *centreY = 0.0f;
         return 0.0f;
     }
+    // What the session's balls are drawn with (Ball::Draw).
+    virtual BallDrawContext BallDrawing() { return BallDrawContext{}; }
 };
 
 } // namespace Tando

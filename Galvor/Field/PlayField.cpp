@@ -24,6 +24,13 @@ bool PlayField::IsGameBall(PhysObj* obj) const
     return obj->mType == PHYSOBJ_TYPE_BALL;
 }
 
+BallDrawContext PlayField::BallDrawing() const
+{
+    if (!IsAppBoard())
+        return BallDrawContext{};
+    return BallDrawContext{.mOnScreen = true, .mTick = mTick};
+}
+
 void PlayField::AddObj(PhysObj* obj)
 {
     AddObj(obj, mObjects.end());

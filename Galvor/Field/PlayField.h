@@ -66,6 +66,10 @@ public:
     float GetGravity() const { return mGravity; }
     void SetGravity(float gravity);
 
+    // What the field's balls are drawn with: sparks and the tick on the
+    // board the screen shows, none on one made apart from it.
+    BallDrawContext BallDrawing() const;
+
     // ---- zoom and shake ----
     void ClearZoom();
     bool DrawsZoomedIn() const override { return mZoomDrawn; }
@@ -84,7 +88,6 @@ public:
     int ShakeTime() const { return mShakeTime; }
 
     // ---- what the rules and the characters ask of the level session ----
-    virtual void Reset() = 0;
     // The application's shown board, not one made apart from it.
     virtual bool IsAppBoard() const = 0;
     // The last touch of the host's screen on the play rectangle, in the
@@ -103,8 +106,12 @@ public:
     virtual void BlinkDoneButton() = 0;
     virtual void DoSlotMachineDialog(Ball* ball, PhysObj* zid) = 0;
     virtual void DoLevelDone() = 0;
+    // The level's end told on to the game's flow, which leads on: the pause
+    // after it is over; the tap on its rewards (true when a screen the flow
+    // put up keeps them).
+    virtual void LevelPauseOver() = 0;
+    virtual bool EndRewardsTapped(bool ribbons, bool badge) = 0;
     virtual bool IsCurTrophyBeaten(bool levelDone) = 0;
-    virtual void ShowEndLevelDialog() = 0;
     virtual bool IsEndLevelDialogShown() const = 0;
     // The results dialog's mode; None before any level end.
     virtual EndLevelMode GetEndLevelMode() const = 0;

@@ -111,16 +111,12 @@ const GameServices& GetGameServices();
 // The services' picture cache; null without one.
 ImageMgr* GetImageMgr();
 
-// What level objects ask of the running play field.
-// True while a play field exists (the game's application runs one).
-bool IsBoardRunning();
+// What a ball's loop sounds ask of the running play field.
 // True while a play field runs and no replay plays: live play makes sounds.
 bool IsLivePlay();
 // Hands a loop sound to the play field's sound queue to fade out; false,
 // keeping the sound, without a play field.
 bool FadeOutOnBoard(SoundInstance* sound);
-// The play field's tick (its animation clock); 0 without one.
-int GetBoardTick();
 
 // Sizes the dialog to at least minWidth and its header's width, and centres
 // it on the application's screen. The last two arguments are ignored.

@@ -129,6 +129,9 @@ public:
     virtual void DoConfirmQuitDialog() = 0;
     virtual void DoConfirmMainMenuDialog() = 0;
     virtual void DoConfirmRestartLevelDialog(int y) = 0;
+    // Moves on from a finished level as the game's flow decides: the
+    // screen that follows a won stage, or the board's next level.
+    virtual void MoveOnFromLevel() = 0;
     virtual void DoConfirmRestartAdventureDialog() = 0;
     virtual void DoConfirmNewChallengeDialog() = 0;
     virtual void FinishConfirmNewChallengeDialog(bool yes) = 0;

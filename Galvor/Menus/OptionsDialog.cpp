@@ -305,11 +305,8 @@ void OptionsDialog::ButtonDepress(int id)
             mApp->DoConfirmRestartLevelDialog(-1);
             return;
         }
-        if (board && mApp->GameMode() == GameMode::Challenge) {
-            board->RestartChallenge();
-        }
-        if (NextLevelSafteyCheck(mApp) && board)
-            board->Reset();
+        // What follows a finished level is the game's flow's.
+        mApp->MoveOnFromLevel();
         Close();
         return;
     }
@@ -346,41 +343,6 @@ void OptionsDialog::ButtonDepress(int id)
         return;
     default: return;
     }
-}
-
-bool OptionsDialog::NextLevelSafteyCheck(MenuApp* app)
-{
-    Board* board = app->CurBoard();
-    PlayerInfo* profile = app->CurProfile();
-    const int stage = app->CurStage();
-    const int level = app->CurLevel();
-    const bool advanced = board && board->IsLevelCounted();
-    const bool beaten =
-        board && board->GetEndLevelDialog() && board->GetEndLevelDialog()->mMode == EndLevelMode::Beaten;
-    if (app->GameMode() == GameMode::Adventure) {
-        if (advanced && level == 0 && stage > 10) {
-            app->StopMusic();
-            app->ShowStoryScreen(false, false);
-            return false;
-        }
-        if (board && level == 0 && profile && stage <= profile->mLastStage && profile->GetmMaxStage() == stage &&
-            beaten) {
-            app->ShowTrophyRoom(2);
-            return false;
-        }
-        return true;
-    }
-    if (app->GameMode() == GameMode::SecondPackAdventure && advanced) {
-        if (level == 0 && stage > 22) {
-            app->ShowStoryScreen(true, false);
-            return false;
-        }
-        if (profile && profile->GetmNeedShowStory() && beaten) {
-            app->ShowProgressScreen(1);
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace Tando

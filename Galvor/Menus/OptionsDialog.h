@@ -66,11 +66,6 @@ public:
     void SliderVal(int id, double value) override;
     void CheckboxChecked(int, bool) override {}
 
-    // Before the board moves on from a finished adventure level: opens the
-    // story, trophy-room or progress screen when one is due and answers
-    // false; true when the board may go on.
-    static bool NextLevelSafteyCheck(MenuApp* app);
-
     GalvorSlider* mMusicSlider;
     GalvorSlider* mSfxSlider;
     GalvorCheckbox* mColorblindCheckbox;

@@ -16,6 +16,14 @@ class Graphics;
 class LightningSparkEffect;
 class SoundInstance;
 
+// What a ball's drawing takes from the board that draws it: whether that
+// board is the one on the screen (a lightning ball's sparks turn only there)
+// and the board's animation tick, which turns the sparks and the fireball.
+struct BallDrawContext {
+    bool mOnScreen = false;
+    int mTick = 0;
+};
+
 // The game ball and the round zid in one class: a circle with a centre and a
 // radius. A game ball falls and bounces; a round zid (and a ball held in the
 // launcher) stays put and is met as an immovable peg.
@@ -117,7 +125,10 @@ public:
     }
     void UpdateSlowMo(float fraction) override;
     void DrawShadow(Graphics* g) override;
+    // Drawn apart from a board on the screen: no sparks, the tick at 0. A
+    // round zid draws the same either way.
     void Draw(Graphics* g) override;
+    void Draw(Graphics* g, const BallDrawContext& context);
     void AddedToGame() override;
     TandoVector2 GetCenter() override;
     float GetXPos() override;

@@ -118,6 +118,11 @@ void Ball::UpdateEffects()
 
 void Ball::Draw(Graphics* g)
 {
+    Draw(g, BallDrawContext{});
+}
+
+void Ball::Draw(Graphics* g, const BallDrawContext& context)
+{
     if (mType == PHYSOBJ_TYPE_ZIDBALL) {
         if (mZidInfo)
             mZidInfo->DrawBall(this, g, false);
@@ -127,8 +132,8 @@ void Ball::Draw(Graphics* g)
     }
     if (mIsHatFollower)
         return;
-    const bool onBoard = IsBoardRunning();
-    const int T = GetBoardTick();
+    const bool onBoard = context.mOnScreen;
+    const int T = context.mTick;
     const float H = static_cast<float>(Tando::PhysicalDisplayHeight());
     const float px = mStationary ? mX : mDrawX;
     const float py = mStationary ? mY : mDrawY;

@@ -85,12 +85,8 @@ public:
     // The board's pictures in, the menus' out; and out again.
     virtual void LoadPlayResources() = 0;
     virtual void ReleasePlayResources() = 0;
-    virtual void OpenTrophyScreen() = 0;
-    virtual void OpenEndingStory() = 0;
     virtual void OpenReplayBrowser() = 0;
     virtual void OpenOptions() = 0;
-    // Takes one of the new trophies waiting to be shown; false when none waits.
-    virtual bool TakeNewTrophy() = 0;
     virtual void ShowReplayError() = 0;
     // The notice of a save that could not be written.
     virtual void ReportSaveError() = 0;

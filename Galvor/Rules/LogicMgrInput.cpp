@@ -74,22 +74,20 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         mStateFrame = LEVEL_DONE_WAIT;
         mBoard->GetFloatingTextMgr()->EraseText(mTurnTextId);
         mTurnTextId = 0;
-        PlayHost* host = mBoard->GetHost();
-        PlayerInfo* profile = host ? host->Profile() : nullptr;
-        const bool firstAdventureWin = profile && profile->JustBeatAdventure() && profile->GetmAdventureWinCount() == 1;
         EffectMgr* effects = mBoard->GetEffectMgr();
+        // What follows the rewards is the game's flow's to open; a screen it
+        // puts up over them keeps them.
+        if (mBoard->EndRewardsTapped(effects->GetEffectByType(Ribbon) != nullptr,
+                                     effects->GetEffectByType(MasterBadge) != nullptr))
+            return true;
+        PlayHost* host = mBoard->GetHost();
         if ((host ? host->LevelPack() : 0) == 0) {
-            if (!(mBoard->GetGameMode() == GameMode::Adventure && firstAdventureWin) && host && host->TakeNewTrophy())
-                return true;
             if (Effect* ribbon = effects->GetEffectByType(Ribbon)) {
                 ribbon = effects->SetPriority(ribbon, 2);
                 EndSoon(ribbon);
             }
-            if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
+            if (Effect* badge = effects->GetEffectByType(MasterBadge))
                 EndSoon(badge);
-                if (host)
-                    host->OpenTrophyScreen();
-            }
             return true;
         }
         std::vector<Effect*> ribbons;
@@ -100,18 +98,8 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             if (ribbons.size() == 2 && ribbon->mVariant == 1)
                 ribbon->mMode = -1;
         }
-        if (!ribbons.empty() && !(mBoard->GetGameMode() == GameMode::SecondPackAdventure && firstAdventureWin) &&
-            mBoard->IsEndLevelStory() && host)
-            host->OpenEndingStory();
-        if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
+        if (Effect* badge = effects->GetEffectByType(MasterBadge))
             EndSoon(badge);
-            if (host) {
-                if (mBoard->IsEndLevelStory())
-                    host->OpenEndingStory();
-                else
-                    host->OpenTrophyScreen();
-            }
-        }
         return true;
     }
 

@@ -249,8 +249,7 @@ void LogicMgr::UpdateLevelDone()
             for (Effect* ribbon : ribbons)
                 youngRibbon = youngRibbon || ribbon->mTick < INTRO_YOUNG_RIBBON;
             if (overlay->IsScoreAccurate() && !youngRibbon) {
-                if (mBoard->GetHost())
-                    mBoard->GetHost()->OpenReplayBrowser();
+                mBoard->LevelPauseOver();
             } else {
                 --mStateFrame;
             }
@@ -262,14 +261,14 @@ void LogicMgr::UpdateLevelDone()
         if (!overlay->IsScoreAccurate())
             mStateFrame = 0;
         if (mStateFrame > LEVEL_DONE_WAIT)
-            mBoard->Reset();
+            mBoard->LevelPauseOver();
         return;
     }
 
     if (mEndRewardWait && mStateFrame < LEVEL_DONE_WAIT)
         mStateFrame = 0;
     if (mStateFrame > LEVEL_DONE_WAIT && !mBoard->IsEndLevelDialogShown() && overlay->IsScoreAccurate()) {
-        mBoard->ShowEndLevelDialog();
+        mBoard->LevelPauseOver();
         int sound;
         if (mDuel)
             sound = Res().SOUND_LEVELDONE;

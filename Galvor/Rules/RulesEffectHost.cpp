@@ -122,4 +122,9 @@ float RulesEffectHost::GetZoom(float* centreX, float* centreY)
     return mLogic->Field()->ZoomAmount();
 }
 
+BallDrawContext RulesEffectHost::BallDrawing()
+{
+    return mLogic->Field()->BallDrawing();
+}
+
 } // namespace Tando

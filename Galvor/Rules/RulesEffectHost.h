@@ -36,6 +36,7 @@ public:
     bool ShowsBackground() override;
     Image* GetBackgroundImage() override;
     float GetZoom(float* centreX, float* centreY) override;
+    BallDrawContext BallDrawing() override;
 
     // Set when a ribbon has ended its show; the board's drawing reads them.
     bool mBlueRibbonShown = false;

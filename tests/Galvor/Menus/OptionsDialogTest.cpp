@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Records/PlayerInfo.h"
@@ -279,7 +280,7 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         mProfile.SetmNeedShowStory(c.storyDue);
         const std::string where =
             std::to_string(ToInt(c.mode)) + "@" + std::to_string(c.stage) + "." + std::to_string(c.level);
-        EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(sApp), c.goesOn) << where;
+        EXPECT_EQ(sApp->GetGameFlow().GoOnAfterWonStage(board), c.goesOn) << where;
         const auto* room = dynamic_cast<TrophyRoom*>(GalvorAppStaging::CurTrophyRoom(*sApp));
         const auto* progress = dynamic_cast<ProgressScreen*>(GalvorAppStaging::CurProgressScreen(*sApp));
         std::string shown;

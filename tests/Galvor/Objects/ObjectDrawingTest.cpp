@@ -226,7 +226,7 @@ TEST_F(ObjectDrawing, ElectrifiedBallDrawsSixSparksAtTheStartAndNoneWhenTheirCel
     const PixelImage plain = Draw([&] { ball->Draw(&mG); });
     ball->mElectrified = true; // no effect update: only the drawn sparks
     PlayFieldStaging::SetTick(*mBoard, 0);
-    const PixelImage sparks = Draw([&] { ball->Draw(&mG); });
+    const PixelImage sparks = Draw([&] { ball->Draw(&mG, mBoard->BallDrawing()); });
     const float cx = Px(100.0f) + 7.0f * 768.0f / 600.0f;
     const float cy = cx;
     Image* spark = Res().IMAGE_LIGHTNING_SPARK;
@@ -241,8 +241,14 @@ TEST_F(ObjectDrawing, ElectrifiedBallDrawsSixSparksAtTheStartAndNoneWhenTheirCel
     EXPECT_GT(Differing(plain, sparks, static_cast<int>(cx) - 2, static_cast<int>(cy) + 7, 4, 4), 0);
     // At update 200 every spark shows a cel past 3: none is drawn.
     PlayFieldStaging::SetTick(*mBoard, 200);
-    const PixelImage off = Draw([&] { ball->Draw(&mG); });
+    const PixelImage off = Draw([&] { ball->Draw(&mG, mBoard->BallDrawing()); });
     EXPECT_EQ(Differing(plain, off, 0, 0, 400, 400), 0);
+    // A board the screen does not show hands its balls no sparks.
+    PlayFieldStaging::SetTick(*mBoard, 0);
+    sApp->SetCurBoard(nullptr);
+    const PixelImage apart = Draw([&] { ball->Draw(&mG, mBoard->BallDrawing()); });
+    sApp->SetCurBoard(mBoard.get());
+    EXPECT_EQ(Differing(plain, apart, 0, 0, 400, 400), 0);
 }
 
 TEST_F(ObjectDrawing, FireballDrawsItsPictureAndABallOfAnotherSizeNothing)

@@ -1,0 +1,271 @@
+// The game's flow as the one owner of what follows a level's end: the rules
+// report the pause's end and the tap on the rewards through the board and
+// open nothing themselves; the flow picks what comes next per mode.
+
+#include "Galvor/App/GameFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Effects/Effect.h"
+#include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+
+namespace {
+
+// The flow behind a recorder: the rules' two reports and the level starts
+// asked through the board are counted; the tap is answered here and not
+// passed on, so any screen that opens on it was opened by someone else.
+class RecordingLevelEnd : public LevelEndHost {
+public:
+    explicit RecordingLevelEnd(GameFlow& flow)
+        : mFlow(flow)
+    {
+    }
+
+    void StartLevel(Board& board) override
+    {
+        ++mStarts;
+        mFlow.StartLevel(board);
+    }
+    void LevelPauseOver(Board& board) override
+    {
+        ++mPauses;
+        mFlow.LevelPauseOver(board);
+    }
+    bool EndRewardsTapped(Board&, bool ribbons, bool badge) override
+    {
+        ++mTaps;
+        mRibbons = ribbons;
+        mBadge = badge;
+        return mKeepRewards;
+    }
+    void AttachResults(Board& board) override { mFlow.AttachResults(board); }
+    void LevelFinished(Board& board, const LevelResult& result) override { mFlow.LevelFinished(board, result); }
+    void PresentResults(Board& board, EndLevelMode mode, bool slideIn) override
+    {
+        mFlow.PresentResults(board, mode, slideIn);
+    }
+    void ShowResults(Board& board) override { mFlow.ShowResults(board); }
+    void PlaceResults(Board& board) override { mFlow.PlaceResults(board); }
+    bool IsResultsShown(const Board& board) const override { return mFlow.IsResultsShown(board); }
+    void MoveResults(Board& board, ResultsMove move) override { mFlow.MoveResults(board, move); }
+    int ResultsTipCharacter(const Board& board) const override { return mFlow.ResultsTipCharacter(board); }
+    void FinishHighScoreEntry(Board& board, const std::string& name) override
+    {
+        mFlow.FinishHighScoreEntry(board, name);
+    }
+
+    GameFlow& mFlow;
+    int mStarts = 0;
+    int mPauses = 0;
+    int mTaps = 0;
+    bool mRibbons = false;
+    bool mBadge = false;
+    bool mKeepRewards = false;
+};
+
+class RecordingApp : public TandoTest::RulesTestApp {
+public:
+    using TandoTest::RulesTestApp::RulesTestApp;
+
+    LevelEndHost* GetLevelEndHost() override { return &mLevelEnd; }
+
+    RecordingLevelEnd mLevelEnd{GetGameFlow()};
+};
+
+// The rules' board with the recording application behind it, as the rules'
+// application fixture sets its own up.
+class RecordedBoard : public TandoTest::RulesBoard {
+public:
+    explicit RecordedBoard(GameMode mode)
+    {
+        GameServices services;
+        services.mRandom = GetGameServices().mRandom;
+        services.mLastSortId = GetGameServices().mLastSortId;
+        services.mResources = GetGameServices().mResources;
+        mApp = std::make_unique<RecordingApp>(services);
+        LeaveServicesToApplication();
+        mApp->ChooseDisplay(768, 1024);
+        mBoard->SetHost(mApp.get());
+        mBoard->ResultsHost();
+        mApp->SetCurProfile(&mProfile);
+        mProfile.SetmMaxStage(3);
+        mProfile.mLastStage = 10;
+        mBoard->SetGameMode(mode);
+        mApp->SetGameMode(mode);
+        mBoard->SetLevelName("levels/stage3/bluesky.dat");
+        AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
+        AddPeg(180.0f, 300.0f, ZIDTYPE_NORMAL);
+        StartLevel();
+    }
+
+    ~RecordedBoard()
+    {
+        mBoard.reset();
+        mApp.reset();
+    }
+
+    RecordedBoard(const RecordedBoard&) = delete;
+    RecordedBoard& operator=(const RecordedBoard&) = delete;
+
+    RecordingLevelEnd& Recorded() { return mApp->mLevelEnd; }
+
+    std::unique_ptr<RecordingApp> mApp;
+    PlayerInfo mProfile;
+};
+
+bool AnyScreenOpened(GalvorApp& app)
+{
+    return app.CurTrophyScreen() != nullptr || app.CurStoryScreen() != nullptr || app.CurTrophyRoom() != nullptr ||
+           app.CurProgressScreen() != nullptr || app.GetDialog(ReplayFileDialog::DIALOG_ID) != nullptr;
+}
+
+TEST(GameFlowRoad, TheTapOnTheRewardsReachesTheFlowOnceAndTheRulesOpenNothing)
+{
+    struct Case {
+        int pack;
+        bool ribbon, badge;
+        bool keep; // the flow's answer: a screen of its own keeps the rewards
+    };
+    const Case cases[] = {
+        {0, true, false, false}, {0, false, true, false}, {0, true, false, true},
+        {1, true, false, false}, {1, false, true, false}, {1, true, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string where =
+            std::to_string(c.pack) + (c.ribbon ? " ribbon" : "") + (c.badge ? " badge" : "") + (c.keep ? " kept" : "");
+        RecordedBoard rb(c.pack == 0 ? GameMode::QuickPlay : GameMode::SecondPackAdventure);
+        LogicMgr& l = *rb.mLogic;
+        rb.mApp->SetLevelPack(c.pack);
+        // The story flag set and a new rank waiting: the old rules opened a
+        // screen on every one of these taps.
+        rb.mBoard->EndLevelIntoStory(true);
+        rb.mProfile.SetmAdventureWinCount(1);
+        rb.mProfile.mRank = 0;
+        rb.Recorded().mKeepRewards = c.keep;
+        Effect* ribbon = c.ribbon ? rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true) : nullptr;
+        Effect* badge = c.badge ? rb.mBoard->GetEffectMgr()->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true) : nullptr;
+        l.SetState(LOGICSTATE_LEVELDONE);
+        l.SetStateFrame(40);
+        l.SetEndRewardWait(true);
+
+        EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false)) << where;
+        EXPECT_EQ(rb.Recorded().mTaps, 1) << where;
+        EXPECT_EQ(rb.Recorded().mRibbons, c.ribbon) << where;
+        EXPECT_EQ(rb.Recorded().mBadge, c.badge) << where;
+        EXPECT_FALSE(AnyScreenOpened(*rb.mApp)) << where;
+        EXPECT_EQ(rb.Recorded().mStarts, 0) << where;
+        if (ribbon) {
+            ribbon = rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
+            ASSERT_NE(ribbon, nullptr) << where;
+            EXPECT_EQ(ribbon->mPriority, c.keep ? 0 : 2) << where;
+        }
+        if (badge) {
+            EXPECT_EQ(badge->mEndTick == badge->mTick + 20, !c.keep) << where;
+        }
+        // The moment has passed: later taps report nothing more.
+        l.MouseDown(0, 0, 1, false, false);
+        EXPECT_EQ(rb.Recorded().mTaps, 1) << where;
+        rb.mApp->SetLevelPack(0);
+    }
+}
+
+TEST(GameFlowRoad, ThePausesEndReachesTheFlowOnceAndTheRulesStartNothing)
+{
+    struct Case {
+        GameMode mode;
+        bool replay;
+        const char* next; // "results", "level" or "browser"
+    };
+    const Case cases[] = {
+        {GameMode::QuickPlay, false, "results"},
+        {GameMode::Adventure, false, "results"},
+        {GameMode::DirectLaunch, false, "level"},
+        {GameMode::ReplayViewing, true, "browser"},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::to_string(ToInt(c.mode));
+        RecordedBoard rb(c.mode);
+        LogicMgr& l = *rb.mLogic;
+        if (c.replay) {
+            l.SetReplaying(true);
+            rb.mBoard->SetReplayMode(true);
+        }
+        const int retries = rb.mBoard->Retries();
+        l.DoLevelDone();
+        rb.mBoard->GetInterfaceMgr()->SettleDown();
+        rb.Step(150);
+        EXPECT_EQ(rb.Recorded().mPauses, 1) << where;
+        EXPECT_EQ(rb.Recorded().mStarts, 0) << where;
+        const std::string next = rb.mBoard->IsEndLevelDialogShown()                           ? "results"
+                                 : rb.mBoard->Retries() > retries                             ? "level"
+                                 : rb.mApp->GetDialog(ReplayFileDialog::DIALOG_ID) != nullptr ? "browser"
+                                                                                              : "";
+        EXPECT_EQ(next, c.next) << where;
+    }
+}
+
+// What the flow opens on the tap, per pack and mode, on the real
+// application.
+TEST(GameFlow, TheTapOnTheRewardsOpensWhatFollowsThemPerPackAndMode)
+{
+    struct Case {
+        int pack;
+        GameMode mode;
+        bool ribbons, badge;
+        bool story;             // the level leads into the story
+        bool newRank;           // a graduation rank waits its presentation
+        bool firstAdventureWin; // the adventure was just won for the first time
+        const char* opens;      // "trophy screen", "story" or ""
+        bool keeps;
+    };
+    const Case cases[] = {
+        {0, GameMode::Challenge, false, true, false, false, false, "trophy screen", false},
+        {0, GameMode::QuickPlay, true, false, false, false, false, "", false},
+        {0, GameMode::QuickPlay, true, false, false, true, false, "story", true},
+        {0, GameMode::Adventure, true, false, false, true, true, "", false},
+        {1, GameMode::SecondPackAdventure, true, false, true, false, false, "story", false},
+        {1, GameMode::SecondPackAdventure, true, false, true, false, true, "", false},
+        {1, GameMode::SecondPackAdventure, true, false, false, false, false, "", false},
+        {1, GameMode::Challenge, false, true, true, false, false, "story", false},
+        {1, GameMode::Challenge, false, true, false, true, false, "trophy screen", false},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::to_string(c.pack) + "/" + std::to_string(ToInt(c.mode)) +
+                                  (c.ribbons ? " ribbons" : "") + (c.badge ? " badge" : "") +
+                                  (c.story ? " story" : "") + (c.newRank ? " rank" : "") +
+                                  (c.firstAdventureWin ? " first win" : "");
+        TandoTest::RulesAppBoard rb;
+        rb.mApp->SetLevelPack(c.pack);
+        rb.mBoard->SetGameMode(c.mode);
+        rb.mBoard->EndLevelIntoStory(c.story);
+        rb.mProfile.mRank = c.newRank ? 0 : 3;
+        rb.mProfile.SetmAdventureWinCount(c.newRank || c.firstAdventureWin ? 1 : 0);
+        if (c.firstAdventureWin) {
+            rb.mProfile.SetmLastStageStage(rb.mProfile.mLastStage + 1);
+            rb.mProfile.SetmLastStageLevel(0);
+        }
+        const bool keeps = rb.mApp->GetGameFlow().EndRewardsTapped(*rb.mBoard, c.ribbons, c.badge);
+        std::string opened;
+        if (rb.mApp->CurStoryScreen() != nullptr)
+            opened = "story";
+        else if (rb.mApp->CurTrophyScreen() != nullptr)
+            opened = "trophy screen";
+        EXPECT_EQ(opened, c.opens) << where;
+        EXPECT_EQ(keeps, c.keeps) << where;
+        rb.mApp->CleanupScreens(false, false);
+        rb.mApp->ProcessSafeDeleteList();
+        rb.mApp->SetLevelPack(0);
+    }
+}
+
+} // namespace
