@@ -20,10 +20,12 @@ namespace Tando {
 
 namespace {
 
-constexpr int GROUP_COUNT = 10;
+constexpr int GROUP_COUNT = 11;
 // The first group the procedure loads when the play-time groups come on
 // demand.
-constexpr int FIRST_ALWAYS_LOADED = 4;
+constexpr int FIRST_ALWAYS_LOADED = 5;
+// The slot of the main menu's themed group.
+constexpr int MENU_THEME_GROUP = 6;
 
 DynamicContent::ContentUpdateDriver* Driver(ContentUpdater* updater)
 {
@@ -35,12 +37,12 @@ DynamicContent::ContentUpdateDriver* Driver(ContentUpdater* updater)
 const char* GalvorApp::LoadingGroup(int index, bool evening)
 {
     static const char* const GROUPS[GROUP_COUNT] = {
-        "Game",  "LevelSelect", "CharSelect",     "CharInGame",    "Dialog",
-        nullptr, "Fever",       "MainMenuCommon", "LoadingThread", "Character",
+        "Game",  "LevelSelect", "LevelSelectQuorls", "CharSelect",    "CharInGame", "Dialog",
+        nullptr, "Fever",       "MainMenuCommon",    "LoadingThread", "Character",
     };
     if (index < 0 || index >= GROUP_COUNT)
         return nullptr;
-    if (index == 5)
+    if (index == MENU_THEME_GROUP)
         return evening ? "MainMenuQuorls" : "MainMenuZindle";
     return GROUPS[index];
 }
@@ -170,7 +172,24 @@ void GalvorApp::UnloadGameResources()
 
 void GalvorApp::LoadQuickplayResources()
 {
-    LoadOnDemand(*this, {"LevelSelect"});
+    LoadOnDemand(*this, {"LevelSelect", "LevelSelectQuorls"});
+}
+
+void GalvorApp::LoadQuickplayPacks(bool first, bool second)
+{
+    // Each pack's sheets are megabytes; the level picker shows one pack at
+    // a time, both only while it slides between them.
+    if (first)
+        LoadOnDemand(*this, {"LevelSelect"});
+    if (second)
+        LoadOnDemand(*this, {"LevelSelectQuorls"});
+    // The challenge picker's trophy room shows both packs' thumbnails.
+    if (!mLoadGroupsOnDemand || mTrophyScreen)
+        return;
+    if (!first && mResourceManager->IsGroupLoaded("LevelSelect"))
+        ReleaseOnDemand(*this, {"LevelSelect"});
+    if (!second && mResourceManager->IsGroupLoaded("LevelSelectQuorls"))
+        ReleaseOnDemand(*this, {"LevelSelectQuorls"});
 }
 
 void GalvorApp::UnloadQuickplayResources()
@@ -178,7 +197,7 @@ void GalvorApp::UnloadQuickplayResources()
     // The challenge picker shows the same thumbnails.
     if (!mLoadGroupsOnDemand || mTrophyScreen)
         return;
-    ReleaseOnDemand(*this, {"LevelSelect"});
+    ReleaseOnDemand(*this, {"LevelSelect", "LevelSelectQuorls"});
 }
 
 void GalvorApp::LoadMainMenuResources()
