@@ -23,9 +23,9 @@ namespace {
 constexpr int GROUP_COUNT = 11;
 // The first group the procedure loads when the play-time groups come on
 // demand.
-constexpr int FIRST_ALWAYS_LOADED = 5;
+constexpr int FIRST_ALWAYS_LOADED = 6;
 // The slot of the main menu's themed group.
-constexpr int MENU_THEME_GROUP = 6;
+constexpr int MENU_THEME_GROUP = 7;
 
 DynamicContent::ContentUpdateDriver* Driver(ContentUpdater* updater)
 {
@@ -37,8 +37,8 @@ DynamicContent::ContentUpdateDriver* Driver(ContentUpdater* updater)
 const char* GalvorApp::LoadingGroup(int index, bool evening)
 {
     static const char* const GROUPS[GROUP_COUNT] = {
-        "Game",  "LevelSelect", "LevelSelectQuorls", "CharSelect",    "CharInGame", "Dialog",
-        nullptr, "Fever",       "MainMenuCommon",    "LoadingThread", "Character",
+        "Game",   "LevelSelect", "LevelSelectQuorls", "CharSelect",    "CharInGame", "Fever",
+        "Dialog", nullptr,       "MainMenuCommon",    "LoadingThread", "Character",
     };
     if (index < 0 || index >= GROUP_COUNT)
         return nullptr;
@@ -156,7 +156,8 @@ void ReleaseOnDemand(GalvorApp& app, std::initializer_list<const char*> groups)
 
 void GalvorApp::LoadGameResources()
 {
-    LoadOnDemand(*this, {"Game", "CharInGame"});
+    // The fever's pictures are drawn only over a board and its results.
+    LoadOnDemand(*this, {"Game", "CharInGame", "Fever"});
 }
 
 void GalvorApp::UnloadGameResources()
@@ -165,9 +166,9 @@ void GalvorApp::UnloadGameResources()
         return;
     // The story screen draws the in-game characters.
     if (mStoryScreen)
-        ReleaseOnDemand(*this, {"Game"});
+        ReleaseOnDemand(*this, {"Game", "Fever"});
     else
-        ReleaseOnDemand(*this, {"Game", "CharInGame"});
+        ReleaseOnDemand(*this, {"Game", "CharInGame", "Fever"});
 }
 
 void GalvorApp::LoadQuickplayResources()

@@ -323,7 +323,9 @@ void LoadingScreen::Update()
                     UnpackMainMenuAtlasImages(manager);
                     UnpackMainMenu_locAtlasImages(manager);
                 }
-                UnpackFever_locAtlasImages(manager);
+                // Loaded with the play groups when those come on demand.
+                if (manager->IsGroupLoaded("Fever"))
+                    UnpackFever_locAtlasImages(manager);
             }
             if (mApp && !mApp->LaunchReplayFile().empty())
                 mLaunchReplayDue = true;
