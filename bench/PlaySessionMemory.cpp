@@ -4,17 +4,19 @@
 // (the computer's shot search aims each of the player's turns, the player
 // fires and taps on),
 // then quick play with its replay saved, a duel against the computer, a
-// challenge and the saved replay watched from the browser. Frames run as fast
-// as they go; each drawn frame moves the clock 0.1 s, the most the frame
-// driver steps at once (ten update steps a frame).
+// challenge, the saved replay watched from the browser and the trophy room.
+// Frames run as fast as they go; each drawn frame moves the clock 0.1 s, the
+// most the frame driver steps at once (ten update steps a frame).
 //
 // Prints the resident set (VmRSS), its anonymous and file-backed parts, the
 // heap in use and the bytes of the shared pictures' textures after start-up,
-// at the menu, after each level and after each mode, and the growth from the
-// first level's end to the tenth's. --pictures also lists the largest
-// textures at the menu, as uploaded and at the pictures' own size.
+// at the menu, on the board, at the results, after each level, at the level
+// picker, after each mode and in the trophy room, and the growth from the
+// first level's end to the last's. --pictures also lists the largest
+// textures at the menu, as uploaded and at the pictures' own size;
+// --mappings the resident set at the menu by what maps it.
 //
-//   PlaySessionMemory [--levels N] [--pictures]   (ZINDLE_BUNDLE: another bundle folder)
+//   PlaySessionMemory [--levels N] [--pictures] [--mappings]   (ZINDLE_BUNDLE: another bundle folder)
 
 #include "Galvor/App/AppEntry.h"
 #include "Galvor/App/AutoplayDriver.h"
@@ -56,6 +58,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -64,7 +67,9 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -135,6 +140,41 @@ Memory Sample()
     return m;
 }
 
+// The resident set by what holds it: each file mapped, the heap, the other
+// anonymous mappings; the largest first.
+void PrintMappings(const char* point)
+{
+    std::ifstream in("/proc/self/smaps");
+    std::map<std::string, long> byName;
+    std::string line;
+    std::string name;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            // "start-end perms offset dev inode [path]"
+            std::istringstream fields(line);
+            std::string skip;
+            for (int i = 0; i < 5; ++i)
+                fields >> skip;
+            name.clear();
+            std::getline(fields >> std::ws, name);
+            if (name.empty())
+                name = "(anonymous)";
+            continue;
+        }
+        if (line.compare(0, 4, "Rss:") == 0)
+            byName[name] += std::strtol(line.c_str() + 4, nullptr, 10);
+    }
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto& [mapped, kb] : byName)
+        sorted.emplace_back(kb, mapped);
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::printf("  resident by mapping %s (MiB):\n", point);
+    for (size_t i = 0; i < sorted.size() && i < 12; ++i)
+        std::printf("  %8.1f  %s\n", static_cast<double>(sorted[i].first) / 1024.0, sorted[i].second.c_str());
+}
+
 double Mb(long kb)
 {
     return static_cast<double>(kb) / 1024.0;
@@ -199,6 +239,8 @@ public:
     // the answer itself (true).
     std::function<bool(EndLevelDialog*)> mOnResults;
     bool mDuelAgainstComputer = false;
+    // Called once a trophy room is readable, before the player leaves it.
+    std::function<void()> mOnTrophyRoom;
 
     // One frame as the shell draws it.
     void Frame()
@@ -348,8 +390,11 @@ private:
             return true;
         }
         if (auto* room = dynamic_cast<TrophyRoom*>(dialog)) {
-            if (Settled(room))
+            if (Settled(room)) {
+                if (mOnTrophyRoom)
+                    mOnTrophyRoom();
                 room->ButtonDepress(TrophyRoom::LEAVE_BUTTON_ID);
+            }
             return true;
         }
         // Screens and bars the phases drive themselves.
@@ -418,12 +463,15 @@ bool WaitFor(Player& player, const char* what, const std::function<bool()>& up)
     return up();
 }
 
-// The first level of the level picker, through its card's Play.
-bool PickFirstLevel(Player& player)
+// The first level of the level picker, through its card's Play; with a
+// point's name, the memory is printed once the picker is up.
+bool PickFirstLevel(Player& player, const char* point = nullptr)
 {
     if (!WaitFor(player, "the level picker",
                  [] { return OnScreen(dynamic_cast<LevelScreen*>(GalvorAppStaging::CurLevelScreen(*App()))); }))
         return false;
+    if (point != nullptr)
+        Print(point, Sample());
     auto* picker = dynamic_cast<LevelScreen*>(GalvorAppStaging::CurLevelScreen(*App()));
     if (picker == nullptr)
         return false;
@@ -459,13 +507,16 @@ int main(int argc, char** argv)
 {
     int levels = 10;
     bool pictures = false;
+    bool mappings = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
             levels = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--pictures") == 0) {
             pictures = true;
+        } else if (std::strcmp(argv[i], "--mappings") == 0) {
+            mappings = true;
         } else {
-            std::fprintf(stderr, "usage: PlaySessionMemory [--levels N] [--pictures]\n");
+            std::fprintf(stderr, "usage: PlaySessionMemory [--levels N] [--pictures] [--mappings]\n");
             return 2;
         }
     }
@@ -539,6 +590,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 30; ++i)
         player.Frame();
     Print("at the menu, settled", Sample());
+    if (mappings)
+        PrintMappings("at the menu");
     if (pictures) {
         std::vector<TextureUse> uses = Textures();
         std::sort(uses.begin(), uses.end(), [](const TextureUse& a, const TextureUse& b) { return a.bytes > b.bytes; });
@@ -566,11 +619,21 @@ int main(int argc, char** argv)
     // results lead to the menu.
     std::vector<Memory> atLevel;
     player.mOnResults = [&](EndLevelDialog* results) {
+        if (player.mResults == 1)
+            Print("at the results (level 1)", Sample());
         if (player.mResults < levels)
             return false;
         results->ButtonDepress(Dialog::ButtonIdYes);
         return true;
     };
+    // The first level in play: the player's first aim, nothing over the board.
+    if (!player.PlayUntil("the board in play", 6000, [] {
+            Board* board = App()->CurBoard();
+            return board && OnScreen(board) && App()->GetDialogCount() == 0 && !board->IsDialogUp() &&
+                   board->GetLogicMgr()->State() == LOGICSTATE_PRESHOT && !board->GetLogicMgr()->IsComputerTurn();
+        }))
+        return Fail(player, "the board in play");
+    Print("on the board (level 1)", Sample());
     while (static_cast<int>(atLevel.size()) < levels) {
         const int results = player.mResults;
         const int stage = App()->CurStage();
@@ -608,7 +671,7 @@ int main(int argc, char** argv)
         return true;
     };
     App()->CurMainMenu()->ButtonDepress(MainMenu::QUICK_PLAY);
-    if (!PickFirstLevel(player)) {
+    if (!PickFirstLevel(player, "at the level picker")) {
         why = player.mStuck;
     } else {
         const int results = player.mResults;
@@ -747,6 +810,29 @@ int main(int argc, char** argv)
         Print(why.empty() ? "after a replay watched" : "a replay (not to its end)", Sample());
         if (!why.empty())
             std::printf("  replay: %s\n", why.c_str());
+    }
+
+    // The base pack's trophy room, from the menu's Trophies.
+    if (MenuUp()) {
+        why.clear();
+        bool sampled = false;
+        player.mOnTrophyRoom = [&] {
+            if (!sampled)
+                Print("in the trophy room", Sample());
+            sampled = true;
+        };
+        App()->CurMainMenu()->ButtonDepress(MainMenu::TROPHIES);
+        if (!WaitFor(player, "the pack chooser",
+                     [] { return OnScreen(App()->GetDialog(GameSelectDialog::DIALOG_ID)); })) {
+            why = player.mStuck;
+        } else {
+            App()->GetDialog(GameSelectDialog::DIALOG_ID)->ButtonDepress(GameSelectDialog::BUTTON_BASE_PACK);
+            if (!player.PlayUntil("the trophy room left", 3000, [&] { return sampled && MenuUp(); }))
+                why = player.mStuck;
+        }
+        player.mOnTrophyRoom = nullptr;
+        if (!why.empty())
+            std::printf("  trophy room: %s\n", why.c_str());
     }
 
     std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", "growth, adventure to the modes' end",

@@ -17,7 +17,9 @@ Three measures, each from the game's own log (seconds since its start,
    9885 ms unless the loading completes first), on two cores (taskset, two
    llvmpipe threads); also when the bar was full ("ELAPSED ="), and the
    loading thread's start and end against the screen's first frame. The thread
-   must end well before the screen's timeline does.
+   must end well before the screen's timeline does. Each run also prints the
+   screen's frames while loading, after its first ("Loading screen:"; goal
+   30 a second).
 3. Memory: resident memory (VmRSS, and its anonymous and file-backed parts)
    at the main menu, reached on an X server of the script's own (Xvfb) with
    real clicks and typing (xdotool), and in play: the adventure's first level
@@ -196,6 +198,7 @@ def measure_loading(args, home):
         run = Run(pinned(args) + [args.program], environment(home, {"LP_NUM_THREADS": "2"}))
         done = run.wait_for(lambda tag, text: text.startswith("Loading thread done in"), args.timeout)
         bar = run.wait_for(lambda tag, text: text.startswith("ELAPSED ="), args.timeout)
+        frames = run.wait_for(lambda tag, text: text.startswith("Loading screen:"), args.timeout)
         run.process.send_signal(signal.SIGTERM)
         run.finish(args.timeout)
         frame = run.find(first_frame)
@@ -208,6 +211,8 @@ def measure_loading(args, home):
         bars.append(full)
         print("run %d: loading thread's whole work %7.1f ms, from %7.1f to %7.1f ms after the loading screen's first "
               "frame; bar full %7.1f ms after it" % (index + 1, work, ended - work, ended, full))
+        if frames:
+            print("       %s" % frames[3])
     print("loading on two cores, median of %d: loading thread %.1f ms against the loading screen's own timeline "
           "%.1f ms (%.0f%% of it); the bar was full %.1f ms after the screen's first frame" %
           (len(threads), statistics.median(threads), SCREEN_TIMELINE_MS,

@@ -117,6 +117,7 @@ public:
     void LoadGameResources();
     void UnloadGameResources() override;
     void LoadQuickplayResources() override;
+    void LoadQuickplayPacks(bool first, bool second) override;
     void UnloadQuickplayResources() override;
     void LoadMainMenuResources() override;
     void UnloadMainMenuResources() override;

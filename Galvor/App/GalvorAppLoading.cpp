@@ -21,10 +21,12 @@ namespace Tando {
 
 namespace {
 
-constexpr int GROUP_COUNT = 10;
+constexpr int GROUP_COUNT = 11;
 // The first group the procedure loads when the play-time groups come on
 // demand.
-constexpr int FIRST_ALWAYS_LOADED = 4;
+constexpr int FIRST_ALWAYS_LOADED = 6;
+// The slot of the main menu's themed group.
+constexpr int MENU_THEME_GROUP = 7;
 
 DynamicContent::ContentUpdateDriver* Driver(ContentUpdater* updater)
 {
@@ -36,12 +38,12 @@ DynamicContent::ContentUpdateDriver* Driver(ContentUpdater* updater)
 const char* GalvorApp::LoadingGroup(int index, bool evening)
 {
     static const char* const GROUPS[GROUP_COUNT] = {
-        "Game",  "LevelSelect", "CharSelect",     "CharInGame",    "Dialog",
-        nullptr, "Fever",       "MainMenuCommon", "LoadingThread", "Character",
+        "Game",   "LevelSelect", "LevelSelectQuorls", "CharSelect",    "CharInGame", "Fever",
+        "Dialog", nullptr,       "MainMenuCommon",    "LoadingThread", "Character",
     };
     if (index < 0 || index >= GROUP_COUNT)
         return nullptr;
-    if (index == 5)
+    if (index == MENU_THEME_GROUP)
         return evening ? "MainMenuQuorls" : "MainMenuZindle";
     return GROUPS[index];
 }
@@ -160,7 +162,8 @@ void ReleaseOnDemand(GalvorApp& app, std::initializer_list<const char*> groups)
 
 void GalvorApp::LoadGameResources()
 {
-    LoadOnDemand(*this, {"Game", "CharInGame"});
+    // The fever's pictures are drawn only over a board and its results.
+    LoadOnDemand(*this, {"Game", "CharInGame", "Fever"});
 }
 
 void GalvorApp::UnloadGameResources()
@@ -169,14 +172,31 @@ void GalvorApp::UnloadGameResources()
         return;
     // The story screen draws the in-game characters.
     if (mStoryScreen)
-        ReleaseOnDemand(*this, {"Game"});
+        ReleaseOnDemand(*this, {"Game", "Fever"});
     else
-        ReleaseOnDemand(*this, {"Game", "CharInGame"});
+        ReleaseOnDemand(*this, {"Game", "CharInGame", "Fever"});
 }
 
 void GalvorApp::LoadQuickplayResources()
 {
-    LoadOnDemand(*this, {"LevelSelect"});
+    LoadOnDemand(*this, {"LevelSelect", "LevelSelectQuorls"});
+}
+
+void GalvorApp::LoadQuickplayPacks(bool first, bool second)
+{
+    // Each pack's sheets are megabytes; the level picker shows one pack at
+    // a time, both only while it slides between them.
+    if (first)
+        LoadOnDemand(*this, {"LevelSelect"});
+    if (second)
+        LoadOnDemand(*this, {"LevelSelectQuorls"});
+    // The challenge picker's trophy room shows both packs' thumbnails.
+    if (!mLoadGroupsOnDemand || mTrophyScreen)
+        return;
+    if (!first && mResourceManager->IsGroupLoaded("LevelSelect"))
+        ReleaseOnDemand(*this, {"LevelSelect"});
+    if (!second && mResourceManager->IsGroupLoaded("LevelSelectQuorls"))
+        ReleaseOnDemand(*this, {"LevelSelectQuorls"});
 }
 
 void GalvorApp::UnloadQuickplayResources()
@@ -184,7 +204,7 @@ void GalvorApp::UnloadQuickplayResources()
     // The challenge picker shows the same thumbnails.
     if (!mLoadGroupsOnDemand || mTrophyScreen)
         return;
-    ReleaseOnDemand(*this, {"LevelSelect"});
+    ReleaseOnDemand(*this, {"LevelSelect", "LevelSelectQuorls"});
 }
 
 void GalvorApp::LoadMainMenuResources()

@@ -435,8 +435,8 @@
     I(IMAGE_LOAD_SUNHEAD, Load) \
     I(IMAGE_LOAD_TM, LoadCommon) \
     E(IMAGE_LS_LOCK_SMALL) \
-    I(IMAGE_LS_THUMBNAILS_QUORLS, LevelSelect) \
-    I(IMAGE_LS_THUMBNAILS_QUORLS2, LevelSelect) \
+    I(IMAGE_LS_THUMBNAILS_QUORLS, LevelSelectQuorls) \
+    I(IMAGE_LS_THUMBNAILS_QUORLS2, LevelSelectQuorls) \
     I(IMAGE_LS_THUMBNAILS_ZINDLE, LevelSelect) /* 420 */ \
     I(IMAGE_LS_THUMBNAILS_ZINDLE2, LevelSelect) \
     E(IMAGE_MAGICHAT) \

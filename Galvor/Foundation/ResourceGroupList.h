@@ -1,6 +1,6 @@
 #pragma once
 
-// The 31 resource groups that the game binds, by the names under which the
+// The 32 resource groups that the game binds, by the names under which the
 // resource manager loads them. ZINDLE_RESOURCE_GROUPS(X) expands to X(group)
 // per group; the group's extract function is Extract<group>Resources. What a
 // group binds is read from the catalogue (ResourceCatalogueList.h).
@@ -27,6 +27,7 @@
     X(IP_9) \
     X(IP_10) \
     X(LevelSelect) \
+    X(LevelSelectQuorls) \
     X(Load) \
     X(LoadCommon) \
     X(LoadQuorls) \

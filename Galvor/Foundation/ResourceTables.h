@@ -15,7 +15,7 @@
 //                                and its entries as a slice of ATLAS_ENTRIES.
 //   ResourceTable::ATLAS_ENTRIES 460 entry ids, atlas after atlas, each
 //                                atlas's in the order its unpack fetches them.
-//   ResourceTable::GROUPS        31 records indexed by ResourceTable::Group:
+//   ResourceTable::GROUPS        32 records indexed by ResourceTable::Group:
 //                                name and extract function.
 //   ResourceTable::IMAGE_FACTS   the cel counts and grids that the game's
 //                                drawing relies on, for some pictures.

@@ -42,10 +42,11 @@ LevelScreen::LevelScreen(MenuApp* app, bool fromMenu, bool pickForChallenge)
     if (mApp != nullptr) {
         mApp->UnloadMainMenuResources();
         mApp->UnloadGameResources();
-        mApp->LoadQuickplayResources();
     }
-    mGrid = new LevelThumbnailsWidget(app, this);
     const bool secondPack = GetGameServices().LevelPack() == 1;
+    if (mApp != nullptr)
+        mApp->LoadQuickplayPacks(!secondPack, secondPack);
+    mGrid = new LevelThumbnailsWidget(app, this);
     // Picking a challenge's level in the first pack: the second pack's
     // twelfth stage row does not exist.
     if (mPickForChallenge && !secondPack)

@@ -209,13 +209,15 @@ TRect<int> LevelThumbnailsWidget::ShownPart(const TRect<int>& bar) const
 
 void LevelThumbnailsWidget::Draw(Graphics* g)
 {
-    if (mApp != nullptr)
-        mApp->LoadQuickplayResources();
     const int viewHeight =
         dynamic_cast<Widget*>(mParent) != nullptr ? dynamic_cast<Widget*>(mParent)->mHeight : mHeight;
     const TRect<int> band(0, -mY, mWidth, viewHeight);
     const int tsw = ThumbStageWidth();
     const int view = GetViewWidth();
+    // Only the thumbnails of the packs in view are held: the first pack's
+    // column ends at tsw, the second's starts at view.
+    if (mApp != nullptr)
+        mApp->LoadQuickplayPacks(-mX<tsw, -mX + view> view);
     const int pitch = RowPitch();
     const int rowH = RowHeight();
     const int pack = GetGameServices().LevelPack();

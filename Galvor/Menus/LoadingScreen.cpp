@@ -248,6 +248,7 @@ int LoadingScreen::SunY() const
 
 void LoadingScreen::Update()
 {
+    CountLoadingFrame(false);
     Widget::Update();
     const int n = ++mUpdates;
     // The start-up groups' rest is bound after the first frame.
@@ -322,7 +323,9 @@ void LoadingScreen::Update()
                     UnpackMainMenuAtlasImages(manager);
                     UnpackMainMenu_locAtlasImages(manager);
                 }
-                UnpackFever_locAtlasImages(manager);
+                // Loaded with the play groups when those come on demand.
+                if (manager->IsGroupLoaded("Fever"))
+                    UnpackFever_locAtlasImages(manager);
             }
             if (mApp && !mApp->LaunchReplayFile().empty())
                 mLaunchReplayDue = true;
@@ -472,9 +475,39 @@ void LoadingScreen::LoadNextPhrase()
     mPhrase = GetPhrase(mPhraseOrder[mPhrasePos]);
 }
 
+void LoadingScreen::CountLoadingFrame(bool drawn)
+{
+    LoadingFrames& frames = mLoadingFrames;
+    if (!mApp || frames.mReported || !mDrawn)
+        return;
+    // The wall clock, not the game's: it measures what the player sees. The
+    // first frame's start-up is timed on its own; the count starts at the
+    // first update after it.
+    const auto now = std::chrono::steady_clock::now();
+    if (!frames.mStarted) {
+        frames.mStarted = true;
+        frames.mFirst = frames.mLast = now;
+        return;
+    }
+    if (!drawn)
+        return;
+    frames.mLongestGap = std::max(frames.mLongestGap, now - frames.mLast);
+    frames.mLast = now;
+    ++frames.mCount;
+    if (!mApp->mLoadingCompletedCalled)
+        return;
+    frames.mReported = true;
+    using Ms = std::chrono::duration<double, std::milli>;
+    const double span = Ms(now - frames.mFirst).count();
+    Log(LogLevel::Info, "Menus",
+        "Loading screen: %d frames in %.0f ms while loading (%.1f a second), longest gap %.0f ms", frames.mCount, span,
+        span > 0.0 ? 1000.0 * static_cast<double>(frames.mCount) / span : 0.0, Ms(frames.mLongestGap).count());
+}
+
 void LoadingScreen::Draw(Graphics* g)
 {
     mDrawn = true;
+    CountLoadingFrame(true);
     PreflightNextImage(g);
     if (mCompletionCounter == 0 && mUpdates <= 159) {
         DeferOverlay(0);

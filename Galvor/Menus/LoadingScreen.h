@@ -15,6 +15,7 @@
 #include "TandoAppFramework/Widgets/ButtonListener.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ public:
     void DrawLight(Graphics* g, int i);
     void PreflightNextImage(Graphics* g);
     void LoadNextPhrase();
+    // Called by each update (drawn false) and draw (true).
+    void CountLoadingFrame(bool drawn);
     // Takes its picture and size when the picture is bound and the button
     // has none yet.
     void FitPlayButton();
@@ -117,6 +120,17 @@ public:
     int mUpdates = 0;
     // Drawn at least once.
     bool mDrawn = false;
+    // Frames drawn from the first one's end until the loading completes,
+    // logged then: whether the loading lets the screen keep its frame rate.
+    struct LoadingFrames {
+        bool mStarted = false;
+        int mCount = 0;
+        std::chrono::steady_clock::time_point mFirst;
+        std::chrono::steady_clock::time_point mLast;
+        std::chrono::steady_clock::duration mLongestGap{};
+        bool mReported = false;
+    };
+    LoadingFrames mLoadingFrames;
     // The opening song has been asked for.
     bool mMusicAsked = false;
     // Loading has completed and a replay was named at launch: the

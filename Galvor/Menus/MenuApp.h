@@ -84,6 +84,9 @@ public:
 
     // The resource groups and music of the screens.
     virtual void LoadQuickplayResources() = 0;
+    // Only the named packs' thumbnails: the others' go unless a screen
+    // that shows both is up.
+    virtual void LoadQuickplayPacks(bool first, bool second) = 0;
     virtual void UnloadQuickplayResources() = 0;
     virtual void LoadMainMenuResources() = 0;
     virtual void UnloadMainMenuResources() = 0;

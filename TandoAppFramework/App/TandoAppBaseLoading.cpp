@@ -51,6 +51,8 @@ void TandoAppBase::LoadingThreadProcStub(void* data)
     void* context = CreateThreadContext();
     app->LoadingThreadProc();
     DestroyThreadContext(context);
+    // The decoders' buffers are freed by now; the heap would keep them.
+    ReleaseFreedMemory();
     // The launch benchmark sets the thread's whole work against the loading
     // screen's own timeline.
     const std::chrono::duration<double, std::milli> work = std::chrono::steady_clock::now() - start;

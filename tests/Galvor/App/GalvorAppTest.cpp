@@ -130,7 +130,7 @@ TEST_F(GalvorAppTest, EveningThemeFollowsTheInjectedHour)
     for (const Case& c : cases) {
         sNow = At(2026, 3, 7, c.hour, c.minute);
         EXPECT_EQ(Make().EveningTheme(), c.evening) << c.hour << ":" << c.minute;
-        EXPECT_STREQ(GalvorApp::LoadingGroup(5, mApp->EveningTheme()), c.evening ? "MainMenuQuorls" : "MainMenuZindle");
+        EXPECT_STREQ(GalvorApp::LoadingGroup(7, mApp->EveningTheme()), c.evening ? "MainMenuQuorls" : "MainMenuZindle");
     }
 }
 

@@ -192,7 +192,7 @@ TEST(ResourceTables, EntriesKeepTheUnpackOrderEvenWhereItIsNotIdOrder)
 
 TEST(ResourceTables, ThirtyOneGroupsBind173ResourcesDirectly)
 {
-    ASSERT_EQ(GROUP_COUNT, 31);
+    ASSERT_EQ(GROUP_COUNT, 32);
     int direct = 0;
     for (int g = 0; g < GROUP_COUNT; ++g) {
         EXPECT_EQ(std::string(GROUPS[g].extractFunction), std::string("Extract") + GROUPS[g].name + "Resources");
@@ -218,10 +218,8 @@ TEST(ResourceTables, ThirtyOneGroupsBind173ResourcesDirectly)
         {"Game", {"IMAGE_BOARD", "IMAGE_SCREENFRAMEFF", "IMAGE_SCREENFRAMELEFT", "IMAGE_SCREENFRAMERIGHT"}, {"Board"}},
         {"Help", {"IMAGE_HELP_ICONS"}, {}},
         {"IP_7", {"IMAGE_IP_7"}, {"IP_7"}},
-        {"LevelSelect",
-         {"IMAGE_LS_THUMBNAILS_QUORLS", "IMAGE_LS_THUMBNAILS_QUORLS2", "IMAGE_LS_THUMBNAILS_ZINDLE",
-          "IMAGE_LS_THUMBNAILS_ZINDLE2"},
-         {}},
+        {"LevelSelect", {"IMAGE_LS_THUMBNAILS_ZINDLE", "IMAGE_LS_THUMBNAILS_ZINDLE2"}, {}},
+        {"LevelSelectQuorls", {"IMAGE_LS_THUMBNAILS_QUORLS", "IMAGE_LS_THUMBNAILS_QUORLS2"}, {}},
         {"Load",
          {"IMAGE_LOAD_BACK", "IMAGE_LOAD_BALL", "IMAGE_LOAD_HILL", "IMAGE_LOAD_LOGO", "IMAGE_LOAD_SHADOW",
           "IMAGE_LOAD_SUNGLOW_LOAD", "IMAGE_LOAD_SUNHEAD"},
