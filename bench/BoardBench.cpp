@@ -32,6 +32,7 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "tests/support/LogicMgrStaging.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -162,7 +163,7 @@ void BM_NearWinCheckDenseLevel(benchmark::State& state)
         if (!last)
             last = peg.get();
         else
-            l.RemoveLeftPeg(peg);
+            LogicMgrStaging::RemoveLeftPeg(l, peg);
     }
     Ball* ball = new Ball(false);
     ball->SetPos(last->GetXPos(), last->GetYPos() - 30.0f);

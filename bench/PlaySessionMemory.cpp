@@ -48,6 +48,7 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "tests/support/LogicMgrStaging.h"
 
 #include <malloc.h>
 #include <stdlib.h>
@@ -247,7 +248,8 @@ public:
             Board* b = app->CurBoard();
             text += "board state " + std::to_string(l ? static_cast<int>(l->State()) : -1);
             if (l)
-                text += " frame " + std::to_string(l->StateFrame()) + (l->EndRewardWait() ? " awaiting a tap" : "");
+                text += " frame " + std::to_string(l->StateFrame()) +
+                        (LogicMgrStaging::EndRewardWait(*l) ? " awaiting a tap" : "");
             text += std::string(OnScreen(b) ? " shown" : " not shown") + (b->IsInputEnabled() ? "" : " input off");
             if (OnScreen(b->GetEndLevelDialog()))
                 text += " with results";
@@ -297,7 +299,7 @@ private:
                 return;
             }
             LogicMgr* l = board->GetLogicMgr();
-            if (l->EndRewardWait()) {
+            if (LogicMgrStaging::EndRewardWait(*l)) {
                 if (Settled(board))
                     Tap(board);
                 return;

@@ -35,6 +35,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
+#include "support/LogicMgrStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/PlayerFileFixture.h"
 #include "support/ScreenPicture.h"
@@ -78,8 +79,8 @@ protected:
         board->SetGameMode(mode);
         GameStats played = board->GetLogicMgr()->PlayerStats(0);
         played.mShots = shots;
-        board->GetLogicMgr()->SetPlayerStats(0, played);
-        board->GetLogicMgr()->SetScore(0, score);
+        LogicMgrStaging::PlayerStats(*board->GetLogicMgr())[0] = played;
+        LogicMgrStaging::Score(*board->GetLogicMgr())[0] = score;
         sApp->SetCurBoard(board);
         board->Resize(0, 0, sApp->mWidth, sApp->mHeight);
         sApp->mWidgetManager->AddWidget(board);

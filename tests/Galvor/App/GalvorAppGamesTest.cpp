@@ -25,6 +25,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
 
@@ -80,8 +81,8 @@ protected:
         board.GetLogicMgr()->SetDuel(duel);
         GameStats played = board.GetLogicMgr()->PlayerStats(0);
         played.mShots = shots;
-        board.GetLogicMgr()->SetPlayerStats(0, played);
-        board.GetLogicMgr()->SetScore(0, 12345);
+        LogicMgrStaging::PlayerStats(*board.GetLogicMgr())[0] = played;
+        LogicMgrStaging::Score(*board.GetLogicMgr())[0] = 12345;
         board.GetLogicMgr()->SetBalls(0, 7);
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
@@ -223,10 +224,10 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         board.SetGameMode(GameMode::Challenge);
         board.SetTrophy(trophy);
         board.SetLevelName(Board::MakeLevelPath("s1l1"));
-        board.GetLogicMgr()->SetScore(0, 4500);
+        LogicMgrStaging::Score(*board.GetLogicMgr())[0] = 4500;
         GameStats played = board.GetLogicMgr()->PlayerStats(0);
         played.mShots = 2;
-        board.GetLogicMgr()->SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(*board.GetLogicMgr())[0] = played;
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
         board.SyncState(sync);
@@ -260,7 +261,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
         board->AddObj(peg);
     }
     board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    board->GetLogicMgr()->SetScore(0, 2500);
+    LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 2500;
     // As a level start does: the overlay reads the level's score to beat.
     board->GetInterfaceMgr()->UpdateHighScore(true);
     ASSERT_TRUE(board->NeedSaveGame());
@@ -305,7 +306,7 @@ TEST_F(Games, AContinuedGameIsKeptUntilANewerSaveReplacesIt)
     Bytes now;
     ASSERT_TRUE(PlayerFile::Read(path, now));
     EXPECT_EQ(now, old) << "kept while played";
-    mApp.CurBoard()->GetLogicMgr()->SetScore(0, 99999);
+    LogicMgrStaging::Score(*mApp.CurBoard()->GetLogicMgr())[0] = 99999;
     {
         PlayerFileTest::FullDisk full;
         mApp.ShowMainMenu();
@@ -339,7 +340,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
         board->SetCharacterMgr(mApp.Characters());
         board->SetLevelName(Board::MakeLevelPath("s1l2"));
         board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-        board->GetLogicMgr()->SetScore(0, 900);
+        LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 900;
         ASSERT_TRUE(board->NeedSaveGame());
         {
             FullDisk full;
@@ -365,7 +366,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     mApp.CurBoard()->SetLevelName(Board::MakeLevelPath("s1l2"));
     mApp.CurBoard()->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    mApp.CurBoard()->GetLogicMgr()->SetScore(0, 900);
+    LogicMgrStaging::Score(*mApp.CurBoard()->GetLogicMgr())[0] = 900;
     mApp.ShowMainMenu();
     EXPECT_EQ(mApp.GetDialog(26), nullptr);
     Bytes now;

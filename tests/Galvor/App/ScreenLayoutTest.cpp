@@ -69,6 +69,7 @@
 #include "TandoAppFramework/Widgets/EditWidget.h"
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/LogicMgrStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -776,10 +777,10 @@ protected:
             return;
         Settle();
         CloseDialogs();
-        board->GetLogicMgr()->SetScore(0, 48250);
+        LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 48250;
         GameStats played = board->GetLogicMgr()->PlayerStats(0);
         played.mShots = 9;
-        board->GetLogicMgr()->SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(*board->GetLogicMgr())[0] = played;
         board->GetEndLevelDialog()->Init(result, nullptr);
         board->ResizeEndLevelDialog();
         board->ShowEndLevelDialog();
@@ -823,10 +824,10 @@ protected:
             CloseDialogs();
         }
         Settle();
-        board->GetLogicMgr()->SetScore(0, 48250);
+        LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 48250;
         GameStats played = board->GetLogicMgr()->PlayerStats(0);
         played.mShots = 9;
-        board->GetLogicMgr()->SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(*board->GetLogicMgr())[0] = played;
         board->DoLevelDone();
         board->ShowEndLevelDialog();
     }
@@ -870,8 +871,8 @@ protected:
         if (board != nullptr) {
             GameStats played = board->GetLogicMgr()->PlayerStats(0);
             played.mShots = 3;
-            board->GetLogicMgr()->SetPlayerStats(0, played);
-            board->GetLogicMgr()->SetScore(0, 2500);
+            LogicMgrStaging::PlayerStats(*board->GetLogicMgr())[0] = played;
+            LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 2500;
         }
         open();
     }

@@ -38,6 +38,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/BundleLevels.h"
+#include "support/LogicMgrStaging.h"
 #include "support/ObjectStreams.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
@@ -402,7 +403,7 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         B().SetTrophy(&trophy);
         B().SetRetries(c.retries);
         B().SetChallengeLives(7);
-        B().GetLogicMgr()->SetScore(0, 1234);
+        LogicMgrStaging::Score(*B().GetLogicMgr())[0] = 1234;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         EXPECT_EQ(B().ChallengeLives(), c.expectedLives) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->Score(0), c.expectedScore) << c.name;
@@ -896,7 +897,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_FALSE(l.IsDuel());
     b.SetChallengeLives(1);
-    l.SetScore(0, 5000);
+    LogicMgrStaging::Score(l)[0] = 5000;
     b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);
     EXPECT_EQ(b.LevelName(), Board::MakeLevelPath(lives->mLevels[1]));

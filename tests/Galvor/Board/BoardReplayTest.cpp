@@ -26,6 +26,7 @@
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -232,7 +233,7 @@ TEST(BoardReplay, AStreamWithoutInputLogPlaysWithoutTaps)
     point.OpenMemory(32);
     point.WriteBytes(stream.data(), stream.size());
     EXPECT_TRUE(other.mBoard->SetSyncPoint(&point, true));
-    EXPECT_TRUE(other.mLogic->ClickLog().empty());
+    EXPECT_TRUE(LogicMgrStaging::ClickLog(*other.mLogic).empty());
     other.mBoard->SetCharacterMgr(nullptr);
 }
 
@@ -261,7 +262,7 @@ TEST_F(BoardReplayFiles, SavingInTheMiddleOfAShotKeepsTheTapsSoFar)
     ASSERT_TRUE(other.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
     ASSERT_EQ(other.mBoard->SyncPoints().size(), 1u);
     ASSERT_TRUE(other.mBoard->SetSyncPoint(other.mBoard->SyncPoints().front().get(), true));
-    EXPECT_EQ(other.mLogic->ClickLog().size(), 2u);
+    EXPECT_EQ(LogicMgrStaging::ClickLog(*other.mLogic).size(), 2u);
     other.mBoard->SetCharacterMgr(nullptr);
 }
 

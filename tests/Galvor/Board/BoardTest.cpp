@@ -17,6 +17,7 @@
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BundleLevels.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -264,7 +265,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     const LogicMgr::PegSet left = l.LeftGoalPegs();
     for (const SmartPtr<PhysObj>& peg : left) {
         if (peg.get() != last)
-            l.RemoveLeftPeg(peg);
+            LogicMgrStaging::RemoveLeftPeg(l, peg);
     }
     ASSERT_EQ(l.GetGoalPegsLeft(), 1);
     Ball& ball = *b.Balls().front();
@@ -274,7 +275,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     s.rb.Step();
     ASSERT_TRUE(b.IsSlowMo());
     EXPECT_TRUE(b.IsSlowZoom());
-    EXPECT_TRUE(l.FeverSlow());
+    EXPECT_TRUE(LogicMgrStaging::FeverSlow(l));
     // In: the centre follows the ball, the amount climbs to 1 a fiftieth at
     // a time, the frame's steps come in to 20, and the zoom holds.
     std::vector<float> amounts;

@@ -28,6 +28,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/LogicMgrStaging.h"
 #include "support/OverlayBlock.h"
 #include "support/ScreenPicture.h"
 
@@ -143,12 +144,12 @@ protected:
     void EarnLights(int n)
     {
         LogicMgr& l = *mBoard->GetLogicMgr();
-        l.ClearLeftGoalPegs();
+        LogicMgrStaging::LeftGoalPegs(l).clear();
         for (int i = 0; i < 25 - n; ++i) {
             Ball* peg = new Ball(true);
             peg->SetPos(10.0f * static_cast<float>(i), 300.0f);
             mPegs.push_back(peg);
-            l.AddLeftGoalPeg(SmartPtr<PhysObj>(peg));
+            LogicMgrStaging::LeftGoalPegs(l).insert(SmartPtr<PhysObj>(peg));
         }
     }
 
@@ -487,7 +488,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     EarnLights(11);
     l.SetState(LOGICSTATE_PRESHOT);
     l.SetBalls(0, 8);
-    l.SetScore(0, 48250);
+    LogicMgrStaging::Score(l)[0] = 48250;
     InterfaceMgr& o = Overlay();
     o.SetNumBalls(8);
     o.SettleDown();

@@ -22,6 +22,7 @@
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/MathConstants.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -60,7 +61,7 @@ protected:
     void KeepGoalPegs(size_t n)
     {
         while (L().LeftGoalPegs().size() > n)
-            L().RemoveLeftPeg(*std::prev(L().LeftGoalPegs().end()));
+            LogicMgrStaging::RemoveLeftPeg(L(), *std::prev(L().LeftGoalPegs().end()));
     }
     int PowerPegsLeft()
     {
@@ -130,7 +131,7 @@ TEST_F(AIMgrTest, CandidateCountsFollowModeSkillAndGoalPegsLeft)
 TEST_F(AIMgrTest, EasySearchWithNothingToAimAtLaunchesNothingAndKeepsTheAim)
 {
     KeepGoalPegs(0);
-    L().ClearLeftOtherPegs();
+    LogicMgrStaging::LeftOtherPegs(L()).clear();
     A().SetSkillLevel(-1);
     const float aim = B().GetGun()->mAngle;
     A().SetAimDelay(0);
@@ -155,7 +156,7 @@ TEST_F(AIMgrTest, CentreBallFliesAtTheGivenAngleAndTheFanStepsByAThousandth)
 
 TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
 {
-    L().SetPowerTurns(POWERUP_CHAINLIGHTNING, 0, 1);
+    LogicMgrStaging::PowerTurns(L())[POWERUP_CHAINLIGHTNING][0] = 1;
     A().BeginThinking(false, 0.0f, 0, -1);
     // Fifteen pegs, no neighbours with ten or more; the bucket has no mover.
     EXPECT_LE(A().Balls().size(), 15u);
@@ -166,7 +167,7 @@ TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
 
     // A bucket mover of period 3 gives a window of 1: no stall.
     SetUp();
-    L().SetPowerTurns(POWERUP_CHAINLIGHTNING, 0, 1);
+    LogicMgrStaging::PowerTurns(L())[POWERUP_CHAINLIGHTNING][0] = 1;
     mRb->mBucket->mMover = new Mover();
     mRb->mBucket->mMover->mTime = 3;
     A().BeginThinking(false, 0.0f, 0, -1);

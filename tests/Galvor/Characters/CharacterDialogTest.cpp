@@ -20,6 +20,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -278,7 +279,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
 TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
 {
     mApp->SetCurProfile(nullptr);
-    Rules().SetCharacter(0, 5);
+    LogicMgrStaging::Character(Rules())[0] = 5;
     CharacterDialog& d = Open(GameMode::QuickPlay, false);
     EXPECT_EQ(d.mSelected[0], -1);
     for (int i = 0; i < 11; ++i)

@@ -13,6 +13,7 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "support/BoardPowersFixture.h"
+#include "support/LogicMgrStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -85,18 +86,18 @@ TEST(LogicMgrLuckySpin, ResultsBookSoundTurnsAndCaption)
         s.l.DoSlotMachineResult(r.result, s.ball);
         const int sounds[] = {Res().SOUND_TING, Res().SOUND_FREEBALL, Res().SOUND_AAH};
         EXPECT_EQ(s.rb.CountSound(sounds[r.sound]), 1) << r.result;
-        EXPECT_EQ(s.l.HatTurns(0), r.hat1) << r.result;
-        EXPECT_EQ(s.l.TriplerTurns(0), r.tripler1) << r.result;
+        EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], r.hat1) << r.result;
+        EXPECT_EQ(LogicMgrStaging::TriplerTurns(s.l)[0], r.tripler1) << r.result;
         EXPECT_EQ(s.l.CornerText(), r.caption) << r.result;
-        EXPECT_EQ(s.l.SlotResult(0), r.stored) << r.result;
-        EXPECT_EQ(s.l.SlotResult(1), -1) << r.result;
+        EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], r.stored) << r.result;
+        EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], -1) << r.result;
         // A second win in the same turn adds two.
         s.l.SetSlotMachineContext(2);
         s.rb.mBoard->GetSoundMgr()->Update();
         s.l.DoSlotMachineResult(r.result, s.ball);
-        EXPECT_EQ(s.l.HatTurns(0), r.hat2) << r.result;
-        EXPECT_EQ(s.l.TriplerTurns(0), r.tripler2) << r.result;
-        EXPECT_EQ(s.l.SlotResult(1), r.stored) << r.result;
+        EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], r.hat2) << r.result;
+        EXPECT_EQ(LogicMgrStaging::TriplerTurns(s.l)[0], r.tripler2) << r.result;
+        EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], r.stored) << r.result;
     }
 }
 
@@ -160,8 +161,8 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         app->SetCurProfile(r.profile ? &profile : nullptr);
         s.rb.mBoard->SetHost(app);
         s.l.SetSlotMachineContext(r.context);
-        s.l.SetShotRand1(r.rand1);
-        s.l.SetShotRand2(r.rand2);
+        LogicMgrStaging::ShotRand1(s.l) = r.rand1;
+        LogicMgrStaging::ShotRand2(s.l) = r.rand2;
         EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
         app->SetCurProfile(nullptr);
         s.rb.mBoard->SetHost(nullptr);
@@ -190,7 +191,7 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
             s.SetCharacters(r.powers);
             s.rb.mBoard->SetHost(sApp);
             s.l.SetSlotMachineContext(1);
-            s.l.SetShotRand2(v);
+            LogicMgrStaging::ShotRand2(s.l) = v;
             EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.possible[static_cast<size_t>(v) % r.possible.size()])
                 << r.powers[0] << " draw " << v;
             s.rb.mBoard->SetHost(nullptr);
@@ -214,8 +215,8 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     SlotMachineDialog* wheel = s.rb.mBoard->SlotMachineDialogs().front();
     EXPECT_EQ(wheel->mBall.get(), s.ball);
     EXPECT_EQ(wheel->mZid.get(), zid);
-    EXPECT_EQ(wheel->mRandomPowerCel, 0); // the guide's label
-    EXPECT_EQ(s.l.SlotResult(0), -1);     // nothing is booked before the wheel stops
+    EXPECT_EQ(wheel->mRandomPowerCel, 0);               // the guide's label
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], -1); // nothing is booked before the wheel stops
 }
 
 TEST(LogicMgrLuckySpin, WheelSegmentsGiveTheirResults)
@@ -250,8 +251,8 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     SlotMachineDialog* wheel = s.rb.mBoard->SlotMachineDialogs().front();
     StopNextAt(wheel, 250.0f);
     s.rb.Step();
-    EXPECT_EQ(s.l.SlotResult(0), 1);
-    EXPECT_EQ(s.l.HatTurns(0), 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], 1);
     EXPECT_TRUE(s.l.MagicHat());
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_FREEBALL), 1);
     EXPECT_FALSE(s.ball->mWearsHat);
@@ -280,7 +281,7 @@ TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
     int expected = SlotMachineDialog::ResultOfSegment(wheel->mSegment);
     if (expected == 3)
         expected = 1; // booked as the hat
-    EXPECT_EQ(s.l.SlotResult(0), expected);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], expected);
 }
 
 TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
@@ -296,14 +297,14 @@ TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
     ASSERT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 2u);
     StopNextAt(s.rb.mBoard->SlotMachineDialogs().front(), 90.0f); // hat
     s.rb.Step();
-    EXPECT_EQ(s.l.SlotResult(0), 1);
-    EXPECT_EQ(s.l.SlotResult(1), -1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], -1);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP);
     ASSERT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 1u);
     StopNextAt(s.rb.mBoard->SlotMachineDialogs().front(), 0.0f); // tripler
     s.rb.Step();
-    EXPECT_EQ(s.l.SlotResult(0), 1);
-    EXPECT_EQ(s.l.SlotResult(1), 2);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], 2);
     EXPECT_EQ(s.l.SlotMachineContext(), 2);
 }
 
@@ -315,31 +316,31 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     Ball* third = s.Peg(320.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
     s.l.SetReplaying(true);
-    s.l.SetSlotResult(0, 2);
-    s.l.SetSlotResult(1, 3);
+    LogicMgrStaging::SlotResult(s.l)[0] = 2;
+    LogicMgrStaging::SlotResult(s.l)[1] = 3;
     first->mZidInfo->mFlashCounter = 4;
 
     s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, first);
-    EXPECT_EQ(s.l.TriplerTurns(0), 1);
+    EXPECT_EQ(LogicMgrStaging::TriplerTurns(s.l)[0], 1);
     EXPECT_TRUE(s.HasText("Score Tripler\n2 Turns"));
     s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachine(s.ball, second);
-    EXPECT_EQ(s.l.HatTurns(0), 1);
+    EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], 1);
     EXPECT_TRUE(s.ball->mWearsHat);
-    EXPECT_EQ(s.l.SlotResult(1), 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], 1);
 
     EXPECT_TRUE(s.rb.mBoard->SlotMachineDialogs().empty());
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_07_LUCKYSPIN), 0);
     EXPECT_EQ(first->mZidInfo->mFlashCounter, 4);
 
     // Without a stored result a replayed spin gives nothing.
-    s.l.SetSlotResult(1, -1);
+    LogicMgrStaging::SlotResult(s.l)[1] = -1;
     s.l.SetSlotMachineContext(3);
     s.l.DoSlotMachine(s.ball, third);
-    EXPECT_EQ(s.l.HatTurns(0), 1);
-    EXPECT_EQ(s.l.TriplerTurns(0), 1);
-    EXPECT_EQ(s.l.SlotResult(1), -1);
+    EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::TriplerTurns(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], -1);
 }
 
 } // namespace
