@@ -33,6 +33,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "tests/support/BoardStaging.h"
+#include "tests/support/LogicMgrStaging.h"
 #include "tests/support/PlayFieldStaging.h"
 
 #include <GLES/gl.h>
@@ -164,7 +165,7 @@ void BM_NearWinCheckDenseLevel(benchmark::State& state)
         if (!last)
             last = peg.get();
         else
-            l.RemoveLeftPeg(peg);
+            LogicMgrStaging::RemoveLeftPeg(l, peg);
     }
     Ball* ball = new Ball(false);
     ball->SetPos(last->GetXPos(), last->GetYPos() - 30.0f);

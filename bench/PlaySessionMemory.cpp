@@ -51,6 +51,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "tests/support/GalvorAppStaging.h"
+#include "tests/support/LogicMgrStaging.h"
 #include "tests/support/PlayFieldStaging.h"
 
 #include <malloc.h>
@@ -291,7 +292,8 @@ public:
             Board* b = app->CurBoard();
             text += "board state " + std::to_string(l ? static_cast<int>(l->State()) : -1);
             if (l)
-                text += " frame " + std::to_string(l->StateFrame()) + (l->EndRewardWait() ? " awaiting a tap" : "");
+                text += " frame " + std::to_string(l->StateFrame()) +
+                        (LogicMgrStaging::EndRewardWait(*l) ? " awaiting a tap" : "");
             text += std::string(OnScreen(b) ? " shown" : " not shown") +
                     (PlayFieldStaging::IsInputEnabled(*b) ? "" : " input off");
             if (OnScreen(b->GetEndLevelDialog()))
@@ -342,7 +344,7 @@ private:
                 return;
             }
             LogicMgr* l = board->GetLogicMgr();
-            if (l->EndRewardWait()) {
+            if (LogicMgrStaging::EndRewardWait(*l)) {
                 if (Settled(board))
                     Tap(board);
                 return;

@@ -13,6 +13,7 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "tests/support/LogicMgrStaging.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,11 +50,11 @@ public:
                 peg->SetZidType((row + col) % 4 == 0 ? ZIDTYPE_GOAL : ZIDTYPE_NORMAL);
                 mBoard->AddObj(peg);
                 SmartPtr<PhysObj> ref(peg);
-                l.AddPeg(ref);
+                LogicMgrStaging::Pegs(l).push_back(ref);
                 if (peg->mZidInfo->mZidType == ZIDTYPE_GOAL)
-                    l.AddLeftGoalPeg(ref);
+                    LogicMgrStaging::LeftGoalPegs(l).insert(ref);
                 else
-                    l.AddLeftOtherPeg(ref);
+                    LogicMgrStaging::LeftOtherPegs(l).insert(ref);
                 mPegs.push_back(peg);
             }
         }
@@ -81,7 +82,7 @@ void BM_SpookyProbeSearch(benchmark::State& state)
         ball->SetVelocity(0.4f, 6.0f);
         ball->mWrapPending = true;
         ball->mHasWrapped = false;
-        l.SetPowerTurns(POWERUP_SPOOKYBALL, 0, 2);
+        LogicMgrStaging::PowerTurns(l)[POWERUP_SPOOKYBALL][0] = 2;
         l.DoWrapAround(ball);
         benchmark::DoNotOptimize(ball->mVelX);
     }
@@ -104,7 +105,7 @@ void BM_ChainLightningDense(benchmark::State& state)
         state.ResumeTiming();
         l.DoChainLightning(level->mBall, struck);
         state.PauseTiming();
-        hits = l.PegsHitCount();
+        hits = LogicMgrStaging::PegsHitCount(l);
         level.reset();
         state.ResumeTiming();
     }

@@ -351,94 +351,34 @@ public:
     // ---- what the board, the screens and the opponent read ----
     LogicState State() const { return mState; }
     int StateFrame() const { return mStateFrame; }
-    int RemovePegsCountdown() const { return mRemovePegsCountdown; }
-    int PendingRemoveSteps() const { return mPendingRemoveSteps; }
-    int RemovedZidCount() const { return mRemovedZidCount; }
-    int ShotFrames() const { return mShotFrames; }
     int ShotRand1() const { return mShotRand1; }
-    int ShotRand2() const { return mShotRand2; }
-    int LastStyleFrame() const { return mLastStyleFrame; }
-    bool HitGoalZid() const { return mHitGoalZid; }
-    bool GotFreeBall() const { return mGotFreeBall; }
-    bool ShotScoreFreeBall() const { return mShotScoreFreeBall; }
-    bool TotalMissShown() const { return mTotalMissShown; }
     bool PowerupZidHit() const { return mPowerupZidHit; }
-    bool ShotTouchHeld() const { return mShotTouchHeld; }
-    bool AimPointChanged() const { return mAimPointChanged; }
-    bool ShowFlipHint() const { return mShowFlipHint; }
-    bool DuelRulesShown() const { return mDuelRulesShown; }
-    bool Ricocheted() const { return mRicocheted; }
-    bool MissedTapTarget() const { return mMissedTapTarget; }
     bool WearsHat() const { return mWearHat; }
     bool ZenTrail() const { return mZenTrail; }
-    bool TripleScore() const { return mTripleScore; }
     bool MagicHat() const { return mMagicHat; }
     bool FirePending() const { return mFirePending; }
     bool FireRequested() const { return mFireRequested; }
-    bool FireWhenLoaded() const { return mFireWhenLoaded; }
     bool IsReplaying() const { return mReplaying; }
     bool InFever() const { return mFever; }
-    bool KillBallRequested() const { return mKillBallRequest; }
-    bool ShotExtenderPending() const { return mShotExtenderPending; }
     bool NoTapThisTurn() const { return mNoTapThisTurn; }
-    bool FeverSlow() const { return mFeverSlow; }
     bool ClearsAll() const { return mClearAll; }
     bool ClearedAllPegs() const { return mClearedAllPegs; }
-    bool EndRewardWait() const { return mEndRewardWait; }
-    bool DunroShown() const { return mDunroShown; }
-    bool FlipperSpaceCleared() const { return mFlipperSpaceCleared; }
-    bool IntroSkipped() const { return mIntroSkipped; }
-    bool ZidHitFlag() const { return mZidHitFlag; }
     bool IsDuel() const { return mDuel; }
-    bool TipPending() const { return mTipPending; }
-    int ExtraPowerupPegs() const { return mExtraPowerupPegs; }
-    int IntroCountdown() const { return mIntroCountdown; }
-    int TurnTextId() const { return mTurnTextId; }
-    int ScoreTextId() const { return mScoreTextId; }
-    int StyleTextId() const { return mStyleTextId; }
-    int FreeBallTextId() const { return mFreeBallTextId; }
-    int FlipperZidHits() const { return mFlipperZidHits; }
-    int MultStepCount() const { return mMultStepCount; }
     int SlotMachineContext() const { return mSlotMachineContext; }
-    int TriplerTurns(int player) const { return mTriplerTurns[player]; }
-    int HatTurns(int player) const { return mHatTurns[player]; }
-    int ZenValue() const { return mZenValue; }
     bool ZenFlag() const { return mZenFlag; }
-    float WheelStep() const { return mWheelStep; }
     int ComputerSkill(int player) const { return mComputerSkill[player]; }
     const std::wstring& CornerText() const { return mCornerText; }
-    int AimX() const { return mAimX; }
-    int AimY() const { return mAimY; }
-    float OtherAimAngle() const { return mOtherAimAngle; }
     float AimAngle() const { return mAimAngle; }
-    float AimDelta() const { return mAimDelta; }
-    int TapDelay() const { return mTapDelay; }
     int FireCountdown() const { return mFireCountdown; }
     int StyleGoal(int kind) const { return mStyleGoals[kind]; }
-    const std::vector<int>& StyleShotCounts() const { return mStyleShotCounts; }
     int ShotScore() const { return mShotScore; }
-    int ShotZidPoints() const { return mShotZidPoints; }
-    int StyleScore() const { return mStyleScore; }
     int StyleScoreTotal() const { return mStyleScoreTotal; }
-    int ScoreMult() const { return mScoreMult; }
-    int TallyTextId() const { return mTallyTextId; }
-    int PegsDownCount() const { return mPegsDownCount; }
     int CurPlayer() const { return mCurPlayer; }
-    int PegsHitCount() const { return mPegsHitCount; }
     int GoalZidCount() const { return mGoalZidCount; }
     int BucketRadiusTarget() const { return mBucketRadiusTarget; }
     int GunLoadState() const { return mGunLoadState; }
-    int FlipperStamp() const { return mFlipperStamp; }
-    int FlipperHold() const { return mFlipperHold; }
-    int NudgeFrames() const { return mNudgeFrames; }
-    int SlotResult(int player) const { return mSlotResult[player]; }
-    int TripleCounter() const { return mTripleCounter; }
     int MaxStage() const { return mMaxStage; }
     int LevelReplay() const { return mLevelReplay; }
-    int FeverTallyShown() const { return mFeverTallyShown; }
-    int FeverTallyDelay() const { return mFeverTallyDelay; }
-    int FeverStartFrame() const { return mFeverStartFrame; }
-    const SmartPtr<PhysObj>& ScoreZid() const { return mScoreZid; }
     int Score(int player) const { return mScore[player]; }
     int Balls(int player) const { return mBalls[player]; }
     int Character(int player) const { return mCharacter[player]; }
@@ -448,24 +388,13 @@ public:
     int PowerTurns(int type, int player) const { return mPowerTurns[type][player]; }
     bool IsComputer(int player) const { return mComputer[player]; }
     const GameStats& PlayerStats(int player) const { return mGameStats[player]; }
-    int FreeBallStreak() const { return mFreeBallStreak; }
-    int DuelStyleRepeat() const { return mDuelStyleRepeat; }
     int LevelStartScore(int player) const { return mLevelStartScore[player]; }
-    const TandoVector2& LastZidPos() const { return mLastZidPos; }
     const TandoVector2& LastBallPos() const { return mLastBallPos; }
     const PegList& Pegs() const { return mPegs; }
-    const PegList& HitPegs() const { return mHitPegs; }
     const PegSet& LeftGoalPegs() const { return mGoalPegsLeft; }
     const PegSet& LeftOtherPegs() const { return mOtherPegsLeft; }
-    const LevelStats& LevelStatistics() const { return mLevelStats; }
-    const std::vector<ZidHitInfo>& ZidHitLog() const { return mZidHitLog; }
-    const std::list<ClickInfo>& ClickLog() const { return mClickLog; }
-    const std::vector<BallPosInfo>& BallPosLog() const { return mBallPosLog; }
     PlayField* Field() const { return mBoard; }
     LightningOrb* Lightning() const { return mLightningOrb; }
-    SoundInstance* SlowMoSound() const { return mSlowMoSound; }
-    SoundInstance* SighSound() const { return mSighSound; }
-    int ExploderDepth() const { return aDoExploderCount; }
 
     // ---- what the board and the opponent set ----
     // Who plays, from the game mode, the profile and the challenge.
@@ -497,119 +426,7 @@ public:
     void ComputerAimed(float radians, bool fire);
     void PlanComputerTap(int frame) { mComputerTapFrame = frame; }
 
-    // Operations on the turn's state and its flags.
-    // A state resumed part-way (a restored game, a staged one): the updates
-    // spent in it, the removal's pace and the shot's own draws.
-    void SetStateFrame(int frame) { mStateFrame = frame; }
-    void SetRemovePegsCountdown(int updates) { mRemovePegsCountdown = updates; }
-    void SetPendingRemoveSteps(int steps) { mPendingRemoveSteps = steps; }
-    void SetRemovedZidCount(int count) { mRemovedZidCount = count; }
-    void SetShotFrames(int frames) { mShotFrames = frames; }
-    void SetShotRand1(int value) { mShotRand1 = value; }
-    void SetShotRand2(int value) { mShotRand2 = value; }
-    void SetLastStyleFrame(int frame) { mLastStyleFrame = frame; }
-    // What the shot has done so far.
-    void SetHitGoalZid(bool hit) { mHitGoalZid = hit; }
-    void SetGotFreeBall(bool got) { mGotFreeBall = got; }
-    void SetShotScoreFreeBall(bool got) { mShotScoreFreeBall = got; }
-    void SetTotalMissShown(bool shown) { mTotalMissShown = shown; }
-    void SetPowerupZidHit(bool hit) { mPowerupZidHit = hit; }
-    void SetMissedTapTarget(bool missed) { mMissedTapTarget = missed; }
-    void SetZidHitFlag(bool hit) { mZidHitFlag = hit; }
-    void SetClearedAllPegs(bool cleared) { mClearedAllPegs = cleared; }
-    void SetKillBallRequest(bool requested) { mKillBallRequest = requested; }
-    void SetShotExtenderPending(bool pending) { mShotExtenderPending = pending; }
-    // The touch and the launcher's trigger.
-    void SetShotTouchHeld(bool held) { mShotTouchHeld = held; }
-    void SetAimPointChanged(bool changed) { mAimPointChanged = changed; }
-    void SetFirePending(bool pending) { mFirePending = pending; }
-    void SetFireCountdown(int updates) { mFireCountdown = updates; }
-    void SetNoTapThisTurn(bool none) { mNoTapThisTurn = none; }
-    void SetWheelStep(float radians) { mWheelStep = radians; }
-    void SetTapDelay(int updates) { mTapDelay = updates; }
-    void SetAimDelta(float radians) { mAimDelta = radians; }
-    // The shot was fired by a tap at this screen point, marked where it landed.
-    void MarkFireTouch(int x, int y);
-    // The powers in force this turn and the turns they have left.
-    void SetFever(bool on) { mFever = on; }
-    void SetTripleScore(bool on) { mTripleScore = on; }
-    void SetMagicHat(bool on) { mMagicHat = on; }
-    void SetTriplerTurns(int player, int turns) { mTriplerTurns[player] = turns; }
-    void SetHatTurns(int player, int turns) { mHatTurns[player] = turns; }
-    void SetZenFlag(bool on) { mZenFlag = on; }
-    void SetZenValue(int value) { mZenValue = value; }
-    // The level's end and what is shown.
-    void SetEndRewardWait(bool waiting) { mEndRewardWait = waiting; }
-    void SetDunroShown(bool shown) { mDunroShown = shown; }
-    void SetShowFlipHint(bool show) { mShowFlipHint = show; }
-    void SetCornerText(const std::wstring& text) { mCornerText = text; }
-    void SetTurnTextId(int id) { mTurnTextId = id; }
-    void SetScoreTextId(int id) { mScoreTextId = id; }
-    void SetStyleTextId(int id) { mStyleTextId = id; }
-
-    // Operations on the scores, pegs and logs.
-    // A player's standing, as a saved game or a challenge brings it.
-    void SetScore(int player, int score) { mScore[player] = score; }
-    void SetCurPlayer(int player) { mCurPlayer = player; }
-    void SetCharacter(int player, int character) { mCharacter[player] = character; }
-    void SetPowerTurns(int type, int player, int turns) { mPowerTurns[type][player] = turns; }
-    void SetGrantedPower(int player, int type) { mGrantedPower[player] = type; }
-    void SetPlayerStats(int player, const GameStats& stats) { mGameStats[player] = stats; }
-    void SetLevelStartScore(int player, int score) { mLevelStartScore[player] = score; }
-    void SetLevelStatistics(const LevelStats& stats) { mLevelStats = stats; }
-    void SetFreeBallStreak(int streak) { mFreeBallStreak = streak; }
-    void SetDuelStyleRepeat(int count) { mDuelStyleRepeat = count; }
-    void SetLevelReplay(int replays) { mLevelReplay = replays; }
-    void SetMaxStage(int stage) { mMaxStage = stage; }
-    // The shot's points and style shots so far.
-    void SetShotScore(int points) { mShotScore = points; }
-    void SetStyleScore(int points) { mStyleScore = points; }
-    void SetStyleScoreTotal(int points) { mStyleScoreTotal = points; }
-    void SetStyleGoal(int kind, int goal) { mStyleGoals[kind] = goal; }
-    void SetStyleShotCounts(const std::vector<int>& counts) { mStyleShotCounts = counts; }
-    void SetStyleShotCount(int kind, int count) { mStyleShotCounts[kind] = count; }
-    void SetPegsHitCount(int count) { mPegsHitCount = count; }
-    void SetPegsDownCount(int count) { mPegsDownCount = count; }
-    void SetTallyTextId(int id) { mTallyTextId = id; }
-    void SetFeverTallyShown(int points) { mFeverTallyShown = points; }
-    void SetFeverTallyDelay(int frames) { mFeverTallyDelay = frames; }
-    void SetFeverStartFrame(int frame) { mFeverStartFrame = frame; }
-    // The launcher, the bucket, the flippers and the spin.
-    void SetGunLoadState(int state) { mGunLoadState = state; }
-    void SetBucketRadiusTarget(int radius) { mBucketRadiusTarget = radius; }
-    void SetFlipperStamp(int frame) { mFlipperStamp = frame; }
-    void SetFlipperHold(int frames) { mFlipperHold = frames; }
-    void SetNudgeFrames(int frames) { mNudgeFrames = frames; }
-    void SetSlotResult(int player, int result) { mSlotResult[player] = result; }
-    void SetExploderDepth(int depth) { aDoExploderCount = depth; }
-    void SetLastZidPos(const TandoVector2& pos) { mLastZidPos = pos; }
-    void SetLastBallPos(const TandoVector2& pos) { mLastBallPos = pos; }
-    // The pegs of the level, those left of each kind and those hit this shot.
-    void AddPeg(const SmartPtr<PhysObj>& peg) { mPegs.push_back(peg); }
-    void AddLeftGoalPeg(const SmartPtr<PhysObj>& peg) { mGoalPegsLeft.insert(peg); }
-    void AddLeftOtherPeg(const SmartPtr<PhysObj>& peg) { mOtherPegsLeft.insert(peg); }
-    // Takes a peg out of those left, whatever its kind; by value, as it may
-    // be one of theirs.
-    void RemoveLeftPeg(SmartPtr<PhysObj> peg);
-    void ClearLeftGoalPegs() { mGoalPegsLeft.clear(); }
-    void ClearLeftOtherPegs() { mOtherPegsLeft.clear(); }
-    // Forgets the level's pegs and those left.
-    void ClearPegs();
-    void AddHitPeg(const SmartPtr<PhysObj>& peg) { mHitPegs.push_back(peg); }
-    void ClearHitPegs() { mHitPegs.clear(); }
-    void SetScoreZid(const SmartPtr<PhysObj>& peg) { mScoreZid = peg; }
-    // The peg the long guide points at, for the lightning hint.
-    void SetGuideTarget(const SmartPtr<PhysObj>& peg) { mGuideTarget = peg; }
-    // The shot's logs, as a replay or a saved game brings them.
-    void LogZidHit(const ZidHitInfo& hit) { mZidHitLog.push_back(hit); }
-    void DropLastZidHit() { mZidHitLog.pop_back(); }
-    void LogClick(const ClickInfo& click) { mClickLog.push_back(click); }
-    void ClearClickLog() { mClickLog.clear(); }
-    void LogBallPos(const BallPosInfo& pos) { mBallPosLog.push_back(pos); }
-    void SetBallPosLog(const std::vector<BallPosInfo>& log) { mBallPosLog = log; }
-    // The fever's slow-motion and sigh sounds, held until they are let go.
-    void SetSlowMoSound(SoundInstance* sound) { mSlowMoSound = sound; }
-    void SetSighSound(SoundInstance* sound) { mSighSound = sound; }
+    friend struct LogicMgrStaging;
 
 private:
     // The turn's state and its flags.

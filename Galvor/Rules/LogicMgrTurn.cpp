@@ -50,13 +50,6 @@ void LogicMgr::SetState(LogicState state)
     mStateFrame = 0;
 }
 
-void LogicMgr::MarkFireTouch(int x, int y)
-{
-    mShowClickMarker = true;
-    mFireTouchX = x;
-    mFireTouchY = y;
-}
-
 LogicMgr::Launch LogicMgr::UpdateAim(TPoint<int> screenTouch)
 {
     if (mReplaying && mState == LOGICSTATE_SHOT) {

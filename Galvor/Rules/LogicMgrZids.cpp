@@ -93,19 +93,6 @@ void LogicMgr::MakeGoalPegs()
         peg->SetZidType(ZIDTYPE_GOAL);
 }
 
-void LogicMgr::RemoveLeftPeg(SmartPtr<PhysObj> peg)
-{
-    mGoalPegsLeft.erase(peg);
-    mOtherPegsLeft.erase(peg);
-}
-
-void LogicMgr::ClearPegs()
-{
-    mPegs.clear();
-    mGoalPegsLeft.clear();
-    mOtherPegsLeft.clear();
-}
-
 void LogicMgr::MakeScoreZid()
 {
     if (OnFirstLevels(mBoard, 3, 2))

@@ -13,6 +13,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "tests/support/LogicMgrStaging.h"
 
 using namespace Tando;
 
@@ -32,11 +33,12 @@ ZINDLE_FUZZ_TARGET(ReplayInputLog)
         } catch (const DataReaderException&) {
         }
         // Every tap and track point took bytes of the log.
-        if (rules.ClickLog().size() > size || rules.BallPosLog().size() > size)
+        if (LogicMgrStaging::ClickLog(rules).size() > size || LogicMgrStaging::BallPosLog(rules).size() > size)
             std::abort();
         // The shot takes the tracks from the back, earliest last.
-        for (size_t i = 1; i < rules.BallPosLog().size(); ++i) {
-            if (rules.BallPosLog()[i].mUpdateCount > rules.BallPosLog()[i - 1].mUpdateCount)
+        for (size_t i = 1; i < LogicMgrStaging::BallPosLog(rules).size(); ++i) {
+            if (LogicMgrStaging::BallPosLog(rules)[i].mUpdateCount >
+                LogicMgrStaging::BallPosLog(rules)[i - 1].mUpdateCount)
                 std::abort();
         }
         DataSync out;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <list>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "DataLib/DataReaderException.h"
@@ -22,6 +23,7 @@
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "tests/support/LogicMgrStaging.h"
 
 using namespace Tando;
 
@@ -30,14 +32,15 @@ namespace {
 void CheckRules(const LogicMgr& l)
 {
     bool good = (l.CurPlayer() == 0 || l.CurPlayer() == 1) && l.State() >= LOGICSTATE_NONE &&
-                l.State() <= LOGICSTATE_ZENSHOT && l.StyleShotCounts().size() == static_cast<size_t>(NUM_STYLESHOTS);
+                l.State() <= LOGICSTATE_ZENSHOT &&
+                LogicMgrStaging::StyleShotCounts(l).size() == static_cast<size_t>(NUM_STYLESHOTS);
     for (int p = 0; p < 2; ++p) {
         good = good && l.CharacterPower(p) >= 0 && l.CharacterPower(p) < NUM_POWERUPS;
         good = good && l.GrantedPower(p) >= 0 && l.GrantedPower(p) < NUM_POWERUPS;
     }
     for (const SmartPtr<PhysObj>& peg : l.Pegs())
         good = good && peg.get() != nullptr;
-    for (const SmartPtr<PhysObj>& peg : l.HitPegs())
+    for (const SmartPtr<PhysObj>& peg : LogicMgrStaging::HitPegs(l))
         good = good && peg.get() != nullptr;
     if (!good)
         std::abort();
@@ -72,7 +75,7 @@ ZINDLE_FUZZ_TARGET(RulesState)
         std::vector<PhysObj*> roots;
         for (const SmartPtr<PhysObj>& obj : objects)
             roots.push_back(obj.get());
-        for (const LogicMgr::PegList* pegs : {&rules.Pegs(), &rules.HitPegs()}) {
+        for (const LogicMgr::PegList* pegs : {&rules.Pegs(), &LogicMgrStaging::HitPegs(std::as_const(rules))}) {
             for (const SmartPtr<PhysObj>& obj : *pegs)
                 roots.push_back(obj.get());
         }
@@ -80,7 +83,7 @@ ZINDLE_FUZZ_TARGET(RulesState)
             for (const SmartPtr<PhysObj>& obj : *pegs)
                 roots.push_back(obj.get());
         }
-        roots.push_back(rules.ScoreZid().get());
+        roots.push_back(LogicMgrStaging::ScoreZid(rules).get());
         ObjectLinks::CutReachable(roots);
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/FuzzSeeds.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/ReplayFixtures.h"
 #include "support/RulesFixture.h"
@@ -83,10 +84,10 @@ std::vector<Bytes> ReplayInputLogSeeds()
         rb.Step(30);
         for (int version : {86, 40, 25}) {
             // The log is written once per shot: mark it unwritten again.
-            std::vector<Tando::LogicMgr::BallPosInfo> log = rb.mLogic->BallPosLog();
+            std::vector<Tando::LogicMgr::BallPosInfo> log = Tando::LogicMgrStaging::BallPosLog(*rb.mLogic);
             for (auto& rec : log)
                 rec.mWritten = false;
-            rb.mLogic->SetBallPosLog(log);
+            Tando::LogicMgrStaging::BallPosLog(*rb.mLogic) = log;
             Tando::DataSync sync;
             Tando::DataWriter* writer = sync.StartWriteMemory(32);
             writer->WriteLong(static_cast<uint32_t>(version));

@@ -10,6 +10,7 @@
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/FuzzSeeds.h"
+#include "support/LogicMgrStaging.h"
 
 namespace {
 
@@ -33,28 +34,28 @@ std::vector<Bytes> RulesStateSeeds()
             peg->SetIsZid(true);
             peg->SetZidType(types[i]);
             board.AddObj(peg);
-            l.AddPeg(peg);
+            Tando::LogicMgrStaging::Pegs(l).push_back(peg);
             if (i == 0)
-                l.AddLeftGoalPeg(peg);
+                Tando::LogicMgrStaging::LeftGoalPegs(l).insert(peg);
             else
-                l.AddLeftOtherPeg(peg);
+                Tando::LogicMgrStaging::LeftOtherPegs(l).insert(peg);
         }
-        l.AddHitPeg(l.Pegs().front());
-        l.SetScoreZid(l.Pegs().back());
+        Tando::LogicMgrStaging::HitPegs(l).push_back(l.Pegs().front());
+        Tando::LogicMgrStaging::ScoreZid(l) = l.Pegs().back();
         l.SetState(Tando::LOGICSTATE_SHOT);
         l.SetDuel(true);
-        l.SetCurPlayer(1);
-        l.SetFeverTallyShown(500);
-        l.SetAimDelta(0.25f);
+        Tando::LogicMgrStaging::CurPlayer(l) = 1;
+        Tando::LogicMgrStaging::FeverTallyShown(l) = 500;
+        Tando::LogicMgrStaging::AimDelta(l) = 0.25f;
         l.SetCharacterPower(1, Tando::POWERUP_SPOOKYBALL);
-        l.SetPowerTurns(Tando::POWERUP_GUIDE, 0, 3);
-        l.LogZidHit({4, Tando::ZIDTYPE_GOAL, 100.0f, 250.0f});
-        l.SetStyleGoal(Tando::LongShot, 1);
-        l.SetStyleShotCount(Tando::WallShot, 2);
-        l.LogClick({7, false, false});
+        Tando::LogicMgrStaging::PowerTurns(l)[Tando::POWERUP_GUIDE][0] = 3;
+        Tando::LogicMgrStaging::ZidHitLog(l).push_back({4, Tando::ZIDTYPE_GOAL, 100.0f, 250.0f});
+        Tando::LogicMgrStaging::StyleGoals(l)[Tando::LongShot] = 1;
+        Tando::LogicMgrStaging::StyleShotCounts(l)[Tando::WallShot] = 2;
+        Tando::LogicMgrStaging::ClickLog(l).push_back({7, false, false});
         for (int frame = 1; frame < 4; ++frame) {
-            l.LogBallPos({frame, 0, 10.0f * frame, 20.0f});
-            l.LogBallPos({frame, 1, 30.0f * frame, 40.0f});
+            Tando::LogicMgrStaging::BallPosLog(l).push_back({frame, 0, 10.0f * frame, 20.0f});
+            Tando::LogicMgrStaging::BallPosLog(l).push_back({frame, 1, 30.0f * frame, 40.0f});
         }
         Tando::DataSync sync;
         Tando::DataWriter* writer = sync.StartWriteMemory(256);

@@ -8,6 +8,7 @@
 
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesFixture.h"
 
 namespace TandoTest {
@@ -47,11 +48,11 @@ public:
         for (Tando::Ball* peg : pegs) {
             peg->SetActive(true);
             Tando::SmartPtr<Tando::PhysObj> ref(peg);
-            l.AddPeg(ref);
+            Tando::LogicMgrStaging::Pegs(l).push_back(ref);
             if (peg->mZidInfo->mZidType == Tando::ZIDTYPE_GOAL)
-                l.AddLeftGoalPeg(ref);
+                Tando::LogicMgrStaging::LeftGoalPegs(l).insert(ref);
             else
-                l.AddLeftOtherPeg(ref);
+                Tando::LogicMgrStaging::LeftOtherPegs(l).insert(ref);
         }
         l.SetState(Tando::LOGICSTATE_SHOT);
         ball = new Tando::Ball(false);

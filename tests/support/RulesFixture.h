@@ -26,6 +26,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "support/DisplayHeightServices.h"
+#include "support/LogicMgrStaging.h"
 
 namespace TandoTest {
 
@@ -233,19 +234,19 @@ inline uint64_t HashRulesState(const RulesBoard& rb)
     h.Mix(static_cast<int>(l.State()));
     h.Mix(l.StateFrame());
     h.Mix(l.ShotScore());
-    h.Mix(l.ShotZidPoints());
-    h.Mix(l.PegsHitCount());
+    h.Mix(Tando::LogicMgrStaging::ShotZidPoints(l));
+    h.Mix(Tando::LogicMgrStaging::PegsHitCount(l));
     h.Mix(l.Score(0));
     h.Mix(l.Score(1));
     h.Mix(l.Balls(0));
     h.Mix(l.Balls(1));
     h.Mix(l.CurPlayer());
     h.Mix(l.ShotRand1());
-    h.Mix(l.ShotRand2());
-    h.Mix(l.RemovePegsCountdown());
+    h.Mix(Tando::LogicMgrStaging::ShotRand2(l));
+    h.Mix(Tando::LogicMgrStaging::RemovePegsCountdown(l));
     h.Mix(l.AimAngle());
     h.Mix(static_cast<int>(l.LeftGoalPegs().size()));
-    for (const Tando::SmartPtr<Tando::PhysObj>& peg : l.HitPegs())
+    for (const Tando::SmartPtr<Tando::PhysObj>& peg : Tando::LogicMgrStaging::HitPegs(l))
         h.Mix(peg->mSortId);
     for (const Tando::SmartPtr<Tando::Ball>& ball : rb.mBoard->Balls()) {
         h.Mix(ball->mX);

@@ -24,6 +24,7 @@
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "support/BundleLevelFixture.h"
 #include "support/BundleLevels.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -243,7 +244,7 @@ TEST_F(AutoplayDriverTest, TheGeneratorStartsFromTheSeedAtEachPointOfPlayButNotI
     }
     GameStats played = l.PlayerStats(0);
     played.mShots += 1;
-    l.SetPlayerStats(0, played);
+    LogicMgrStaging::PlayerStats(l)[0] = played;
     driver.BeforeDraws(b, FieldDriver::DRAW_SHOT);
     firsts.push_back(Rand());
     for (size_t i = 0; i < firsts.size(); ++i)

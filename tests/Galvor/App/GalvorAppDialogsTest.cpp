@@ -37,6 +37,7 @@
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/BoardStaging.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/PlayFieldStaging.h"
 #include "support/PlayerFileFixture.h"
@@ -81,8 +82,8 @@ protected:
         board->SetGameMode(mode);
         GameStats played = board->GetLogicMgr()->PlayerStats(0);
         played.mShots = shots;
-        board->GetLogicMgr()->SetPlayerStats(0, played);
-        board->GetLogicMgr()->SetScore(0, score);
+        LogicMgrStaging::PlayerStats(*board->GetLogicMgr())[0] = played;
+        LogicMgrStaging::Score(*board->GetLogicMgr())[0] = score;
         sApp->SetCurBoard(board);
         board->Resize(0, 0, sApp->mWidth, sApp->mHeight);
         sApp->mWidgetManager->AddWidget(board);

@@ -27,6 +27,7 @@
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/BoardStaging.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
@@ -83,8 +84,8 @@ protected:
         board.GetLogicMgr()->SetDuel(duel);
         GameStats played = board.GetLogicMgr()->PlayerStats(0);
         played.mShots = shots;
-        board.GetLogicMgr()->SetPlayerStats(0, played);
-        board.GetLogicMgr()->SetScore(0, 12345);
+        LogicMgrStaging::PlayerStats(*board.GetLogicMgr())[0] = played;
+        LogicMgrStaging::Score(*board.GetLogicMgr())[0] = 12345;
         board.GetLogicMgr()->SetBalls(0, 7);
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
@@ -226,10 +227,10 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         board.SetGameMode(GameMode::Challenge);
         PlayFieldStaging::SetTrophy(board, trophy);
         board.SetLevelName(Board::MakeLevelPath("s1l1"));
-        board.GetLogicMgr()->SetScore(0, 4500);
+        LogicMgrStaging::Score(*board.GetLogicMgr())[0] = 4500;
         GameStats played = board.GetLogicMgr()->PlayerStats(0);
         played.mShots = 2;
-        board.GetLogicMgr()->SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(*board.GetLogicMgr())[0] = played;
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
         board.SyncState(sync);
@@ -263,7 +264,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
         board->AddObj(peg);
     }
     board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    board->GetLogicMgr()->SetScore(0, 2500);
+    LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 2500;
     // As a level start does: the overlay reads the level's score to beat.
     board->GetInterfaceMgr()->UpdateHighScore(true);
     ASSERT_TRUE(board->NeedSaveGame());
@@ -308,7 +309,7 @@ TEST_F(Games, AContinuedGameIsKeptUntilANewerSaveReplacesIt)
     Bytes now;
     ASSERT_TRUE(PlayerFile::Read(path, now));
     EXPECT_EQ(now, old) << "kept while played";
-    mApp.CurBoard()->GetLogicMgr()->SetScore(0, 99999);
+    LogicMgrStaging::Score(*mApp.CurBoard()->GetLogicMgr())[0] = 99999;
     {
         PlayerFileTest::FullDisk full;
         mApp.ShowMainMenu();
@@ -342,7 +343,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
         PlayFieldStaging::SetCharacterMgr(*board, mApp.Characters());
         board->SetLevelName(Board::MakeLevelPath("s1l2"));
         board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-        board->GetLogicMgr()->SetScore(0, 900);
+        LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 900;
         ASSERT_TRUE(board->NeedSaveGame());
         {
             FullDisk full;
@@ -368,7 +369,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     mApp.CurBoard()->SetLevelName(Board::MakeLevelPath("s1l2"));
     mApp.CurBoard()->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    mApp.CurBoard()->GetLogicMgr()->SetScore(0, 900);
+    LogicMgrStaging::Score(*mApp.CurBoard()->GetLogicMgr())[0] = 900;
     mApp.ShowMainMenu();
     EXPECT_EQ(mApp.GetDialog(26), nullptr);
     Bytes now;

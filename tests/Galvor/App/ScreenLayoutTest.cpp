@@ -71,6 +71,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BoardStaging.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -778,10 +779,10 @@ protected:
             return;
         Settle();
         CloseDialogs();
-        board->GetLogicMgr()->SetScore(0, 48250);
+        LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 48250;
         GameStats played = board->GetLogicMgr()->PlayerStats(0);
         played.mShots = 9;
-        board->GetLogicMgr()->SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(*board->GetLogicMgr())[0] = played;
         board->GetEndLevelDialog()->Init(result, nullptr);
         BoardStaging::ResizeEndLevelDialog(*board);
         board->ShowEndLevelDialog();
@@ -825,10 +826,10 @@ protected:
             CloseDialogs();
         }
         Settle();
-        board->GetLogicMgr()->SetScore(0, 48250);
+        LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 48250;
         GameStats played = board->GetLogicMgr()->PlayerStats(0);
         played.mShots = 9;
-        board->GetLogicMgr()->SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(*board->GetLogicMgr())[0] = played;
         board->DoLevelDone();
         board->ShowEndLevelDialog();
     }
@@ -872,8 +873,8 @@ protected:
         if (board != nullptr) {
             GameStats played = board->GetLogicMgr()->PlayerStats(0);
             played.mShots = 3;
-            board->GetLogicMgr()->SetPlayerStats(0, played);
-            board->GetLogicMgr()->SetScore(0, 2500);
+            LogicMgrStaging::PlayerStats(*board->GetLogicMgr())[0] = played;
+            LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 2500;
         }
         open();
     }

@@ -30,6 +30,7 @@
 #include "support/BoardStaging.h"
 #include "support/BundleLevels.h"
 #include "support/GameBundleFixture.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 #include "support/ScreenPicture.h"
@@ -167,7 +168,7 @@ TEST_F(BoardDrawTest, IntroFadesTheBackgroundInFromBlack)
     const Row rows[] = {{5, 0.0}, {10, 0.0}, {15, 0.25}, {20, 0.5}, {25, 0.75}, {40, 1.0}};
     std::vector<long> sums;
     for (const Row& r : rows) {
-        L().SetStateFrame(r.frame);
+        LogicMgrStaging::StateFrame(L()) = r.frame;
         PixelImage image = DrawScreen(Pixel{255, 255, 255, 255});
         if (r.frame == 20) {
             EXPECT_TRUE(WritePNG(PicturePath("BoardIntroHalfway.png"), image));

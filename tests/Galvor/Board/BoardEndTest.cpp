@@ -21,6 +21,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BoardStaging.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
@@ -72,16 +73,16 @@ public:
 
     void Win()
     {
-        mLogic->ClearLeftGoalPegs();
+        LogicMgrStaging::LeftGoalPegs(*mLogic).clear();
         GameStats played = mLogic->PlayerStats(0);
         played.mShots = 4;
-        mLogic->SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(*mLogic)[0] = played;
     }
     void ClearAll()
     {
         Win();
-        mLogic->ClearLeftOtherPegs();
-        mLogic->SetClearedAllPegs(true);
+        LogicMgrStaging::LeftOtherPegs(*mLogic).clear();
+        LogicMgrStaging::ClearedAllPegs(*mLogic) = true;
     }
     void Challenge(TrophyInfo& trophy, int levels)
     {
@@ -109,7 +110,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     ASSERT_TRUE(e.Fire());
     ASSERT_TRUE(e.FinishTurn());
     e.ClearAll();
-    e.mLogic->SetScore(0, 60000);
+    LogicMgrStaging::Score(*e.mLogic)[0] = 60000;
     e.mLogic->DoLevelDone();
     EXPECT_EQ(e.mBoard->GetEndLevelMode(), EndLevelMode::Beaten);
     EXPECT_TRUE(e.mBoard->IsLevelCounted());
@@ -142,7 +143,7 @@ TEST(BoardEnd, AScoreEqualToTheAceScoreAces)
     for (int score : {49999, 50000}) {
         Ending e(GameMode::Adventure);
         e.Win();
-        e.mLogic->SetScore(0, score);
+        LogicMgrStaging::Score(*e.mLogic)[0] = score;
         e.End();
         EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), score == 50000 ? 1u : 0u) << score;
     }
@@ -251,7 +252,7 @@ TEST(BoardEnd, AChallengeIsBeatenByItsOwnRules)
         e.Challenge(trophy, 1);
         if (c.cleared)
             e.Win();
-        e.mLogic->SetScore(0, c.score);
+        LogicMgrStaging::Score(*e.mLogic)[0] = c.score;
         EXPECT_EQ(e.mBoard->IsCurTrophyBeaten(c.levelDone), c.beaten) << c.scoreReq << " " << c.scoreCeil;
         PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
     }
@@ -263,17 +264,17 @@ TEST(BoardEnd, StyleShotDemandsMustBeMet)
     TrophyInfo trophy;
     trophy.mStyleShots[LongShot] = 2;
     e.Challenge(trophy, 1);
-    e.mLogic->SetStyleGoal(LongShot, 1);
+    LogicMgrStaging::StyleGoals(*e.mLogic)[LongShot] = 1;
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mLogic->SetStyleGoal(LongShot, 0);
+    LogicMgrStaging::StyleGoals(*e.mLogic)[LongShot] = 0;
     EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
     trophy.mStyleScoreReq = 100;
-    e.mLogic->SetStyleScoreTotal(99);
+    LogicMgrStaging::StyleScoreTotal(*e.mLogic) = 99;
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mLogic->SetStyleScoreTotal(100);
+    LogicMgrStaging::StyleScoreTotal(*e.mLogic) = 100;
     trophy.mUniqueStyleShotsReq = 1;
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mLogic->SetStyleShotCount(WallShot, 1);
+    LogicMgrStaging::StyleShotCounts(*e.mLogic)[WallShot] = 1;
     EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
     PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
 }
@@ -292,7 +293,7 @@ TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
         trophy.mStyleShots[LongShot] = c.styleShots;
         e.Challenge(trophy, 1);
         e.Win();
-        e.mLogic->SetScore(0, 400);
+        LogicMgrStaging::Score(*e.mLogic)[0] = 400;
         e.End();
         EXPECT_EQ(e.mProfile.mTrophyTopScores.count(77), c.recorded ? 1u : 0u) << c.scoreReq << " " << c.styleShots;
         PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
@@ -304,8 +305,8 @@ TEST(BoardEnd, ACodeWordPowerEarnsNoHighScoreAndNoAce)
     for (bool forced : {false, true}) {
         Ending e(GameMode::QuickPlay);
         e.Win();
-        e.mLogic->SetScore(0, 90000);
-        e.mLogic->SetGrantedPower(0, forced ? POWERUP_FLIPPERS : 0);
+        LogicMgrStaging::Score(*e.mLogic)[0] = 90000;
+        LogicMgrStaging::GrantedPower(*e.mLogic)[0] = forced ? POWERUP_FLIPPERS : 0;
         e.End();
         EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), forced ? 0u : 1u);
         HighScoreMgr::ScoreList* table = e.mApp->HighScores()->GetScores("s0l4", true, -1);
@@ -325,8 +326,8 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
         {10, 5, 0, 1, 1, 0}, {20, 5, 0, 2, 2, 0}, {5, 5, -1, 1, 2, 0}, {7, 7, -1, 2, 2, 0}, {1, 9, 1, 1, 2, 1},
     };
     for (const Step& s : steps) {
-        e.mLogic->SetScore(0, s.s1);
-        e.mLogic->SetScore(1, s.s2);
+        LogicMgrStaging::Score(*e.mLogic)[0] = s.s1;
+        LogicMgrStaging::Score(*e.mLogic)[1] = s.s2;
         GalvorAppStaging::GetGameFlow(*e.mApp).UpdateTwoPlayerStats(*e.mBoard);
         EXPECT_EQ(app.Duel().mWinner, s.winner) << s.s1 << ":" << s.s2;
         EXPECT_EQ(app.Duel().mWinStreak, s.streak) << s.s1 << ":" << s.s2;
@@ -345,7 +346,7 @@ TEST(BoardEnd, TotalsAreAddedOncePerBoard)
     Ending e(GameMode::QuickPlay);
     GameStats played = e.mLogic->PlayerStats(0);
     played.mShots = 3;
-    e.mLogic->SetPlayerStats(0, played);
+    LogicMgrStaging::PlayerStats(*e.mLogic)[0] = played;
     e.mBoard->SubmitTotalStats();
     e.mBoard->SubmitTotalStats();
     EXPECT_EQ(e.mProfile.mTotalStats.mShots, 3);

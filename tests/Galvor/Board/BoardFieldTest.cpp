@@ -31,6 +31,7 @@
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/LogicMgrStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
@@ -257,7 +258,7 @@ TEST_F(BoardFieldTest, TheGuideShowsWhileAimingAndGrowsWithThePower)
     };
     for (const Case c : {Case{false, "board_field_aiming"}, Case{true, "board_field_aiming_long_guide"}}) {
         if (c.power) {
-            L().SetPowerTurns(POWERUP_GUIDE, 0, 3);
+            LogicMgrStaging::PowerTurns(L())[POWERUP_GUIDE][0] = 3;
             L().ActivatePowerup(POWERUP_GUIDE, true);
             Step(5);
             ASSERT_TRUE(gun.mDoBouncyGuide);

@@ -12,6 +12,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BundleLevels.h"
 #include "support/DisplayHeightServices.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -105,13 +106,13 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         Board& b = *a.rb.mBoard;
         LogicMgr& l = *a.rb.mLogic;
         b.Pause(true);
-        const int aimX = l.AimX();
+        const int aimX = LogicMgrStaging::AimX(l);
         a.Began(100.0f, 400.0f);
         EXPECT_FALSE(b.IsPaused()) << right;
-        EXPECT_EQ(l.AimX(), aimX);
+        EXPECT_EQ(LogicMgrStaging::AimX(l), aimX);
         a.rb.Step();
         a.Began(100.0f, 400.0f);
-        EXPECT_NE(l.AimX(), aimX) << right;
+        EXPECT_NE(LogicMgrStaging::AimX(l), aimX) << right;
         a.Ended(100.0f, 400.0f);
 
         const float dialX = static_cast<float>(b.Dial()->mRect.mX + 10);
@@ -249,16 +250,16 @@ TEST(BoardInput, TapOnAPausedBoardOnlyUnpausesIt)
     Aiming a;
     Board& b = *a.rb.mBoard;
     b.Pause(true);
-    const int aimX = a.rb.mLogic->AimX();
+    const int aimX = LogicMgrStaging::AimX(*a.rb.mLogic);
     a.Began(100.0f, 400.0f);
     EXPECT_FALSE(b.IsPaused());
-    EXPECT_EQ(a.rb.mLogic->AimX(), aimX);
+    EXPECT_EQ(LogicMgrStaging::AimX(*a.rb.mLogic), aimX);
     // A second touch in the same update is ignored.
     a.Began(100.0f, 400.0f);
-    EXPECT_EQ(a.rb.mLogic->AimX(), aimX);
+    EXPECT_EQ(LogicMgrStaging::AimX(*a.rb.mLogic), aimX);
     a.rb.Step();
     a.Began(100.0f, 400.0f);
-    EXPECT_NE(a.rb.mLogic->AimX(), aimX);
+    EXPECT_NE(LogicMgrStaging::AimX(*a.rb.mLogic), aimX);
 }
 
 TEST(BoardInput, WhileZoomStepsShowOnlyTheFireButtonWorks)

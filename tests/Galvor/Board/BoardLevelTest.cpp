@@ -40,6 +40,7 @@
 #include "support/BoardStaging.h"
 #include "support/BundleLevels.h"
 #include "support/CharacterMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/ObjectStreams.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
@@ -405,7 +406,7 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         PlayFieldStaging::SetTrophy(B(), &trophy);
         PlayFieldStaging::SetRetries(B(), c.retries);
         BoardStaging::SetChallengeLives(B(), 7);
-        B().GetLogicMgr()->SetScore(0, 1234);
+        LogicMgrStaging::Score(*B().GetLogicMgr())[0] = 1234;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         EXPECT_EQ(B().ChallengeLives(), c.expectedLives) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->Score(0), c.expectedScore) << c.name;
@@ -899,7 +900,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_FALSE(l.IsDuel());
     BoardStaging::SetChallengeLives(b, 1);
-    l.SetScore(0, 5000);
+    LogicMgrStaging::Score(l)[0] = 5000;
     b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);
     EXPECT_EQ(b.LevelName(), Board::MakeLevelPath(lives->mLevels[1]));

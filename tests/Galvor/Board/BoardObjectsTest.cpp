@@ -15,6 +15,7 @@
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/BundleLevels.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -210,11 +211,11 @@ struct NearWin {
     {
         Ball* peg = rb.AddPeg(x, y, type);
         LogicMgr& l = *rb.mLogic;
-        l.AddPeg(peg);
+        LogicMgrStaging::Pegs(l).push_back(peg);
         if (type == ZIDTYPE_GOAL)
-            l.AddLeftGoalPeg(peg);
+            LogicMgrStaging::LeftGoalPegs(l).insert(peg);
         else
-            l.AddLeftOtherPeg(peg);
+            LogicMgrStaging::LeftOtherPegs(l).insert(peg);
         return peg;
     }
     Ball* Flying(float x, float y, float vx, float vy)
@@ -360,7 +361,7 @@ TEST(BoardObjects, NearWinOnABundleLevel)
             if (peg.get() == last || !keptOther)
                 keptOther = keptOther || peg.get() != last;
             else
-                l.RemoveLeftPeg(peg);
+                LogicMgrStaging::RemoveLeftPeg(l, peg);
         }
         ASSERT_EQ(l.GetGoalPegsLeft(), c.othersLeft ? 2 : 1) << c.name;
         Ball* ball = NewBall(last->GetXPos(), last->GetYPos() - TandoTest::DropHeight(*last));

@@ -28,6 +28,7 @@
 #include "TandoAppFramework/Base/Buffer.h"
 #include "support/BoardStaging.h"
 #include "support/InterfaceMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -235,7 +236,7 @@ TEST(BoardReplay, AStreamWithoutInputLogPlaysWithoutTaps)
     point.OpenMemory(32);
     point.WriteBytes(stream.data(), stream.size());
     EXPECT_TRUE(other.mBoard->SetSyncPoint(&point, true));
-    EXPECT_TRUE(other.mLogic->ClickLog().empty());
+    EXPECT_TRUE(LogicMgrStaging::ClickLog(*other.mLogic).empty());
     PlayFieldStaging::SetCharacterMgr(*other.mBoard, nullptr);
 }
 
@@ -264,7 +265,7 @@ TEST_F(BoardReplayFiles, SavingInTheMiddleOfAShotKeepsTheTapsSoFar)
     ASSERT_TRUE(other.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
     ASSERT_EQ(other.mBoard->SyncPoints().size(), 1u);
     ASSERT_TRUE(other.mBoard->SetSyncPoint(other.mBoard->SyncPoints().front().get(), true));
-    EXPECT_EQ(other.mLogic->ClickLog().size(), 2u);
+    EXPECT_EQ(LogicMgrStaging::ClickLog(*other.mLogic).size(), 2u);
     PlayFieldStaging::SetCharacterMgr(*other.mBoard, nullptr);
 }
 

@@ -21,6 +21,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
 #include "support/BoardStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
@@ -108,8 +109,8 @@ TEST(BoardSave, TheHeaderHoldsTheTwoPlayerFieldsOnlyInADuel)
 {
     for (bool duel : {false, true}) {
         SavedGame a(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
-        a.mLogic->SetScore(0, 1234);
-        a.mLogic->SetScore(1, 99);
+        LogicMgrStaging::Score(*a.mLogic)[0] = 1234;
+        LogicMgrStaging::Score(*a.mLogic)[1] = 99;
         a.mLogic->SetPlayerName(0, "Ann");
         a.mLogic->SetPlayerName(1, "Bo");
         const Bytes bytes = Save(*a.mBoard);
@@ -349,8 +350,8 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
     };
     for (const Case& c : cases) {
         SavedGame a(c.mode);
-        a.mLogic->SetScore(0, c.score1);
-        a.mLogic->SetScore(1, c.score2);
+        LogicMgrStaging::Score(*a.mLogic)[0] = c.score1;
+        LogicMgrStaging::Score(*a.mLogic)[1] = c.score2;
         a.mBoard->SetChallengeLevel(c.challengeLevel);
         EXPECT_EQ(a.mBoard->NeedSaveGame(), c.need) << ToInt(c.mode) << " " << c.score1;
         a.mBoard->StopSaving();

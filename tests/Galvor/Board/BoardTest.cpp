@@ -19,6 +19,7 @@
 #include "support/BoardStaging.h"
 #include "support/BundleLevels.h"
 #include "support/CharacterMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -267,7 +268,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     const LogicMgr::PegSet left = l.LeftGoalPegs();
     for (const SmartPtr<PhysObj>& peg : left) {
         if (peg.get() != last)
-            l.RemoveLeftPeg(peg);
+            LogicMgrStaging::RemoveLeftPeg(l, peg);
     }
     ASSERT_EQ(l.GetGoalPegsLeft(), 1);
     Ball& ball = *b.Balls().front();
@@ -277,7 +278,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     s.rb.Step();
     ASSERT_TRUE(b.IsSlowMo());
     EXPECT_TRUE(b.IsSlowZoom());
-    EXPECT_TRUE(l.FeverSlow());
+    EXPECT_TRUE(LogicMgrStaging::FeverSlow(l));
     // In: the centre follows the ball, the amount climbs to 1 a fiftieth at
     // a time, the frame's steps come in to 20, and the zoom holds.
     std::vector<float> amounts;

@@ -31,6 +31,7 @@
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
 #include "support/InterfaceMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/OverlayBlock.h"
 #include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
@@ -147,12 +148,12 @@ protected:
     void EarnLights(int n)
     {
         LogicMgr& l = *mBoard->GetLogicMgr();
-        l.ClearLeftGoalPegs();
+        LogicMgrStaging::LeftGoalPegs(l).clear();
         for (int i = 0; i < 25 - n; ++i) {
             Ball* peg = new Ball(true);
             peg->SetPos(10.0f * static_cast<float>(i), 300.0f);
             mPegs.push_back(peg);
-            l.AddLeftGoalPeg(SmartPtr<PhysObj>(peg));
+            LogicMgrStaging::LeftGoalPegs(l).insert(SmartPtr<PhysObj>(peg));
         }
     }
 
@@ -491,7 +492,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     EarnLights(11);
     l.SetState(LOGICSTATE_PRESHOT);
     l.SetBalls(0, 8);
-    l.SetScore(0, 48250);
+    LogicMgrStaging::Score(l)[0] = 48250;
     InterfaceMgr& o = Overlay();
     o.SetNumBalls(8);
     o.SettleDown();

@@ -24,6 +24,7 @@
 #include "support/BoardStaging.h"
 #include "support/CharacterMgrStaging.h"
 #include "support/InterfaceMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/OverlayBlock.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
@@ -96,7 +97,7 @@ TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
         LogicMgr& l = *rb.mLogic;
         InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
         tube.SetNumBalls(r.balls);
-        l.SetGunLoadState(1);
+        LogicMgrStaging::GunLoadState(l) = 1;
         tube.LoadGun();
         EXPECT_FALSE(tube.IsSettled());
         // The plunger kicks at step 20; the ball leaves once it is high
@@ -120,7 +121,7 @@ TEST(InterfaceMgrTube, EmptyTubeDeliversAtOnce)
 {
     RulesBoard rb;
     InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
-    rb.mLogic->SetGunLoadState(1);
+    LogicMgrStaging::GunLoadState(*rb.mLogic) = 1;
     tube.LoadGun();
     EXPECT_EQ(rb.mLogic->GunLoadState(), 2);
     EXPECT_EQ(tube.GetTopBallY(), -1);
@@ -136,7 +137,7 @@ TEST(InterfaceMgrTube, OnlyTwentyFiveBallsMoveAndTheNextShowsWhenOneLeaves)
     EXPECT_EQ(tube.GetNumVisibleBalls(), 25);
     EXPECT_EQ(tube.GetTopBallY(), -1);
     const float hidden = tube.Balls()[29].mY;
-    rb.mLogic->SetGunLoadState(1);
+    LogicMgrStaging::GunLoadState(*rb.mLogic) = 1;
     tube.LoadGun();
     ASSERT_GE(StepsUntil(
                   tube, [&] { return rb.mLogic->GunLoadState() == 2; }, 61),
@@ -220,7 +221,7 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
     for (const Row& r : rows) {
         RulesBoard rb;
         InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
-        rb.mLogic->SetScore(0, r.real);
+        LogicMgrStaging::Score(*rb.mLogic)[0] = r.real;
         rb.mLogic->SetState(r.levelDone ? LOGICSTATE_LEVELDONE : LOGICSTATE_PRESHOT);
         StageOverlay(overlay, [&](OverlayBlock& b) { b.displayScore[0] = r.shown; });
         overlay.UpdateMarquees();
@@ -234,7 +235,7 @@ TEST(InterfaceMgrScores, DelayHoldsTheScoresForTheLongestAsked)
 {
     RulesBoard rb;
     InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
-    rb.mLogic->SetScore(1, 1000);
+    LogicMgrStaging::Score(*rb.mLogic)[1] = 1000;
     overlay.AddScoreUpdateDelay(30);
     overlay.AddScoreUpdateDelay(10);
     for (int i = 0; i < 30; ++i)
@@ -252,12 +253,12 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
     InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     LogicMgr& l = *rb.mLogic;
     l.SetState(LOGICSTATE_SHOT);
-    l.SetShotScore(20000);
+    LogicMgrStaging::ShotScore(l) = 20000;
     for (int i = 0; i < 200; ++i)
         overlay.Update();
     EXPECT_EQ(overlay.FreeBallShown(), 20000);
     EXPECT_FALSE(overlay.FreeBallHighlight());
-    l.SetShotScore(80000);
+    LogicMgrStaging::ShotScore(l) = 80000;
     overlay.Update();
     EXPECT_EQ(overlay.FreeBallShown(), 75000);
     EXPECT_TRUE(overlay.FreeBallHighlight());
@@ -315,8 +316,8 @@ TEST(InterfaceMgrMeters, FeverChaseRunsOverTheLightsOfTheShot)
     auto it = l.LeftGoalPegs().begin();
     SmartPtr<PhysObj> a = *it++;
     SmartPtr<PhysObj> b = *it;
-    l.RemoveLeftPeg(a);
-    l.RemoveLeftPeg(b);
+    LogicMgrStaging::RemoveLeftPeg(l, a);
+    LogicMgrStaging::RemoveLeftPeg(l, b);
     const int base = overlay.FeverLevel();
     std::vector<int> marks;
     for (int i = 0; i < 80; ++i) {
@@ -405,7 +406,7 @@ TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
     overlay.Update();
     EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 1);
     // In fever they open unless the board is zoomed.
-    rb.mLogic->SetFever(true);
+    LogicMgrStaging::Fever(*rb.mLogic) = true;
     PlayFieldStaging::SetZoomAmount(*rb.mBoard, 0.5f);
     overlay.Update();
     EXPECT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 2);
@@ -515,7 +516,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mLives = 1;
     trophy.mLevels = {"a"};
     trophy.mStyleScoreReq = 5000;
-    l.SetStyleScoreTotal(2500);
+    LogicMgrStaging::StyleScoreTotal(l) = 2500;
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nStyle Shot Points\n2,500");
     EXPECT_EQ(right.GetText(), L"Challenge\nTriple Trouble");

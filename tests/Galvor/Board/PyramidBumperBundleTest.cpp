@@ -17,6 +17,7 @@
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Poly.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -68,7 +69,7 @@ TEST_F(PyramidBumpers, ComeWithThePowerAreDrawnAndScoreAPickup)
         EXPECT_FALSE(part->mCollidable);
 
     // Pyramid turns, as a green peg gives them, and the next turn's start.
-    rules.SetPowerTurns(POWERUP_PYRAMID, rules.CurPlayer(), 3);
+    LogicMgrStaging::PowerTurns(rules)[POWERUP_PYRAMID][rules.CurPlayer()] = 3;
     rules.ActivateFreeBall(true);
     const std::vector<PhysObj*> pictures = Bumpers(1);
     const std::vector<PhysObj*> walls = Bumpers(0);
@@ -122,14 +123,14 @@ TEST_F(PyramidBumpers, ComeWithThePowerAreDrawnAndScoreAPickup)
         20);
     ASSERT_TRUE(touched) << "the ball touches the bumper";
     const int before = rules.Score(rules.CurPlayer());
-    const int pickups = rules.StyleShotCounts()[PyramidShot];
+    const int pickups = LogicMgrStaging::StyleShotCounts(rules)[PyramidShot];
     Hole* bucket = Bucket();
     ASSERT_NE(bucket, nullptr);
     // Dropped just above the sweeping bucket, it falls in.
     int tick = 0;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (rules.StyleShotCounts()[PyramidShot] > pickups)
+            if (LogicMgrStaging::StyleShotCounts(rules)[PyramidShot] > pickups)
                 return true;
             const bool live = !sApp->CurBoard()->Balls().empty() && sApp->CurBoard()->Balls().front().get() == ball;
             if (live && tick++ % 30 == 0) {

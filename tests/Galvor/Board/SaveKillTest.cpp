@@ -41,6 +41,7 @@
 #include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -204,7 +205,7 @@ TEST(SaveKill, EverySaveIsOldOrNewAfterAKillAndTheNextStartClearsTheRest)
                           return ReplayFile::Write(replayPath, v == 0 ? L"first" : L"second", 1000u + v, replayOf[v]);
                       }});
     savers.push_back({"saved game", game.mProfile.GetSavedGameName(GameMode::QuickPlay, 0), [&](int v) {
-                          game.mLogic->SetScore(0, scoreOf[v]);
+                          LogicMgrStaging::Score(*game.mLogic)[0] = scoreOf[v];
                           return game.mBoard->SaveGame() == Board::SaveResult::Written;
                       }});
     // Each version as its saver writes it; the loop then starts from version 0.

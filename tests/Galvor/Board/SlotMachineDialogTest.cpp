@@ -18,6 +18,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BoardPowersFixture.h"
 #include "support/BoardStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 
 using namespace Tando;
@@ -81,7 +82,7 @@ TEST(SlotMachineDialog, SpinStartsHeldAtARandomWholeDegree)
         if (expected < 0.0f)
             expected += 6.28318530717959f;
         EXPECT_FLOAT_EQ(d.mAngle, expected);
-        EXPECT_EQ(w.l.SlotResult(0), -1);
+        EXPECT_EQ(LogicMgrStaging::SlotResult(w.l)[0], -1);
     }
 }
 
@@ -175,7 +176,7 @@ TEST(SlotMachineDialog, QuartersGiveTheirPrizesAndBlinkTheirLights)
         d.Update();
         ASSERT_FALSE(d.IsSpinning()) << r.degrees;
         EXPECT_EQ(d.mSegment, r.segment) << r.degrees;
-        EXPECT_EQ(w.l.SlotResult(0), r.booked) << r.degrees;
+        EXPECT_EQ(LogicMgrStaging::SlotResult(w.l)[0], r.booked) << r.degrees;
         // Steps 20 to 39 after the stop light the quarter, 40 to 59 not.
         while (d.mState < 20)
             d.Update();
@@ -210,7 +211,7 @@ TEST(SlotMachineDialog, WholeSpinStopsSlidesOffAndHandsThePrizeOut)
     ASSERT_FALSE(d.IsSpinning());
     // The pointer has slowed from 0.15 to nothing after its hold and free spin.
     EXPECT_GT(steps, 40 + d.mFreeSpin + 50);
-    EXPECT_NE(w.l.SlotResult(0), -1);
+    EXPECT_NE(LogicMgrStaging::SlotResult(w.l)[0], -1);
     for (int i = 1; i < SlotMachineDialog::SLIDE_OFF_STEP; ++i)
         w.rb.Step();
     EXPECT_EQ(d.mScrollTarget, 600);
@@ -228,7 +229,7 @@ TEST(SlotMachineDialog, TapRunsTheSpinToItsStopAtOnce)
     d.MouseDown(10, 10, 1);
     EXPECT_FALSE(d.IsSpinning());
     EXPECT_LE(d.mSpeed, 0.0f);
-    EXPECT_EQ(w.l.SlotResult(0) == -1, false);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(w.l)[0] == -1, false);
     for (int light : d.mLights)
         EXPECT_EQ(light, 0);
     // A tap after the stop does nothing.
@@ -331,7 +332,7 @@ TEST(SlotMachineDialog, SavedMidSpinItGoesOnExactly)
     }
     EXPECT_FALSE(restored.IsSpinning());
     EXPECT_EQ(restored.mSegment, d.mSegment);
-    EXPECT_EQ(other.mLogic->SlotResult(0), w.l.SlotResult(0));
+    EXPECT_EQ(LogicMgrStaging::SlotResult(*other.mLogic)[0], LogicMgrStaging::SlotResult(w.l)[0]);
     // The block ends where it was written to.
     EXPECT_EQ(Save(*w.rb.mBoard, d).size(), bytes.size());
     restored.mBall = nullptr;

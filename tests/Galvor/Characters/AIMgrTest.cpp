@@ -23,6 +23,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "support/AIMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -61,7 +62,7 @@ protected:
     void KeepGoalPegs(size_t n)
     {
         while (L().LeftGoalPegs().size() > n)
-            L().RemoveLeftPeg(*std::prev(L().LeftGoalPegs().end()));
+            LogicMgrStaging::RemoveLeftPeg(L(), *std::prev(L().LeftGoalPegs().end()));
     }
     int PowerPegsLeft()
     {
@@ -131,7 +132,7 @@ TEST_F(AIMgrTest, CandidateCountsFollowModeSkillAndGoalPegsLeft)
 TEST_F(AIMgrTest, EasySearchWithNothingToAimAtLaunchesNothingAndKeepsTheAim)
 {
     KeepGoalPegs(0);
-    L().ClearLeftOtherPegs();
+    LogicMgrStaging::LeftOtherPegs(L()).clear();
     A().SetSkillLevel(-1);
     const float aim = B().GetGun()->mAngle;
     A().SetAimDelay(0);
@@ -156,7 +157,7 @@ TEST_F(AIMgrTest, CentreBallFliesAtTheGivenAngleAndTheFanStepsByAThousandth)
 
 TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
 {
-    L().SetPowerTurns(POWERUP_CHAINLIGHTNING, 0, 1);
+    LogicMgrStaging::PowerTurns(L())[POWERUP_CHAINLIGHTNING][0] = 1;
     A().BeginThinking(false, 0.0f, 0, -1);
     // Fifteen pegs, no neighbours with ten or more; the bucket has no mover.
     EXPECT_LE(A().Balls().size(), 15u);
@@ -167,7 +168,7 @@ TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
 
     // A bucket mover of period 3 gives a window of 1: no stall.
     SetUp();
-    L().SetPowerTurns(POWERUP_CHAINLIGHTNING, 0, 1);
+    LogicMgrStaging::PowerTurns(L())[POWERUP_CHAINLIGHTNING][0] = 1;
     mRb->mBucket->mMover = new Mover();
     mRb->mBucket->mMover->mTime = 3;
     A().BeginThinking(false, 0.0f, 0, -1);

@@ -21,6 +21,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
 #include "support/CharacterMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -280,7 +281,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
 TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
 {
     mApp->SetCurProfile(nullptr);
-    Rules().SetCharacter(0, 5);
+    LogicMgrStaging::Character(Rules())[0] = 5;
     CharacterDialog& d = Open(GameMode::QuickPlay, false);
     EXPECT_EQ(d.mSelected[0], -1);
     for (int i = 0; i < 11; ++i)

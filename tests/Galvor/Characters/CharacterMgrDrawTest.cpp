@@ -26,6 +26,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/CharacterFixtures.h"
 #include "support/GameBundleFixture.h"
+#include "support/LogicMgrStaging.h"
 #include "support/TestScratchDir.h"
 
 using namespace Tando;
@@ -117,7 +118,7 @@ protected:
         LogicMgr& rules = *mBoard->GetLogicMgr();
         rules.SetState(LOGICSTATE_PRESHOT);
         rules.SetCharacterPower(0, POWERUP_GUIDE);
-        rules.SetPowerTurns(POWERUP_GUIDE, 0, 3);
+        LogicMgrStaging::PowerTurns(rules)[POWERUP_GUIDE][0] = 3;
         mBoard->GetGun()->mAngle = -1.5707964f; // straight down
     }
 
@@ -206,7 +207,7 @@ TEST_F(CharacterPanelTest, OneEyedFigureAndAnIdleBanner)
 {
     LogicMgr& rules = *mBoard->GetLogicMgr();
     rules.SetCharacterPower(0, POWERUP_MULTIBALL);
-    rules.SetPowerupZidHit(false);
+    LogicMgrStaging::PowerupZidHit(rules) = false;
     Show(1);
     const PixelImage image = DrawPanel();
     ASSERT_TRUE(WritePNG("CharacterPanel-Bo.png", image));

@@ -28,6 +28,7 @@
 #include "support/CharacterMgrStaging.h"
 #include "support/DisplayHeightServices.h"
 #include "support/LogCapture.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesFixture.h"
 #include "support/TestScratchDir.h"
 
@@ -553,11 +554,11 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     TandoTest::RulesBoard rb;
     CharacterMgr mgr;
     LogicMgr& l = *rb.mBoard->GetLogicMgr();
-    l.SetCurPlayer(0);
+    LogicMgrStaging::CurPlayer(l) = 0;
     l.SetCharacterPower(0, POWERUP_LUCKYSPIN);
-    l.SetPowerTurns(POWERUP_GUIDE, 0, 3);
-    l.SetPowerTurns(POWERUP_PYRAMID, 0, 0);
-    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 2);
+    LogicMgrStaging::PowerTurns(l)[POWERUP_GUIDE][0] = 3;
+    LogicMgrStaging::PowerTurns(l)[POWERUP_PYRAMID][0] = 0;
+    LogicMgrStaging::PowerTurns(l)[POWERUP_FLIPPERS][0] = 2;
     for (LogicState state : {LOGICSTATE_PRESHOT, LOGICSTATE_SHOT}) {
         l.SetState(state);
         mgr.CalcPowerupActive(rb.mBoard.get());
@@ -566,7 +567,7 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     }
     // The first counter shown starts no blink; a change does.
     EXPECT_EQ(CharacterMgrStaging::PowerupCountBlink(mgr), 0);
-    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 1);
+    LogicMgrStaging::PowerTurns(l)[POWERUP_FLIPPERS][0] = 1;
     mgr.CalcPowerupActive(rb.mBoard.get());
     EXPECT_EQ(CharacterMgrStaging::LastPowerupCount(mgr, 0), 1);
     EXPECT_EQ(CharacterMgrStaging::PowerupCountBlink(mgr), 239);
@@ -589,11 +590,11 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.type));
-        l.SetCurPlayer(1);
+        LogicMgrStaging::CurPlayer(l) = 1;
         l.SetCharacterPower(1, r.type);
         l.SetState(r.state);
-        l.SetPowerTurns(r.type, 1, r.turns);
-        l.SetPowerupZidHit(r.zidHit);
+        LogicMgrStaging::PowerTurns(l)[r.type][1] = r.turns;
+        LogicMgrStaging::PowerupZidHit(l) = r.zidHit;
         mgr.CalcPowerupActive(rb.mBoard.get());
         EXPECT_EQ(CharacterMgrStaging::LastPowerupCount(mgr, 1), r.counter);
         EXPECT_EQ(CharacterMgrStaging::PowerupActive(mgr), r.active);
@@ -609,7 +610,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     const TandoVector2 offset(static_cast<float>(board.BoardRect().mX), static_cast<float>(board.BoardRect().mY));
 
     l.SetState(LOGICSTATE_POSTSHOT);
-    l.SetLastBallPos(TandoVector2(120.0f, 330.0f));
+    LogicMgrStaging::LastBallPos(l) = TandoVector2(120.0f, 330.0f);
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), TandoVector2(120.0f, 330.0f) + offset);
 

@@ -26,6 +26,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -230,7 +231,7 @@ TEST_F(OptionsDialogTest, DemoIsLockedUntilTheSecondStage)
 TEST_F(OptionsDialogTest, LevelButtonAsksBeforeARestartButMovesOnFromAWonLevel)
 {
     Board* board = ShowBoard(GameMode::QuickPlay);
-    board->GetLogicMgr()->SetScore(0, 300);
+    LogicMgrStaging::Score(*board->GetLogicMgr())[0] = 300;
     OptionsDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     dialog->ButtonDepress(OptionsDialog::LEVEL_BUTTON);

@@ -29,6 +29,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "support/GameBundleApp.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 
 using namespace Tando;
@@ -357,7 +358,7 @@ protected:
         mBoard->Reload();
         gun().SetAngle(DOWN, true);
         mBoard->GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
-        mBoard->GetLogicMgr()->SetGunLoadState(0);
+        LogicMgrStaging::GunLoadState(*mBoard->GetLogicMgr()) = 0;
     }
     // The board hands the launcher the rules' state as whatever draws the
     // guide does.
@@ -431,13 +432,13 @@ TEST_F(GuideDrawing, ImpactEndsTheArcWithTheHitMarker)
 TEST_F(GuideDrawing, GrowingGuideWhileTheBallLoads)
 {
     gun().UpdateBouncyGuide();
-    mBoard->GetLogicMgr()->SetGunLoadState(15); // 20 samples long, no arrow
+    LogicMgrStaging::GunLoadState(*mBoard->GetLogicMgr()) = 15; // 20 samples long, no arrow
     const PixelImage growing = Draw([&] { gun().DrawGuide(&mG, true); });
     EXPECT_TRUE(LitAt(growing, Sample(18)));
     EXPECT_FALSE(LitAt(growing, Sample(34), 2));
-    mBoard->GetLogicMgr()->SetGunLoadState(5); // still loading: nothing
+    LogicMgrStaging::GunLoadState(*mBoard->GetLogicMgr()) = 5; // still loading: nothing
     EXPECT_TRUE(LitBox(Draw([&] { gun().DrawGuide(&mG, true); }), 0, 0, 1024, 768).Empty());
-    mBoard->GetLogicMgr()->SetGunLoadState(0);
+    LogicMgrStaging::GunLoadState(*mBoard->GetLogicMgr()) = 0;
     EXPECT_TRUE(LitBox(Draw([&] { gun().DrawGuide(&mG, false); }), 0, 0, 1024, 768).Empty());
 }
 
@@ -485,11 +486,11 @@ TEST_F(GuideDrawing, LongGuideRibbonFollowsTheBounceAndIsEatenDuringTheShot)
     SmartPtr<Ball> fired = gun().Fire(false);
     LogicMgr& l = *mBoard->GetLogicMgr();
     l.SetState(LOGICSTATE_SHOT);
-    l.SetStateFrame(hit + 30);
+    LogicMgrStaging::StateFrame(l) = hit + 30;
     const PixelImage eaten = Draw([&] { gun().DrawGuide(&mG, false); });
     EXPECT_FALSE(LitAt(eaten, point(hit + 5), 3));
     EXPECT_TRUE(LitAt(eaten, point(hit + 35)));
-    l.SetStateFrame(5);
+    LogicMgrStaging::StateFrame(l) = 5;
     const PixelImage early = Draw([&] { gun().DrawGuide(&mG, false); });
     // The last shot's arc: drawn from the start while the shot is young.
     EXPECT_TRUE(LitAt(early, Sample(10)));

@@ -31,6 +31,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
@@ -72,11 +73,11 @@ protected:
         ASSERT_TRUE(sBundle.Reload());
         mBoard->mX = 101;
         LogicMgr* logic = mBoard->GetLogicMgr();
-        logic->SetScore(0, 84300);
+        LogicMgrStaging::Score(*logic)[0] = 84300;
         GameStats played = logic->PlayerStats(0);
         played.mShots = 11;
         played.mFeverScore = 20000;
-        logic->SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(*logic)[0] = played;
         mDialog = std::make_unique<EndLevelDialog>(mBoard.get());
     }
 
@@ -112,8 +113,8 @@ protected:
     {
         LogicMgr* logic = mBoard->GetLogicMgr();
         logic->SetDuel(true);
-        logic->SetScore(0, 14810);
-        logic->SetScore(1, 28120);
+        LogicMgrStaging::Score(*logic)[0] = 14810;
+        LogicMgrStaging::Score(*logic)[1] = 28120;
         logic->SetPlayerName(0, "Player");
         logic->SetPlayerName(1, "Computer");
         sApp->Duel().mWins[0] = 1;
@@ -162,7 +163,7 @@ TEST_F(EndLevelDialogDrawTest, WonAdventureLevelShowsTheCountedStatisticsAndTheP
 TEST_F(EndLevelDialogDrawTest, LostAdventureLevelIsFramedUnderItsTitle)
 {
     // A goal peg left: the level is lost.
-    mBoard->GetLogicMgr()->AddLeftGoalPeg(SmartPtr<PhysObj>(new Ball(true)));
+    LogicMgrStaging::LeftGoalPegs(*mBoard->GetLogicMgr()).insert(SmartPtr<PhysObj>(new Ball(true)));
     Open(GameMode::Adventure, 0, 1, EndLevelMode::Failed, nullptr);
     ASSERT_EQ(mDialog->mHeader, L"Try Again!");
     for (int i = 0; i < 150; ++i)
@@ -226,7 +227,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     trophy.mScoreReq = 250000;
     trophy.mLevels.assign(3, "level");
     PlayFieldStaging::SetTrophy(*mBoard, &trophy);
-    mBoard->GetLogicMgr()->AddLeftGoalPeg(SmartPtr<PhysObj>(new Ball(true)));
+    LogicMgrStaging::LeftGoalPegs(*mBoard->GetLogicMgr()).insert(SmartPtr<PhysObj>(new Ball(true)));
     Open(GameMode::Challenge, 2, 3, EndLevelMode::Failed, nullptr);
     const PixelImage image = Draw();
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;

@@ -31,6 +31,7 @@
 #include "support/CharacterMgrStaging.h"
 #include "support/FixedMetricsFont.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
@@ -106,7 +107,10 @@ protected:
     GalvorButton* No() { return static_cast<GalvorButton*>(mDialog->mNoButton); }
 
     // The level is lost: a goal peg stays.
-    void LoseLevel() { Logic()->AddLeftGoalPeg(mRb->AddPeg(100.0f, 100.0f, Tando::ZIDTYPE_GOAL)); }
+    void LoseLevel()
+    {
+        LogicMgrStaging::LeftGoalPegs(*Logic()).insert(mRb->AddPeg(100.0f, 100.0f, Tando::ZIDTYPE_GOAL));
+    }
 
     // Shows the dialog at rest on the widget manager, as the board does.
     void Show()
@@ -615,12 +619,12 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
-        Logic()->ClearLeftGoalPegs();
+        LogicMgrStaging::LeftGoalPegs(*Logic()).clear();
         App()->SetLevelPack(c.pack);
         App()->SetGameMode(c.gameMode);
         App()->SetCurStage(c.stage);
         App()->SetCurLevel(c.level);
-        Logic()->SetClearedAllPegs(c.cleared);
+        LogicMgrStaging::ClearedAllPegs(*Logic()) = c.cleared;
         Logic()->SetDuel(c.duel);
         if (c.lost)
             LoseLevel();
@@ -689,10 +693,10 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         mTrophy.mStyleScoreReq = c.styleReq;
         mTrophy.mNoForceWin = c.noForceWin;
         PlayFieldStaging::SetTrophy(*TheBoard(), &mTrophy);
-        Logic()->SetScore(0, 1000);
+        LogicMgrStaging::Score(*Logic())[0] = 1000;
         Logic()->SetDuel(c.duel);
-        Logic()->SetFever(c.fever);
-        Logic()->SetStyleScoreTotal(5000);
+        LogicMgrStaging::Fever(*Logic()) = c.fever;
+        LogicMgrStaging::StyleScoreTotal(*Logic()) = 5000;
         mDialog->Init(EndLevelMode::Failed, nullptr);
         EXPECT_EQ(mDialog->mResultText, std::wstring(c.reason) + L"Would you like to retry the challenge?");
     }
@@ -1178,7 +1182,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         if (c.gameMode == GameMode::Challenge) {
             EXPECT_EQ(TheBoard()->ChallengeLevel(), c.challengeLevel);
         }
-        Logic()->ClearLeftGoalPegs();
+        LogicMgrStaging::LeftGoalPegs(*Logic()).clear();
     }
 }
 
@@ -1264,8 +1268,8 @@ TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
     App()->SetCurLevel(3);
     mRb->mProfile.SetmAdventureWinCount(1);
     mRb->mProfile.SetmAdventureScore(104000);
-    Logic()->SetScore(0, 4000);
-    Logic()->SetLevelReplay(0);
+    LogicMgrStaging::Score(*Logic())[0] = 4000;
+    LogicMgrStaging::LevelReplay(*Logic()) = 0;
     mDialog->Init(EndLevelMode::Beaten, nullptr);
     ASSERT_FALSE(mDialog->mFirstPlaythrough);
     EXPECT_EQ(mDialog->mTotalScoreShown, 100000);
@@ -1334,8 +1338,8 @@ TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTr
     App()->SetGameMode(GameMode::Adventure);
     mRb->mProfile.SetmAdventureWinCount(1);
     mRb->mProfile.SetmAdventureScore(500000);
-    Logic()->SetScore(0, 30000);
-    Logic()->SetLevelReplay(2); // a try bonus of 50,000
+    LogicMgrStaging::Score(*Logic())[0] = 30000;
+    LogicMgrStaging::LevelReplay(*Logic()) = 2; // a try bonus of 50,000
     mDialog->Init(EndLevelMode::Beaten, nullptr);
     Show();
     const std::vector<SoundMgr::Played>& played = TheBoard()->GetSoundMgr()->GetPlayed();
@@ -1376,13 +1380,13 @@ TEST_F(EndLevelDialogTest, LostOrNonAdventureResultsShowFinalNumbersAndStaySilen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App()->SetGameMode(c.gameMode);
-        Logic()->ClearLeftGoalPegs();
+        LogicMgrStaging::LeftGoalPegs(*Logic()).clear();
         if (c.lost)
             LoseLevel();
-        Logic()->SetScore(0, 12000);
+        LogicMgrStaging::Score(*Logic())[0] = 12000;
         GameStats played = Logic()->PlayerStats(0);
         played.mFeverScore = 2000;
-        Logic()->SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(*Logic())[0] = played;
         mDialog->Init(c.mode, nullptr);
         EXPECT_EQ(mDialog->mLevelScoreShown, 12000);
         EXPECT_EQ(mDialog->mShotPointsShown, 10000);
@@ -1412,16 +1416,16 @@ TEST_F(EndLevelDialogTest, PercentClearedCountsThePegsHitOverTheWholeLevel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogicMgr* logic = Logic();
-        logic->ClearPegs();
+        LogicMgrStaging::ClearPegs(*logic);
         for (int i = 0; i < c.pegs; ++i) {
             SmartPtr<PhysObj> peg(mRb->AddPeg(40.0f * static_cast<float>(i), 100.0f, ZIDTYPE_NORMAL));
-            logic->AddPeg(peg);
+            LogicMgrStaging::Pegs(*logic).push_back(peg);
             if (i < c.goalsLeft)
-                logic->AddLeftGoalPeg(peg);
+                LogicMgrStaging::LeftGoalPegs(*logic).insert(peg);
             else if (i < c.goalsLeft + c.othersLeft)
-                logic->AddLeftOtherPeg(peg);
+                LogicMgrStaging::LeftOtherPegs(*logic).insert(peg);
         }
-        logic->SetPegsHitCount(c.lastShotHits);
+        LogicMgrStaging::PegsHitCount(*logic) = c.lastShotHits;
         mDialog->Init(c.goalsLeft > 0 ? EndLevelMode::Failed : EndLevelMode::Plain, nullptr);
         EXPECT_EQ(mDialog->mPercentCleared, c.percent);
     }
@@ -1447,8 +1451,8 @@ TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
         App()->SetGameMode(c.gameMode);
         Logic()->SetDuel(c.duel);
-        Logic()->SetScore(0, 20000);
-        Logic()->SetScore(1, 15000);
+        LogicMgrStaging::Score(*Logic())[0] = 20000;
+        LogicMgrStaging::Score(*Logic())[1] = 15000;
         mRb->mProfile.SetmAdventureWinCount(c.justWon ? 1 : 2);
         mRb->mProfile.SetmLastStageStage(c.justWon ? 11 : 3);
         mRb->mProfile.SetmLastStageLevel(0);
@@ -1476,8 +1480,8 @@ TEST_F(EndLevelDialogTest, DuelRaceCountsBothScoresToTheLowerThenTheWinnerOn)
 {
     App()->SetGameMode(GameMode::Duel);
     Logic()->SetDuel(true);
-    Logic()->SetScore(0, 9000);
-    Logic()->SetScore(1, 12000);
+    LogicMgrStaging::Score(*Logic())[0] = 9000;
+    LogicMgrStaging::Score(*Logic())[1] = 12000;
     Logic()->SetPlayerName(0, "Ann");
     Logic()->SetPlayerName(1, "Bob");
     App()->Duel().mWins[1] = 3;
@@ -1519,7 +1523,7 @@ TEST_F(EndLevelDialogTest, DuelRaceCountsBothScoresToTheLowerThenTheWinnerOn)
     }
 
     // A tie is a tie from the start.
-    Logic()->SetScore(1, 9000);
+    LogicMgrStaging::Score(*Logic())[1] = 9000;
     mDialog->mTick = 0;
     mFont.mDrawn.clear();
     Graphics g(nullptr);
@@ -1569,7 +1573,7 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
         mRb->mProfile.SetmMaxStage(c.maxStage);
         mRb->mProfile.SetmMaxLevel(c.maxLevel);
         mRb->mProfile.SetmAdventureWinCount(1);
-        Logic()->SetCharacter(0, std::string(c.name) == "character without tips" ? 14 : 13);
+        LogicMgrStaging::Character(*Logic())[0] = std::string(c.name) == "character without tips" ? 14 : 13;
         mDialog->Init(c.mode, c.highScores ? &scores : nullptr);
         if (c.expectedCharacter == -2) {
             EXPECT_TRUE(mDialog->mTipText.empty());

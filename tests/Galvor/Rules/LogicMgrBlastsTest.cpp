@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/BoardPowersFixture.h"
+#include "support/LogicMgrStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -39,7 +40,7 @@ TEST(LogicMgrBlasts, SpaceBlastHitsEveryPegInPlayWithinOneHundred)
     EXPECT_TRUE(goal->mZidInfo->mHit);
     EXPECT_FALSE(beyond->mZidInfo->mHit);
     EXPECT_FALSE(hidden->mZidInfo->mHit);
-    EXPECT_EQ(s.l.PegsHitCount(), 3); // the power zid itself is not hit again
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(s.l), 3); // the power zid itself is not hit again
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
     EXPECT_EQ(s.rb.mBoard->ShakeTime(), 20);
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_03_SPACEBLAST), 1);
@@ -47,7 +48,7 @@ TEST(LogicMgrBlasts, SpaceBlastHitsEveryPegInPlayWithinOneHundred)
     const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_EQ(bursts[0]->mTick, 0);
-    EXPECT_EQ(s.l.ExploderDepth(), 0);
+    EXPECT_EQ(LogicMgrStaging::ExploderDepth(s.l), 0);
 }
 
 TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
@@ -63,10 +64,10 @@ TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
         Ball* zid = s.Peg(300.0f, 300.0f, ZIDTYPE_POWERUP);
         Ball* near = s.Peg(320.0f, 320.0f);
         s.Start();
-        s.l.SetExploderDepth(r.outer);
+        LogicMgrStaging::ExploderDepth(s.l) = r.outer;
         s.l.DoExploder(s.ball, zid);
-        EXPECT_EQ(s.l.ExploderDepth(), r.outer) << r.outer;
-        s.l.SetExploderDepth(0);
+        EXPECT_EQ(LogicMgrStaging::ExploderDepth(s.l), r.outer) << r.outer;
+        LogicMgrStaging::ExploderDepth(s.l) = 0;
 
         EXPECT_TRUE(near->mZidInfo->mHit);
         const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
@@ -189,7 +190,7 @@ TEST(LogicMgrBlasts, MultiballSendsTheNewBallAwayFromTheHittingBall)
         PowerShot s;
         Ball* zid = s.Peg(r.zidX, 300.0f, ZIDTYPE_POWERUP);
         s.Start(325.0f, 290.0f);
-        s.l.SetShotRand1(r.shotRand1);
+        LogicMgrStaging::ShotRand1(s.l) = r.shotRand1;
         s.l.DoMultiball(s.ball, zid);
         ASSERT_EQ(s.rb.mBoard->Balls().size(), 2u);
         Ball* extra = s.rb.mBoard->Balls().back().get();
@@ -211,12 +212,12 @@ TEST(LogicMgrBlasts, MultiballPassesTheHatOnAndIsMadnessInTheFever)
     Ball* zid = s.Peg(300.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
     s.ball->SetHat(true, true, s.rb.mBoard.get());
-    s.l.SetFever(true);
+    LogicMgrStaging::Fever(s.l) = true;
     s.l.DoMultiball(s.ball, zid);
     Ball* extra = s.rb.mBoard->Balls().back().get();
     EXPECT_TRUE(extra->mWearsHat);
     EXPECT_NE(extra->mHatBall.get(), nullptr);
-    EXPECT_EQ(s.l.StyleShotCounts()[MultiballMadness], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(s.l)[MultiballMadness], 1);
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_01_MULTIBALL), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -75,7 +76,7 @@ TEST(LogicMgrBucket, BucketOnWithoutPyramidTurnsLeavesTheBumpersOff)
 TEST(LogicMgrBucket, PyramidTurnsBringTheBumpersWithTheBucket)
 {
     BucketBoard b;
-    b.rb.mLogic->SetPowerTurns(POWERUP_PYRAMID, 0, 2);
+    LogicMgrStaging::PowerTurns(*b.rb.mLogic)[POWERUP_PYRAMID][0] = 2;
     b.rb.mLogic->SetState(LOGICSTATE_SHOT);
     b.rb.mLogic->ActivateFreeBall(true);
     // The picture shows and flashes but never collides; the walls collide
@@ -97,15 +98,15 @@ TEST(LogicMgrBucket, DuringTheFinaleOnlySwitchingOffWorks)
     LogicMgr& l = *b.rb.mLogic;
     l.ActivateFreeBall(false);
     l.ActivateFreeBallCover(false);
-    l.SetFever(true);
+    LogicMgrStaging::Fever(l) = true;
     l.ActivateFreeBall(true);
     l.ActivateFreeBallCover(true);
     EXPECT_FALSE(b.hole->mCollidable);
     EXPECT_FALSE(b.cover->mCollidable);
-    l.SetFever(false);
+    LogicMgrStaging::Fever(l) = false;
     l.ActivateFreeBall(true);
     l.ActivateFreeBallCover(true);
-    l.SetFever(true);
+    LogicMgrStaging::Fever(l) = true;
     l.ActivateFreeBall(false);
     l.ActivateFreeBallCover(false);
     EXPECT_FALSE(b.hole->mCollidable);
@@ -121,7 +122,7 @@ TEST(LogicMgrBucket, SweepWidthMovesOneUnitEverySecondUpdate)
     PhysObj* bumper = AddPart(rb, Line0(), "bumperhole", 0, 140, 300);
     PhysObj* stopped = AddPart(rb, Line0(), "freeball", 0, 260, 0);
     PhysObj* other = AddPart(rb, Line0(), "wall", 0, 260, 300);
-    l.SetBucketRadiusTarget(200);
+    LogicMgrStaging::BucketRadiusTarget(l) = 200;
     int updates = 0;
     while (l.BucketRadiusTarget() != 0 && updates < 1000) {
         PlayFieldStaging::SetTick(*rb.mBoard, rb.mBoard->Tick() + 1);
@@ -149,7 +150,7 @@ TEST(LogicMgrBucket, NothingThatCanMoveClearsTheTargetAtTheNextOddUpdate)
     LogicMgr& l = *rb.mLogic;
     AddPart(rb, Line0(), "freeball");            // no mover
     AddPart(rb, Line0(), "freeball", 0, 260, 0); // a mover that does not run
-    l.SetBucketRadiusTarget(130);
+    LogicMgrStaging::BucketRadiusTarget(l) = 130;
     PlayFieldStaging::SetTick(*rb.mBoard, 2);
     l.UpdateFreeBallRadius();
     EXPECT_EQ(l.BucketRadiusTarget(), 130);

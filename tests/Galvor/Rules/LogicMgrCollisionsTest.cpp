@@ -10,6 +10,7 @@
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "support/InterfaceMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -54,15 +55,15 @@ TEST(LogicMgrCollisions, ShotScoreIsZidPointsTimesPegsHit)
     s.Hit(16);
     s.Hit(17);
     s.Hit(0);
-    EXPECT_EQ(s.l.ShotZidPoints(), 120);
+    EXPECT_EQ(LogicMgrStaging::ShotZidPoints(s.l), 120);
     EXPECT_EQ(s.l.ShotScore(), 360);
-    EXPECT_EQ(s.l.PegsHitCount(), 3);
-    EXPECT_EQ(s.l.HitPegs().size(), 3u);
-    EXPECT_TRUE(s.l.HitGoalZid());
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(s.l), 3);
+    EXPECT_EQ(LogicMgrStaging::HitPegs(s.l).size(), 3u);
+    EXPECT_TRUE(LogicMgrStaging::HitGoalZid(s.l));
     EXPECT_EQ(s.l.LeftGoalPegs().size(), 15u);
-    EXPECT_EQ(s.l.MultStepCount(), 1);
+    EXPECT_EQ(LogicMgrStaging::MultStepCount(s.l), 1);
     EXPECT_TRUE(s.pegs[0]->mZidInfo->mHit);
-    FloatingText* text = s.rb.mBoard->GetFloatingTextMgr()->GetTextById(s.l.TallyTextId());
+    FloatingText* text = s.rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TallyTextId(s.l));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetRawText(), "100");
     EXPECT_EQ(text->mDuration, 50);
@@ -72,12 +73,12 @@ TEST(LogicMgrCollisions, MultiplierIsTakenBeforeTheZidLeavesItsSet)
 {
     ShotInPlay s(Kinds(11, 0));
     s.Hit(0);
-    EXPECT_EQ(s.l.ShotZidPoints(), 200); // 11 left: 2 x 100
-    EXPECT_EQ(s.l.ScoreMult(), 2);
+    EXPECT_EQ(LogicMgrStaging::ShotZidPoints(s.l), 200); // 11 left: 2 x 100
+    EXPECT_EQ(LogicMgrStaging::ScoreMult(s.l), 2);
     // 10 left gives 3: the marks blink, the next hit takes the new value.
     EXPECT_GE(InterfaceMgrStaging::FeverMultBlinkTick(*s.rb.mBoard->GetInterfaceMgr()), 1);
     s.Hit(1);
-    EXPECT_EQ(s.l.ShotZidPoints(), 500);
+    EXPECT_EQ(LogicMgrStaging::ShotZidPoints(s.l), 500);
 }
 
 TEST(LogicMgrCollisions, ScoreZidWithNoGoalLeftIsWorthTenThousand)
@@ -87,7 +88,7 @@ TEST(LogicMgrCollisions, ScoreZidWithNoGoalLeftIsWorthTenThousand)
     // which a board without a profile is not: the turn makes it the score zid.
     s.pegs[0]->SetZidType(ZIDTYPE_SCORE);
     s.Hit(0);
-    EXPECT_EQ(s.l.ShotZidPoints(), 10000);
+    EXPECT_EQ(LogicMgrStaging::ShotZidPoints(s.l), 10000);
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_POINTBOOST), 1);
     bool boost = false;
     for (const FloatingText& each : s.rb.mBoard->GetFloatingTextMgr()->GetTexts())
@@ -104,7 +105,7 @@ TEST(LogicMgrCollisions, AHitZidOnlyCrumbles)
     const int stage = s.pegs[0]->mZidInfo->mCrumbleStage;
     s.Hit(0);
     EXPECT_EQ(s.l.ShotScore(), score);
-    EXPECT_EQ(s.l.PegsHitCount(), 1);
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(s.l), 1);
     EXPECT_EQ(s.pegs[0]->mZidInfo->mCrumbleStage, stage + 1);
 }
 
@@ -128,8 +129,8 @@ TEST(LogicMgrCollisions, HitSoundRisesWithEachZidAndPowerHitsAreSilent)
     sounds.Update();
     s.l.ZidHit(s.ball, s.pegs[40], true);
     EXPECT_EQ(played.size(), 24u);
-    EXPECT_EQ(s.l.PegsHitCount(), 25);
-    s.l.SetShotScore(75000);
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(s.l), 25);
+    LogicMgrStaging::ShotScore(s.l) = 75000;
     sounds.Update();
     s.Hit(41);
     EXPECT_EQ(played.back().mId, Res().SOUND_PEGHIT3);
@@ -147,7 +148,7 @@ TEST(LogicMgrCollisions, OrangeAttackByGoalPegsLeftAtTurnStart)
         int awardedOn = 0;
         for (int i = 0; i < r.goals && awardedOn == 0; ++i) {
             s.Hit(static_cast<size_t>(i));
-            if (s.l.StyleShotCounts()[OrangeAttack] > 0)
+            if (LogicMgrStaging::StyleShotCounts(s.l)[OrangeAttack] > 0)
                 awardedOn = i + 1;
         }
         EXPECT_EQ(awardedOn, r.awardedOn) << r.goals << " goal pegs";
@@ -160,8 +161,8 @@ TEST(LogicMgrCollisions, FireballBurnsThroughYetScores)
     s.ball->mFireball = true;
     s.Hit(0);
     EXPECT_FALSE(s.pegs[0]->mCollidable);
-    EXPECT_EQ(s.l.HitPegs().size(), 1u);
-    EXPECT_EQ(s.l.ShotZidPoints(), 1000);
+    EXPECT_EQ(LogicMgrStaging::HitPegs(s.l).size(), 1u);
+    EXPECT_EQ(LogicMgrStaging::ShotZidPoints(s.l), 1000);
 }
 
 TEST(LogicMgrCollisions, FourFlipperHitsGiveFlipperManiacOnce)
@@ -171,8 +172,8 @@ TEST(LogicMgrCollisions, FourFlipperHitsGiveFlipperManiacOnce)
         s.ball->mHitFlipper = true;
         s.Hit(i);
     }
-    EXPECT_EQ(s.l.FlipperZidHits(), 5);
-    EXPECT_EQ(s.l.StyleShotCounts()[FlipperManiac], 1);
+    EXPECT_EQ(LogicMgrStaging::FlipperZidHits(s.l), 5);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(s.l)[FlipperManiac], 1);
     EXPECT_FALSE(s.ball->mHitFlipper);
 }
 
@@ -180,11 +181,11 @@ TEST(LogicMgrCollisions, FirstContactFarFromTheTappedPointIsAMissedTap)
 {
     ShotInPlay s(Kinds(2, 0));
     // The tap at screen (75 + 300, 40 + 300) is far from the peg at (40, 200).
-    s.l.MarkFireTouch(375, 340);
+    LogicMgrStaging::MarkFireTouch(s.l, 375, 340);
     s.Hit(0);
-    EXPECT_TRUE(s.l.MissedTapTarget());
-    ASSERT_EQ(s.l.ZidHitLog().size(), 1u);
-    EXPECT_EQ(s.l.ZidHitLog()[0].mZidType, ZIDTYPE_GOAL);
+    EXPECT_TRUE(LogicMgrStaging::MissedTapTarget(s.l));
+    ASSERT_EQ(LogicMgrStaging::ZidHitLog(s.l).size(), 1u);
+    EXPECT_EQ(LogicMgrStaging::ZidHitLog(s.l)[0].mZidType, ZIDTYPE_GOAL);
 }
 
 TEST(LogicMgrCollisions, LastGoalZidWinsTheLevel)
@@ -208,8 +209,8 @@ TEST(LogicMgrCollisions, LastGoalZidWinsTheLevel)
         std::vector<Effect*> sparkles;
         s.rb.mBoard->GetEffectMgr()->GetEffectsByType(sparkles, SparkleFever);
         EXPECT_EQ(sparkles.size(), 8u);
-        EXPECT_EQ(s.l.StyleShotCounts()[MultiballMadness], r.expected == MultiballMadness ? 1 : 0);
-        EXPECT_EQ(s.l.StyleShotCounts()[BucketFever], r.expected == BucketFever ? 1 : 0);
+        EXPECT_EQ(LogicMgrStaging::StyleShotCounts(s.l)[MultiballMadness], r.expected == MultiballMadness ? 1 : 0);
+        EXPECT_EQ(LogicMgrStaging::StyleShotCounts(s.l)[BucketFever], r.expected == BucketFever ? 1 : 0);
         EXPECT_TRUE(s.l.ClearedAllPegs());
         EXPECT_EQ(fever->mScore, 100000);
     }
@@ -230,7 +231,7 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
     s.rb.mBoard->AddObj(flipper);
     CollisionMgr& records = *s.rb.mBoard->GetCollisionMgr();
 
-    s.l.SetStateFrame(100);
+    LogicMgrStaging::StateFrame(s.l) = 100;
     s.ball->mUpdatesSinceRoll = 10;
     s.ball->SetPos(10.0f, 530.0f);
     records.BallCollided(s.ball, rim);
@@ -240,27 +241,27 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
     EXPECT_EQ(s.ball->mFreeBallTouchTick, 0); // x 10 is at the rim's very end
     EXPECT_EQ(s.ball->mWallTouchTick, 100);
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_RICHOCHET), 1);
-    EXPECT_TRUE(s.l.Ricocheted());
+    EXPECT_TRUE(LogicMgrStaging::Ricocheted(s.l));
 
-    s.l.SetStateFrame(105);
+    LogicMgrStaging::StateFrame(s.l) = 105;
     s.ball->SetPos(300.0f, 530.0f);
     records.BallCollided(s.ball, rim);
     records.BallCollided(s.ball, wall);
     s.l.CheckCollisions();
     EXPECT_EQ(s.ball->mFreeBallTouchTick, 105);
     EXPECT_EQ(s.ball->mWallTouches, 0); // within 9 updates of the first touch
-    s.l.SetStateFrame(120);
+    LogicMgrStaging::StateFrame(s.l) = 120;
     records.BallCollided(s.ball, rim);
     records.BallCollided(s.ball, wall);
-    s.l.SetShotFrames(900);
+    LogicMgrStaging::ShotFrames(s.l) = 900;
     records.BallCollided(s.ball, flipper);
     records.BallCollided(s.ball, s.pegs[0]);
     s.l.CheckCollisions();
     EXPECT_EQ(s.ball->mFreeBallTouches, 1);
     EXPECT_EQ(s.ball->mWallTouches, 1);
-    EXPECT_EQ(s.l.ShotFrames(), LogicMgr::KILLBALL_TIME3);
-    EXPECT_EQ(s.l.PegsHitCount(), 1);
-    EXPECT_EQ(s.l.FlipperZidHits(), 1);
+    EXPECT_EQ(LogicMgrStaging::ShotFrames(s.l), LogicMgr::KILLBALL_TIME3);
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(s.l), 1);
+    EXPECT_EQ(LogicMgrStaging::FlipperZidHits(s.l), 1);
 }
 
 } // namespace

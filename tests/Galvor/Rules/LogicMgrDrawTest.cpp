@@ -13,6 +13,7 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "support/BoardPowersFixture.h"
 #include "support/FixedMetricsFont.h"
+#include "support/LogicMgrStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -78,13 +79,13 @@ TEST(LogicMgrDrawCaption, OnePowerIsNamedByPriority)
         PowerShot s;
         s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
         s.Start();
-        s.l.SetCornerText(L"stale");
-        s.l.SetTripleScore(r.tripler);
-        s.l.SetMagicHat(r.hat);
-        s.l.SetPowerTurns(POWERUP_ZENBALL, 0, r.zen);
-        s.l.SetPowerTurns(POWERUP_CHAINLIGHTNING, 0, r.chain);
-        s.l.SetPowerTurns(POWERUP_FIREBALL, 0, r.fire);
-        s.l.SetPowerTurns(POWERUP_ZENBALL, 1, r.otherPlayerZen);
+        LogicMgrStaging::CornerText(s.l) = L"stale";
+        LogicMgrStaging::TripleScore(s.l) = r.tripler;
+        LogicMgrStaging::MagicHat(s.l) = r.hat;
+        LogicMgrStaging::PowerTurns(s.l)[POWERUP_ZENBALL][0] = r.zen;
+        LogicMgrStaging::PowerTurns(s.l)[POWERUP_CHAINLIGHTNING][0] = r.chain;
+        LogicMgrStaging::PowerTurns(s.l)[POWERUP_FIREBALL][0] = r.fire;
+        LogicMgrStaging::PowerTurns(s.l)[POWERUP_ZENBALL][1] = r.otherPlayerZen;
         s.l.CalcCornerDisplay();
         EXPECT_EQ(s.l.CornerText(), r.caption);
     }
@@ -121,7 +122,7 @@ TEST_F(DrawTest, ReplayAndCaptionShareTheCorners)
         s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
         s.Start();
         s.l.SetReplaying(r.replay);
-        s.l.SetCornerText(r.caption);
+        LogicMgrStaging::CornerText(s.l) = r.caption;
         mFont10.mCalls.clear();
         s.l.DrawBack(&mGraphics);
         ASSERT_EQ(mFont10.mCalls.size(), r.calls.size()) << r.replay << " " << r.calls.size();
@@ -150,7 +151,7 @@ TEST_F(DrawTest, FlipHintOnlyDuringALiveShot)
         s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
         s.Start();
         s.l.SetState(r.state);
-        s.l.SetShowFlipHint(r.hint);
+        LogicMgrStaging::ShowFlipHint(s.l) = r.hint;
         s.l.SetReplaying(r.replay);
         mFont12.mCalls.clear();
         s.l.Draw(&mGraphics);
@@ -182,13 +183,13 @@ TEST_F(DrawTest, ElectroboltHintSetsGlowTargetsEachFrame)
     s.l.Lightning()->mY = 540.0f;
     far->mZidInfo->mGlowTarget = 0.7f; // left over from an earlier frame
 
-    s.l.SetGuideTarget(aimed);
+    LogicMgrStaging::GuideTarget(s.l) = aimed;
     s.l.Draw(&mGraphics);
     EXPECT_EQ(aimed->mZidInfo->mGlowTarget, 2.0f);
     EXPECT_FLOAT_EQ(onLine->mZidInfo->mGlowTarget, 1.0f);
     EXPECT_EQ(far->mZidInfo->mGlowTarget, 0.0f);
 
-    s.l.SetGuideTarget(nullptr);
+    LogicMgrStaging::GuideTarget(s.l) = nullptr;
     s.l.Draw(&mGraphics);
     for (Ball* peg : s.pegs)
         EXPECT_EQ(peg->mZidInfo->mGlowTarget, 0.0f);
@@ -203,7 +204,7 @@ TEST_F(DrawTest, BoardWithoutBucketHintsNothing)
     s.Start();
     s.l.Lightning()->mY = 540.0f;
     s.l.Lightning()->mX = 325;
-    s.l.SetGuideTarget(aimed);
+    LogicMgrStaging::GuideTarget(s.l) = aimed;
     s.l.Draw(&mGraphics);
     EXPECT_EQ(aimed->mZidInfo->mGlowTarget, 0.0f);
     EXPECT_EQ(onLine->mZidInfo->mGlowTarget, 0.0f);

@@ -14,6 +14,7 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Mover.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -91,7 +92,7 @@ TEST(LogicMgrFever, NearWinSlowsDownAndZoomsAndMarksALoneFastBall)
         EXPECT_TRUE(b.IsZoomRequested() && b.IsSlowZoom());
         EXPECT_EQ(b.GetSoundMgr()->GetMusicHold(), 75);
         EXPECT_EQ(rb.CountSound(SOUND_ID_SLOWMO), 1);
-        EXPECT_EQ(rb.mLogic->FeverSlow(), r.feverSlow);
+        EXPECT_EQ(LogicMgrStaging::FeverSlow(*rb.mLogic), r.feverSlow);
         // The sound has a 30-update gap.
         rb.mLogic->DoFeverSlow();
         EXPECT_EQ(rb.CountSound(SOUND_ID_SLOWMO), 1);
@@ -104,14 +105,14 @@ TEST(LogicMgrFever, SighPlaysOnceMissedAndFadesWhenTheNextNearWinStarts)
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
     l.DoFeverMissed(); // no sound device: nothing to play
-    EXPECT_EQ(l.SighSound(), nullptr);
-    l.SetSighSound(&sigh);
+    EXPECT_EQ(LogicMgrStaging::SighSound(l), nullptr);
+    LogicMgrStaging::SighSound(l) = &sigh;
     l.DoFeverMissed();
     EXPECT_EQ(sigh.mPlays, 1);
     EXPECT_FALSE(sigh.mLooping);
     EXPECT_FALSE(sigh.mAutoRelease);
     l.DoFeverSlow();
-    EXPECT_EQ(l.SighSound(), nullptr); // handed to the sound queue to fade
+    EXPECT_EQ(LogicMgrStaging::SighSound(l), nullptr); // handed to the sound queue to fade
     rb.mBoard.reset();
     EXPECT_EQ(sigh.mReleased, 1);
 }
@@ -129,16 +130,16 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     PhysObj* bumper = AddPart(rb, "bumperhole", false);
     PhysObj* wall = AddPart(rb, "wall", true);
     rb.mBoard->GetEffectMgr()->AddPyramid(1.0f, 1.0f, false);
-    l.SetSlowMoSound(&slowMo);
-    l.SetStateFrame(77);
-    l.SetNoTapThisTurn(true);
-    l.SetFeverTallyShown(5);
+    LogicMgrStaging::SlowMoSound(l) = &slowMo;
+    LogicMgrStaging::StateFrame(l) = 77;
+    LogicMgrStaging::NoTapThisTurn(l) = true;
+    LogicMgrStaging::FeverTallyShown(l) = 5;
 
     l.DoFever();
     EXPECT_TRUE(l.InFever());
-    EXPECT_EQ(l.FeverStartFrame(), 77);
-    EXPECT_EQ(l.FeverTallyShown(), 0);
-    EXPECT_EQ(l.SlowMoSound(), nullptr);
+    EXPECT_EQ(LogicMgrStaging::FeverStartFrame(l), 77);
+    EXPECT_EQ(LogicMgrStaging::FeverTallyShown(l), 0);
+    EXPECT_EQ(LogicMgrStaging::SlowMoSound(l), nullptr);
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->FeverTick(), 1);
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
     Effect* banner = rb.mBoard->GetEffectMgr()->GetEffectByType(ExtremeFever);
@@ -166,10 +167,10 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     EXPECT_TRUE(wall->mCollidable);
 
     // A second start in the same shot changes nothing.
-    l.SetStateFrame(90);
+    LogicMgrStaging::StateFrame(l) = 90;
     rb.mBoard->HoldSlowMo(3);
     l.DoFever();
-    EXPECT_EQ(l.FeverStartFrame(), 77);
+    EXPECT_EQ(LogicMgrStaging::FeverStartFrame(l), 77);
     EXPECT_EQ(rb.mBoard->SlowMoHold(), 3);
     rb.mBoard.reset();
     EXPECT_EQ(slowMo.mReleased, 1);
@@ -178,7 +179,7 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
 TEST(LogicMgrFever, TapDuringTheTurnKeepsTheFinaleAtFullSpeed)
 {
     RulesBoard rb;
-    rb.mLogic->SetNoTapThisTurn(false);
+    LogicMgrStaging::NoTapThisTurn(*rb.mLogic) = false;
     rb.mLogic->DoFever();
     EXPECT_TRUE(rb.mLogic->InFever());
     EXPECT_FALSE(rb.mBoard->IsSlowMo());
@@ -197,9 +198,9 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
         for (int i = 0; i < r.goals; ++i)
-            l.AddLeftGoalPeg(rb.AddPeg(10.0f * i, 10.0f, ZIDTYPE_GOAL));
+            LogicMgrStaging::LeftGoalPegs(l).insert(rb.AddPeg(10.0f * i, 10.0f, ZIDTYPE_GOAL));
         for (int i = 0; i < r.others; ++i)
-            l.AddLeftOtherPeg(rb.AddPeg(10.0f * i, 50.0f, ZIDTYPE_NORMAL));
+            LogicMgrStaging::LeftOtherPegs(l).insert(rb.AddPeg(10.0f * i, 50.0f, ZIDTYPE_NORMAL));
         PlayFieldStaging::EnableZoom(*rb.mBoard, r.zoom);
         rb.mBoard->GetEffectMgr()->AddEffect(Ember, 0.0f, 0.0f, 0, true);
         l.AddExtremeFeverEffect(0);
@@ -293,7 +294,7 @@ protected:
     bool Step()
     {
         const bool busy = rb.mLogic->UpdateFeverScoreText();
-        rb.mLogic->SetStateFrame(rb.mLogic->StateFrame() + 1);
+        LogicMgrStaging::StateFrame(*rb.mLogic) = rb.mLogic->StateFrame() + 1;
         rb.mBoard->GetSoundMgr()->Update();
         return busy;
     }
@@ -304,12 +305,12 @@ protected:
 TEST_F(Tally, WaitsForThePegsAndTheFeverStar)
 {
     LogicMgr& l = *rb.mLogic;
-    l.SetFever(true);
-    l.AddHitPeg(rb.AddPeg(10.0f, 10.0f, ZIDTYPE_GOAL));
+    LogicMgrStaging::Fever(l) = true;
+    LogicMgrStaging::HitPegs(l).push_back(rb.AddPeg(10.0f, 10.0f, ZIDTYPE_GOAL));
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Step());
     EXPECT_EQ(l.StateFrame(), 1);
-    l.ClearHitPegs();
+    LogicMgrStaging::HitPegs(l).clear();
     Effect* star = rb.mBoard->GetEffectMgr()->AddEffect(FeverStar, 0.0f, 0.0f, 0, true);
     star->mEndTick = 1000000;
     for (int i = 0; i < 5; ++i)
@@ -327,9 +328,9 @@ TEST_F(Tally, WaitsForThePegsAndTheFeverStar)
 TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
 {
     LogicMgr& l = *rb.mLogic;
-    l.SetFever(true);
-    l.SetShotScore(234567);
-    l.SetStyleScore(30000);
+    LogicMgrStaging::Fever(l) = true;
+    LogicMgrStaging::ShotScore(l) = 234567;
+    LogicMgrStaging::StyleScore(l) = 30000;
     rb.mBoard->GetInterfaceMgr()->SetNumBalls(2);
     l.SetBalls(0, 2);
     std::vector<int> shown;
@@ -337,13 +338,13 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     while (Step() && updates < 5000) {
         ++updates;
         if (l.StateFrame() == 71) {
-            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TallyTextId()), nullptr);
-            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId()), nullptr);
-            EXPECT_NE(l.StyleTextId(), 0);
+            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TallyTextId(l)), nullptr);
+            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::ScoreTextId(l)), nullptr);
+            EXPECT_NE(LogicMgrStaging::StyleTextId(l), 0);
             EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(FeverScoreText), nullptr);
         }
-        if (shown.empty() || shown.back() != l.FeverTallyShown())
-            shown.push_back(l.FeverTallyShown());
+        if (shown.empty() || shown.back() != LogicMgrStaging::FeverTallyShown(l))
+            shown.push_back(LogicMgrStaging::FeverTallyShown(l));
     }
     ASSERT_LT(updates, 5000);
     // The count up to the shot, step by step.
@@ -366,19 +367,19 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     EXPECT_EQ(shown.back(), 254567);
     EXPECT_EQ(l.ShotScore(), 254567);
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 0);
-    EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId())->GetRawText(),
+    EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::ScoreTextId(l))->GetRawText(),
               WStringToString(CommaSeperate(254567)));
 }
 
 TEST_F(Tally, EndsWhenTheScoreLineIsGone)
 {
     LogicMgr& l = *rb.mLogic;
-    l.SetFever(true);
-    l.SetShotScore(1000);
-    l.SetStateFrame(121);
-    l.SetScoreTextId(0);
+    LogicMgrStaging::Fever(l) = true;
+    LogicMgrStaging::ShotScore(l) = 1000;
+    LogicMgrStaging::StateFrame(l) = 121;
+    LogicMgrStaging::ScoreTextId(l) = 0;
     EXPECT_FALSE(l.UpdateFeverScoreText());
-    EXPECT_EQ(l.FeverTallyShown(), 100);
+    EXPECT_EQ(LogicMgrStaging::FeverTallyShown(l), 100);
 }
 
 } // namespace

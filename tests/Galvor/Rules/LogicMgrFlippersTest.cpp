@@ -13,6 +13,7 @@
 #include "Galvor/Objects/Poly.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "support/BoardPowersFixture.h"
+#include "support/LogicMgrStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -135,7 +136,7 @@ TEST(LogicMgrFlippers, ClearingTheCornersKeepsTheGoalCount)
     s.Start();
     for (Ball* peg : {hiddenCorner, hiddenA, hiddenB, hiddenFixed}) {
         peg->SetActive(false);
-        s.l.RemoveLeftPeg(SmartPtr<PhysObj>(peg));
+        LogicMgrStaging::RemoveLeftPeg(s.l, SmartPtr<PhysObj>(peg));
     }
     // The fixture's pegs are fixed zids; the hidden ones that may come into
     // play are variable.
@@ -145,7 +146,7 @@ TEST(LogicMgrFlippers, ClearingTheCornersKeepsTheGoalCount)
     ASSERT_EQ(s.l.LeftGoalPegs().size(), 3u);
 
     s.l.ClearFlipperSpace();
-    EXPECT_TRUE(s.l.FlipperSpaceCleared());
+    EXPECT_TRUE(LogicMgrStaging::FlipperSpaceCleared(s.l));
     for (Ball* peg : cornerGoals)
         EXPECT_FALSE(peg->IsVisible());
     EXPECT_FALSE(cornerNormal->IsVisible());
@@ -195,11 +196,11 @@ TEST(LogicMgrFlippers, ClearingDuringTheIntroIsDoneAgainLater)
     s.l.SetState(LOGICSTATE_INITLEVEL);
     corner->SetActive(false); // not yet shown by the intro
     s.l.ClearFlipperSpace();
-    EXPECT_FALSE(s.l.FlipperSpaceCleared());
+    EXPECT_FALSE(LogicMgrStaging::FlipperSpaceCleared(s.l));
     corner->SetActive(true);
     s.l.SetState(LOGICSTATE_SHOT);
     s.l.ClearFlipperSpace();
-    EXPECT_TRUE(s.l.FlipperSpaceCleared());
+    EXPECT_TRUE(LogicMgrStaging::FlipperSpaceCleared(s.l));
     EXPECT_FALSE(corner->IsVisible());
 }
 
@@ -210,9 +211,9 @@ public:
     {
         Start(x, y);
         ball->SetVelocity(vx, vy);
-        l.SetStateFrame(100);
-        l.SetFlipperStamp(stamp);
-        l.SetFlipperHold(-1);
+        LogicMgrStaging::StateFrame(l) = 100;
+        LogicMgrStaging::FlipperStamp(l) = stamp;
+        LogicMgrStaging::FlipperHold(l) = -1;
     }
 };
 
@@ -246,8 +247,9 @@ TEST(LogicMgrFlippers, ComputerFlipsByChanceOfTheBallsSpeed)
             GetGameServices().Random().SRand(SeedDrawing(draw));
             s.l.CheckDoFlippers();
             const bool flipped = draw <= r.chance;
-            EXPECT_EQ(s.l.FlipperHold(), flipped ? 105 : -1) << r.vx << " draw " << draw;
-            EXPECT_EQ(s.l.FlipperStamp(), flipped ? 100 : (r.flippedBefore ? 10 : -1000)) << r.vx << " draw " << draw;
+            EXPECT_EQ(LogicMgrStaging::FlipperHold(s.l), flipped ? 105 : -1) << r.vx << " draw " << draw;
+            EXPECT_EQ(LogicMgrStaging::FlipperStamp(s.l), flipped ? 100 : (r.flippedBefore ? 10 : -1000))
+                << r.vx << " draw " << draw;
         }
     }
 }
@@ -260,13 +262,13 @@ TEST(LogicMgrFlippers, ComputerIgnoresBallsOutsideTheBands)
         s.Begin(p[0], p[1], 3.4f, 0.0f);
         GetGameServices().Random().SRand(SeedDrawing(0));
         s.l.CheckDoFlippers();
-        EXPECT_EQ(s.l.FlipperHold(), -1) << p[0] << "," << p[1];
+        EXPECT_EQ(LogicMgrStaging::FlipperHold(s.l), -1) << p[0] << "," << p[1];
     }
     ComputerFlips s;
     s.Begin(600.0f, 450.0f, -3.4f, 0.0f); // beside the right flipper
     GetGameServices().Random().SRand(SeedDrawing(0));
     s.l.CheckDoFlippers();
-    EXPECT_EQ(s.l.FlipperHold(), 105);
+    EXPECT_EQ(LogicMgrStaging::FlipperHold(s.l), 105);
 }
 
 TEST(LogicMgrFlippers, ComputerHoldsLongerForABallDeepInTheCorner)
@@ -290,7 +292,7 @@ TEST(LogicMgrFlippers, ComputerHoldsLongerForABallDeepInTheCorner)
         s.Begin(r.x, 450.0f, r.vx, 3.0f);
         GetGameServices().Random().SRand(seed);
         s.l.CheckDoFlippers();
-        EXPECT_EQ(s.l.FlipperHold(), r.hold) << r.x << " " << r.vx << " draw " << r.second;
+        EXPECT_EQ(LogicMgrStaging::FlipperHold(s.l), r.hold) << r.x << " " << r.vx << " draw " << r.second;
     }
 }
 
@@ -298,23 +300,23 @@ TEST(LogicMgrFlippers, ComputerReleasesAtTheHoldFrameAndThenWaits)
 {
     ComputerFlips s;
     s.Begin(60.0f, 450.0f, 3.4f, 0.0f, 10);
-    s.l.SetFlipperHold(101);
-    s.l.SetShotTouchHeld(true);
+    LogicMgrStaging::FlipperHold(s.l) = 101;
+    LogicMgrStaging::ShotTouchHeld(s.l) = true;
     s.l.CheckDoFlippers();
-    EXPECT_EQ(s.l.FlipperHold(), 101);
-    s.l.SetStateFrame(101);
+    EXPECT_EQ(LogicMgrStaging::FlipperHold(s.l), 101);
+    LogicMgrStaging::StateFrame(s.l) = 101;
     s.l.CheckDoFlippers();
-    EXPECT_EQ(s.l.FlipperHold(), -1);
-    EXPECT_EQ(s.l.FlipperStamp(), 101);
-    EXPECT_FALSE(s.l.ShotTouchHeld());
+    EXPECT_EQ(LogicMgrStaging::FlipperHold(s.l), -1);
+    EXPECT_EQ(LogicMgrStaging::FlipperStamp(s.l), 101);
+    EXPECT_FALSE(LogicMgrStaging::ShotTouchHeld(s.l));
     // Fewer than 50 frames since: no draw at all.
     GetGameServices().Random().SRand(5);
     const int expected = Rand();
     GetGameServices().Random().SRand(5);
-    s.l.SetStateFrame(150);
+    LogicMgrStaging::StateFrame(s.l) = 150;
     s.l.CheckDoFlippers();
     EXPECT_EQ(Rand(), expected);
-    EXPECT_EQ(s.l.FlipperHold(), -1);
+    EXPECT_EQ(LogicMgrStaging::FlipperHold(s.l), -1);
 }
 
 } // namespace

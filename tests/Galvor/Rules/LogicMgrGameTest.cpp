@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -32,7 +33,7 @@ TEST(LogicMgrGame, LevelStartsWithItsBallsAndRevealsThePegsOneByOne)
     EXPECT_EQ(l.Pegs().size(), 20u);
     EXPECT_EQ(l.LeftGoalPegs().size(), 9u);
     EXPECT_EQ(l.LeftOtherPegs().size(), 11u);
-    EXPECT_EQ(l.ScoreMult(), 3); // 9 goal pegs left
+    EXPECT_EQ(LogicMgrStaging::ScoreMult(l), 3); // 9 goal pegs left
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 10);
     for (const SmartPtr<PhysObj>& peg : l.Pegs())
         EXPECT_FALSE(peg->mVisible);
@@ -56,7 +57,7 @@ TEST(LogicMgrGame, DuelGivesEachPlayerSixBalls)
     rb.StartLevel(true);
     EXPECT_EQ(rb.mLogic->Balls(0), 6);
     EXPECT_EQ(rb.mLogic->Balls(1), 6);
-    EXPECT_EQ(rb.mLogic->ExtraPowerupPegs(), 1);
+    EXPECT_EQ(LogicMgrStaging::ExtraPowerupPegs(*rb.mLogic), 1);
 }
 
 TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
@@ -70,7 +71,7 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     // person's is kept until the ball is loaded).
     l.MouseDown(0, 0, 1, false, true);
     EXPECT_FALSE(l.FireRequested());
-    EXPECT_FALSE(l.FireWhenLoaded());
+    EXPECT_FALSE(LogicMgrStaging::FireWhenLoaded(l));
     ASSERT_TRUE(rb.RunUntil([&] { return l.GunLoadState() == 0; }, 200));
     EXPECT_EQ(PlayFieldStaging::FireHint(*rb.mBoard), 1);
     l.MouseDown(0, 0, 1, false, false);
@@ -103,28 +104,28 @@ TEST(LogicMgrGame, ShotIntoThePegsScoresTalliesAndRemovesThem)
     ASSERT_TRUE(rb.Fire());
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_SHOT; }));
     ASSERT_EQ(l.State(), LOGICSTATE_POSTSHOT);
-    const int hits = l.PegsHitCount();
+    const int hits = LogicMgrStaging::PegsHitCount(l);
     ASSERT_GT(hits, 0);
-    EXPECT_TRUE(l.HitGoalZid());
-    EXPECT_GE(l.ShotScore(), l.ShotZidPoints());
+    EXPECT_TRUE(LogicMgrStaging::HitGoalZid(l));
+    EXPECT_GE(l.ShotScore(), LogicMgrStaging::ShotZidPoints(l));
     EXPECT_EQ(rb.CountSound(Res().SOUND_PEGHIT) + rb.CountSound(Res().SOUND_PEGHIT_HIGH) +
                   rb.CountSound(Res().SOUND_PEGHIT2) + rb.CountSound(Res().SOUND_PEGHIT3),
               hits);
-    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId());
+    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::ScoreTextId(l));
     ASSERT_NE(scoreLine, nullptr);
     const int shotScore = l.ShotScore();
     const int before = l.Score(0);
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
     EXPECT_EQ(l.State(), LOGICSTATE_POSTPOSTSHOT);
-    EXPECT_TRUE(l.HitPegs().empty());
+    EXPECT_TRUE(LogicMgrStaging::HitPegs(l).empty());
     EXPECT_EQ(rb.CountSound(Res().SOUND_PEGPOP), hits);
     EXPECT_EQ(scoreLine->GetRawText(), WStringToString(CommaSeperate(shotScore)));
-    EXPECT_EQ(l.Score(0), before + shotScore + l.StyleScore());
+    EXPECT_EQ(l.Score(0), before + shotScore + LogicMgrStaging::StyleScore(l));
     EXPECT_EQ(l.PlayerStats(0).mBestShot, shotScore);
     ASSERT_TRUE(rb.FinishTurn());
     EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
     EXPECT_EQ(l.ShotScore(), 0);
-    EXPECT_EQ(l.PegsHitCount(), 0);
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(l), 0);
     EXPECT_EQ(l.Balls(0), 9);
 }
 
@@ -137,13 +138,13 @@ TEST(LogicMgrGame, BucketCatchGivesTheBallBack)
     rb.Aim(AIM_BUCKET_X, AIM_BUCKET_Y);
     ASSERT_TRUE(rb.Fire());
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_SHOT; }));
-    EXPECT_TRUE(l.GotFreeBall());
+    EXPECT_TRUE(LogicMgrStaging::GotFreeBall(l));
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_EQ(rb.CountSound(Res().SOUND_FREEBALL), 1);
     EXPECT_EQ(l.PlayerStats(0).mFreeBalls[0], 1);
     ASSERT_TRUE(rb.FinishTurn());
     // A catch is no total miss.
-    EXPECT_FALSE(l.TotalMissShown());
+    EXPECT_FALSE(LogicMgrStaging::TotalMissShown(l));
     EXPECT_EQ(rb.CountSound(Res().SOUND_COINSPIN), 0);
 }
 
@@ -156,13 +157,13 @@ TEST(LogicMgrGame, TotalMissFlipsTheCoin)
     rb.Aim(AIM_EMPTY_X, AIM_EMPTY_Y);
     ASSERT_TRUE(rb.Fire());
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_TOTALMISS; }));
-    EXPECT_EQ(l.PegsHitCount(), 0);
-    EXPECT_TRUE(l.TotalMissShown());
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(l), 0);
+    EXPECT_TRUE(LogicMgrStaging::TotalMissShown(l));
     EXPECT_EQ(rb.CountSound(Res().SOUND_COINSPIN), 1);
     Effect* coin = rb.mBoard->GetEffectMgr()->GetEffectByType(CoinFlip);
     ASSERT_NE(coin, nullptr);
     const bool wins = l.GetTotalMissIsFreeBall();
-    EXPECT_EQ(wins, l.ShotRand2() % 100 <= 60);
+    EXPECT_EQ(wins, LogicMgrStaging::ShotRand2(l) % 100 <= 60);
     ASSERT_TRUE(rb.FinishTurn());
     EXPECT_EQ(l.Balls(0), wins ? 10 : 9);
     EXPECT_EQ(rb.CountSound(wins ? Res().SOUND_FREEBALL : Res().SOUND_COINSPIN_NO), 1);

@@ -20,6 +20,7 @@
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -96,11 +97,11 @@ TEST_F(Input, TouchesAreScaledToDesignUnitsAndTruncated)
     StartAiming();
     rb.mDisplay->SetHeight(768);
     l.MouseMove(768, 385);
-    EXPECT_EQ(l.AimX(), 600); // 768 * 600 / 768
-    EXPECT_EQ(l.AimY(), 300); // 300.78 truncated
+    EXPECT_EQ(LogicMgrStaging::AimX(l), 600); // 768 * 600 / 768
+    EXPECT_EQ(LogicMgrStaging::AimY(l), 300); // 300.78 truncated
     l.MouseDown(1, 1, 1, false, false);
-    EXPECT_EQ(l.AimX(), 0);
-    EXPECT_EQ(l.AimY(), 0);
+    EXPECT_EQ(LogicMgrStaging::AimX(l), 0);
+    EXPECT_EQ(LogicMgrStaging::AimY(l), 0);
 }
 
 TEST_F(Input, TapStraightBelowFarAwayAimsStraightDownWithoutLead)
@@ -111,7 +112,7 @@ TEST_F(Input, TapStraightBelowFarAwayAimsStraightDownWithoutLead)
     // The lead vanishes for a point straight below; the refinement keeps
     // the angle whose arc falls on the point's x.
     EXPECT_NEAR(l.AimAngle(), 270.0f * DEG, 0.011f);
-    EXPECT_FALSE(l.AimPointChanged());
+    EXPECT_FALSE(LogicMgrStaging::AimPointChanged(l));
 }
 
 TEST_F(Input, FarPointIsLeadAgainstGravityAndRefinedOntoTheArc)
@@ -177,12 +178,12 @@ TEST_F(Input, CalcGunAngleStandsStillWhileFiringOrInTheZenShotAndWithoutLauncher
 {
     StartAiming();
     l.SetAimAngle(4.0f);
-    l.SetAimPointChanged(true);
-    l.SetFirePending(true);
+    LogicMgrStaging::AimPointChanged(l) = true;
+    LogicMgrStaging::FirePending(l) = true;
     l.CalcGunAngle(false);
     EXPECT_EQ(l.AimAngle(), 4.0f);
-    EXPECT_TRUE(l.AimPointChanged());
-    l.SetFirePending(false);
+    EXPECT_TRUE(LogicMgrStaging::AimPointChanged(l));
+    LogicMgrStaging::FirePending(l) = false;
     l.SetState(LOGICSTATE_ZENSHOT);
     l.CalcGunAngle(false);
     EXPECT_EQ(l.AimAngle(), 4.0f);
@@ -191,7 +192,7 @@ TEST_F(Input, CalcGunAngleStandsStillWhileFiringOrInTheZenShotAndWithoutLauncher
     PlayFieldStaging::SetGun(*rb.mBoard, nullptr);
     l.CalcGunAngle(true);
     EXPECT_EQ(l.AimAngle(), 0.0f);
-    EXPECT_FALSE(l.AimPointChanged());
+    EXPECT_FALSE(LogicMgrStaging::AimPointChanged(l));
     PlayFieldStaging::SetGun(*rb.mBoard, keep);
 }
 
@@ -199,32 +200,32 @@ TEST_F(Input, AimingFollowsDragsButNotDuringTheWheelDelayOrTheComputersTurn)
 {
     StartAiming();
     gun().mBounceDirChange = 0.5f;
-    l.SetWheelStep(0.03f);
+    LogicMgrStaging::WheelStep(l) = 0.03f;
     l.MouseDrag(300, 400);
-    EXPECT_TRUE(l.AimPointChanged());
-    EXPECT_EQ(l.AimX(), 300);
-    EXPECT_FLOAT_EQ(l.WheelStep(), 0.1f);
+    EXPECT_TRUE(LogicMgrStaging::AimPointChanged(l));
+    EXPECT_EQ(LogicMgrStaging::AimX(l), 300);
+    EXPECT_FLOAT_EQ(LogicMgrStaging::WheelStep(l), 0.1f);
     EXPECT_EQ(gun().mBounceDirChange, 1000.0f);
 
     // The same point again changes nothing.
-    l.SetAimPointChanged(false);
-    l.SetWheelStep(0.05f);
+    LogicMgrStaging::AimPointChanged(l) = false;
+    LogicMgrStaging::WheelStep(l) = 0.05f;
     l.MouseDrag(300, 400);
-    EXPECT_FALSE(l.AimPointChanged());
-    EXPECT_FLOAT_EQ(l.WheelStep(), 0.05f);
+    EXPECT_FALSE(LogicMgrStaging::AimPointChanged(l));
+    EXPECT_FLOAT_EQ(LogicMgrStaging::WheelStep(l), 0.05f);
 
-    l.SetTapDelay(5);
+    LogicMgrStaging::TapDelay(l) = 5;
     l.MouseDrag(310, 400);
     l.MouseMove(320, 400);
-    EXPECT_EQ(l.AimX(), 300);
-    l.SetTapDelay(0);
+    EXPECT_EQ(LogicMgrStaging::AimX(l), 300);
+    LogicMgrStaging::TapDelay(l) = 0;
     l.SetComputer(0, true);
     l.MouseMove(320, 400);
-    EXPECT_EQ(l.AimX(), 300);
+    EXPECT_EQ(LogicMgrStaging::AimX(l), 300);
     l.SetComputer(0, false);
     l.SetState(LOGICSTATE_NONE);
     l.MouseMove(320, 400);
-    EXPECT_EQ(l.AimX(), 300);
+    EXPECT_EQ(LogicMgrStaging::AimX(l), 300);
 }
 
 TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
@@ -249,13 +250,13 @@ TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
         gun().mDoBouncyGuide = c.longGuide;
         gun().mBounceDirChange = c.change;
         gun().mMeasureBounceDir = false;
-        l.SetWheelStep(c.prevStep);
+        LogicMgrStaging::WheelStep(l) = c.prevStep;
         l.SetAimAngle(270.0f * DEG);
-        l.SetTapDelay(0);
+        LogicMgrStaging::TapDelay(l) = 0;
         EXPECT_TRUE(l.MouseWheel(c.delta));
-        EXPECT_FLOAT_EQ(l.WheelStep(), c.step);
+        EXPECT_FLOAT_EQ(LogicMgrStaging::WheelStep(l), c.step);
         EXPECT_NEAR(l.AimAngle(), 270.0f * DEG + c.delta * c.step * DEG, 1e-6f);
-        EXPECT_EQ(l.TapDelay(), 30);
+        EXPECT_EQ(LogicMgrStaging::TapDelay(l), 30);
         EXPECT_TRUE(gun().mMeasureBounceDir);
     }
     // Outside aiming the wheel does nothing.
@@ -268,41 +269,41 @@ TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
 TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
 {
     StartAiming();
-    l.SetGunLoadState(12);
+    LogicMgrStaging::GunLoadState(l) = 12;
     rb.mBoard->ShowFireHint(true);
     EXPECT_TRUE(l.MouseDown(123, 234, 1, false, false));
     EXPECT_FALSE(l.FireRequested());
-    EXPECT_EQ(l.AimX(), 123);
-    EXPECT_EQ(l.AimY(), 234);
-    EXPECT_FALSE(l.AimPointChanged());
+    EXPECT_EQ(LogicMgrStaging::AimX(l), 123);
+    EXPECT_EQ(LogicMgrStaging::AimY(l), 234);
+    EXPECT_FALSE(LogicMgrStaging::AimPointChanged(l));
     EXPECT_EQ(PlayFieldStaging::FireHint(*rb.mBoard), 1);
-    l.SetGunLoadState(0);
+    LogicMgrStaging::GunLoadState(l) = 0;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(l.FireRequested());
     EXPECT_EQ(PlayFieldStaging::FireHint(*rb.mBoard), 0);
-    EXPECT_TRUE(l.ClickLog().empty());
+    EXPECT_TRUE(LogicMgrStaging::ClickLog(l).empty());
 }
 
 TEST_F(Input, APressWhileTheBallRollsInFiresWhenItIsLoaded)
 {
     StartAiming();
     // The ball has just reached the launcher; its load count runs on.
-    l.SetGunLoadState(2);
+    LogicMgrStaging::GunLoadState(l) = 2;
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
     EXPECT_FALSE(l.FireRequested());
-    EXPECT_TRUE(l.FireWhenLoaded());
+    EXPECT_TRUE(LogicMgrStaging::FireWhenLoaded(l));
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_SHOT; }, 120)) << "the kept press fired";
-    EXPECT_FALSE(l.FireWhenLoaded());
+    EXPECT_FALSE(LogicMgrStaging::FireWhenLoaded(l));
     // A press the replay or the computer makes is not kept, nor one a new
     // turn would find.
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 3000));
-    l.SetGunLoadState(2);
+    LogicMgrStaging::GunLoadState(l) = 2;
     l.MouseDown(0, 0, 1, false, true);
-    EXPECT_FALSE(l.FireWhenLoaded());
+    EXPECT_FALSE(LogicMgrStaging::FireWhenLoaded(l));
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_TRUE(l.FireWhenLoaded());
+    EXPECT_TRUE(LogicMgrStaging::FireWhenLoaded(l));
     l.BeginTurn2();
-    EXPECT_FALSE(l.FireWhenLoaded());
+    EXPECT_FALSE(LogicMgrStaging::FireWhenLoaded(l));
 }
 
 TEST_F(Input, PressOutsideAShotSkipsTheIntroAndANegativeClickIsRefused)
@@ -311,12 +312,12 @@ TEST_F(Input, PressOutsideAShotSkipsTheIntroAndANegativeClickIsRefused)
     rb.StartLevel();
     ASSERT_EQ(l.State(), LOGICSTATE_INITLEVEL);
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
-    EXPECT_TRUE(l.IntroSkipped());
+    EXPECT_TRUE(LogicMgrStaging::IntroSkipped(l));
     // During the intro a negative click is handled like any other.
     EXPECT_TRUE(l.MouseDown(0, 0, -1, false, false));
     l.SetState(LOGICSTATE_POSTSHOT);
     EXPECT_FALSE(l.MouseDown(0, 0, -1, false, false));
-    EXPECT_TRUE(l.ClickLog().empty());
+    EXPECT_TRUE(LogicMgrStaging::ClickLog(l).empty());
 }
 
 TEST_F(Input, ShotTapsAreLoggedWithTheirUpdateCount)
@@ -348,17 +349,17 @@ TEST_F(Input, ShotTapsAreLoggedWithTheirUpdateCount)
         {true, 1, false, false, true, true, false, 0, false},   // fed back by the replay: not logged again
     };
     for (const Case& c : cases) {
-        l.ClearClickLog();
+        LogicMgrStaging::ClickLog(l).clear();
         l.SetComputer(0, c.computer);
         l.SetReplaying(c.replaying);
         const bool result =
             c.down ? l.MouseDown(0, 0, c.clicks, c.replayed, c.automatic) : l.MouseUp(0, 0, c.clicks, c.automatic);
         EXPECT_TRUE(result);
-        ASSERT_EQ(l.ClickLog().size(), c.kept ? 1u : 0u) << "case " << (&c - cases);
+        ASSERT_EQ(LogicMgrStaging::ClickLog(l).size(), c.kept ? 1u : 0u) << "case " << (&c - cases);
         if (c.kept) {
-            EXPECT_EQ(l.ClickLog().back().mUpdateCount, l.StateFrame() + c.count);
-            EXPECT_EQ(l.ClickLog().back().mUp, !c.down);
-            EXPECT_EQ(l.ClickLog().back().mFlip, c.flip);
+            EXPECT_EQ(LogicMgrStaging::ClickLog(l).back().mUpdateCount, l.StateFrame() + c.count);
+            EXPECT_EQ(LogicMgrStaging::ClickLog(l).back().mUp, !c.down);
+            EXPECT_EQ(LogicMgrStaging::ClickLog(l).back().mFlip, c.flip);
         }
     }
     l.SetComputer(0, false);
@@ -371,14 +372,14 @@ TEST_F(Input, HeldTouchDuringAShot)
     ASSERT_TRUE(rb.Fire());
     l.SetComputer(0, true);
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_FALSE(l.ShotTouchHeld()); // a person's tap in the computer's shot changes nothing
+    EXPECT_FALSE(LogicMgrStaging::ShotTouchHeld(l)); // a person's tap in the computer's shot changes nothing
     l.SetComputer(0, false);
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_TRUE(l.ShotTouchHeld());
+    EXPECT_TRUE(LogicMgrStaging::ShotTouchHeld(l));
     l.MouseUp(0, 0, -1, false);
-    EXPECT_TRUE(l.ShotTouchHeld()); // a flip release does not lift the touch
+    EXPECT_TRUE(LogicMgrStaging::ShotTouchHeld(l)); // a flip release does not lift the touch
     l.MouseUp(0, 0, 1, false);
-    EXPECT_FALSE(l.ShotTouchHeld());
+    EXPECT_FALSE(LogicMgrStaging::ShotTouchHeld(l));
 }
 
 TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
@@ -387,7 +388,7 @@ TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
     ASSERT_TRUE(rb.Fire());
     rb.mBoard->SetSlowMo(true, 300);
     rb.mBoard->HoldSlowMo(40);
-    l.SetNoTapThisTurn(true);
+    LogicMgrStaging::NoTapThisTurn(l) = true;
     EXPECT_TRUE(l.WantTapsAnywhere());
     PlayFieldStaging::SetZoomAmount(*rb.mBoard, 0.5f);
     EXPECT_FALSE(l.WantTapsAnywhere());
@@ -410,21 +411,21 @@ TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
     ASSERT_TRUE(rb.Fire());
     const int before = rb.CountSound(Res().SOUND_COINSPIN_NO);
     l.MouseDown(0, 0, 1, false, false);
-    FloatingText* hint = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
+    FloatingText* hint = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TurnTextId(l));
     ASSERT_NE(hint, nullptr);
     EXPECT_NE(hint->GetRawText().find("one ball"), std::string::npos);
     EXPECT_TRUE(hint->mBackShade);
     EXPECT_EQ(hint->mDuration, 200);
     EXPECT_FLOAT_EQ(hint->mY, gun().mCenterY + 130.0f);
-    const int id = l.TurnTextId();
+    const int id = LogicMgrStaging::TurnTextId(l);
     l.MouseDown(0, 0, 1, false, false); // the hint stays; the sound waits for its gap
-    EXPECT_EQ(l.TurnTextId(), id);
+    EXPECT_EQ(LogicMgrStaging::TurnTextId(l), id);
     EXPECT_EQ(rb.CountSound(Res().SOUND_COINSPIN_NO), before + 1);
     rb.Step(5);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(rb.CountSound(Res().SOUND_COINSPIN_NO), before + 2);
     // Not in the fever.
-    l.SetFever(true);
+    LogicMgrStaging::Fever(l) = true;
     l.MouseDown(0, 0, 1, false, false);
     rb.Step(6);
     l.MouseDown(0, 0, 1, false, false);
@@ -435,14 +436,14 @@ TEST_F(Input, WantTapsAnywhere)
 {
     StartAiming();
     EXPECT_FALSE(l.WantTapsAnywhere());
-    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 1);
+    LogicMgrStaging::PowerTurns(l)[POWERUP_FLIPPERS][0] = 1;
     EXPECT_FALSE(l.WantTapsAnywhere()); // only in a shot
     l.SetState(LOGICSTATE_SHOT);
     EXPECT_TRUE(l.WantTapsAnywhere());
-    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 0);
+    LogicMgrStaging::PowerTurns(l)[POWERUP_FLIPPERS][0] = 0;
     EXPECT_FALSE(l.WantTapsAnywhere());
     l.SetState(LOGICSTATE_LEVELDONE);
-    l.SetEndRewardWait(true);
+    LogicMgrStaging::EndRewardWait(l) = true;
     EXPECT_TRUE(l.WantTapsAnywhere());
 }
 
@@ -457,10 +458,10 @@ protected:
         mApp->SetCurProfile(&mProfile);
         StartAiming();
         l.SetState(LOGICSTATE_LEVELDONE);
-        l.SetStateFrame(40);
-        l.SetEndRewardWait(true);
+        LogicMgrStaging::StateFrame(l) = 40;
+        LogicMgrStaging::EndRewardWait(l) = true;
         FloatingText* t = l.AddStandardText("Tap to Continue", 300.0f, 300.0f, 6);
-        l.SetTurnTextId(t->mId);
+        LogicMgrStaging::TurnTextId(l) = t->mId;
     }
     void TearDown() override
     {
@@ -480,7 +481,7 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
     ribbon->mEndTick = 1000;
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
     EXPECT_EQ(l.StateFrame(), 100);
-    EXPECT_EQ(l.TurnTextId(), 0);
+    EXPECT_EQ(LogicMgrStaging::TurnTextId(l), 0);
     EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
     // Lifted to priority 2: a copy at the back of that layer replaces it.
     ribbon = rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
@@ -512,7 +513,7 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     rb.mBoard->SetGameMode(GameMode::Adventure);
     mProfile.SetmLastStageStage(mProfile.mLastStage + 1);
     mProfile.SetmLastStageLevel(0);
-    l.SetStateFrame(10);
+    LogicMgrStaging::StateFrame(l) = 10;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
     ribbon = rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
@@ -544,7 +545,7 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
     // takes the story's place.
     PlayFieldStaging::EndLevelIntoStory(*rb.mBoard, false);
     rb.mBoard->GetEffectMgr()->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
-    l.SetStateFrame(0);
+    LogicMgrStaging::StateFrame(l) = 0;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
     EXPECT_NE(GalvorAppStaging::CurTrophyScreen(*mApp), nullptr);
@@ -552,17 +553,17 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
 
 TEST_F(EndRewardTap, FlipHintCountsTheProfilesFirstHundredFlipTaps)
 {
-    l.SetEndRewardWait(false);
+    LogicMgrStaging::EndRewardWait(l) = false;
     l.SetState(LOGICSTATE_PRESHOT);
-    l.SetGunLoadState(0);
+    LogicMgrStaging::GunLoadState(l) = 0;
     ASSERT_TRUE(rb.Fire());
     mProfile.mFlipperTapCount = 99;
-    l.SetShowFlipHint(true);
+    LogicMgrStaging::ShowFlipHint(l) = true;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_FALSE(l.ShowFlipHint());
+    EXPECT_FALSE(LogicMgrStaging::ShowFlipHint(l));
     EXPECT_EQ(mProfile.mFlipperTapCount, 100);
     EXPECT_TRUE(mProfile.mChanged);
-    l.SetShowFlipHint(true);
+    LogicMgrStaging::ShowFlipHint(l) = true;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mProfile.mFlipperTapCount, 100);
 }

@@ -12,6 +12,7 @@
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/BoardStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
@@ -88,20 +89,20 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     FloatingTextMgr& texts = *rb.mBoard->GetFloatingTextMgr();
     rb.Step();
     pegs[0]->mZidInfo->mFlashCounter = 1;
-    l.SetTurnTextId(texts.AddText()->mId);
-    l.SetScoreTextId(texts.AddText()->mId);
-    l.SetTallyTextId(texts.AddText()->mId);
-    l.SetScore(0, 4321);
+    LogicMgrStaging::TurnTextId(l) = texts.AddText()->mId;
+    LogicMgrStaging::ScoreTextId(l) = texts.AddText()->mId;
+    LogicMgrStaging::TallyTextId(l) = texts.AddText()->mId;
+    LogicMgrStaging::Score(l)[0] = 4321;
     ASSERT_FALSE(rb.mBoard->GetInterfaceMgr()->IsSettled());
 
     l.SpeedTransition();
-    EXPECT_TRUE(l.IntroSkipped());
+    EXPECT_TRUE(LogicMgrStaging::IntroSkipped(l));
     EXPECT_EQ(CountVisible(pegs), 4);
     EXPECT_EQ(pegs[0]->mZidInfo->mFlashCounter, 0);
     EXPECT_FALSE(texts.AnyActive());
-    EXPECT_EQ(l.TurnTextId(), 0);
-    EXPECT_EQ(l.ScoreTextId(), 0);
-    EXPECT_EQ(l.TallyTextId(), 0);
+    EXPECT_EQ(LogicMgrStaging::TurnTextId(l), 0);
+    EXPECT_EQ(LogicMgrStaging::ScoreTextId(l), 0);
+    EXPECT_EQ(LogicMgrStaging::TallyTextId(l), 0);
     EXPECT_TRUE(rb.mBoard->GetInterfaceMgr()->IsScoreAccurate());
     EXPECT_TRUE(rb.mBoard->GetInterfaceMgr()->IsSettled());
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 10);
@@ -111,7 +112,7 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
     EXPECT_EQ(BoardStaging::CharacterDialogsShown(*rb.mBoard), 1);
     EXPECT_FALSE(BoardStaging::DialogSlid(*rb.mBoard));
-    EXPECT_FALSE(l.IntroSkipped());
+    EXPECT_FALSE(LogicMgrStaging::IntroSkipped(l));
 }
 
 TEST(LogicMgrIntro, ATapOnTheScreenSkipsTheIntroToTheFirstTurn)
@@ -138,7 +139,7 @@ TEST(LogicMgrIntro, ATapOutsideTheIntroDoesNothing)
     LogicMgr& l = *rb.mLogic;
     l.SetState(LOGICSTATE_CHARACTERDIALOG);
     l.SpeedTransition();
-    EXPECT_FALSE(l.IntroSkipped());
+    EXPECT_FALSE(LogicMgrStaging::IntroSkipped(l));
     EXPECT_EQ(CountVisible(pegs), 0);
 }
 
@@ -197,13 +198,13 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
     LogicMgr& l = *rb.mLogic;
     rb.Step(2);
     ASSERT_TRUE(rb.mBoard->IsDialogUp());
-    l.SetTurnTextId(rb.mBoard->GetFloatingTextMgr()->AddText()->mId);
+    LogicMgrStaging::TurnTextId(l) = rb.mBoard->GetFloatingTextMgr()->AddText()->mId;
     rb.Step(199);
     EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
-    EXPECT_NE(l.TurnTextId(), 0);
+    EXPECT_NE(LogicMgrStaging::TurnTextId(l), 0);
     // After 200 updates the intro's texts go, the turn still waits.
     rb.Step();
-    EXPECT_EQ(l.TurnTextId(), 0);
+    EXPECT_EQ(LogicMgrStaging::TurnTextId(l), 0);
     EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
     rb.mBoard->SetDialogUp(false);
     rb.Step();
@@ -230,7 +231,7 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     rb.StartLevel(true);
     LogicMgr& l = *rb.mLogic;
     rb.Step(3);
-    ASSERT_TRUE(l.DuelRulesShown());
+    ASSERT_TRUE(LogicMgrStaging::DuelRulesShown(l));
     Dialog* dialog = rb.mApp->GetDialog(13);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mHeader, L"Duel Rules");
@@ -256,7 +257,7 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     EXPECT_FALSE(styled->IsScrolling());
     EXPECT_EQ(dialog->mY, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
     EXPECT_TRUE(rb.mBoard->IsDialogUp());
-    EXPECT_EQ(l.IntroCountdown(), 15);
+    EXPECT_EQ(LogicMgrStaging::IntroCountdown(l), 15);
 
     // While it is open the intro waits.
     rb.Step(50);
@@ -279,7 +280,7 @@ TEST(LogicMgrIntro, DuelRulesStayShutOnceADuelsResultsWereSeen)
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel(true);
     rb.Step(2);
-    EXPECT_FALSE(rb.mLogic->DuelRulesShown());
+    EXPECT_FALSE(LogicMgrStaging::DuelRulesShown(*rb.mLogic));
     EXPECT_EQ(rb.mApp->GetDialog(13), nullptr);
     EXPECT_EQ(rb.mLogic->State(), LOGICSTATE_CHARACTERDIALOG);
 }
@@ -297,7 +298,7 @@ TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
     ASSERT_NE(styled, nullptr);
     EXPECT_FALSE(styled->IsScrolling());
     EXPECT_EQ(styled->mY, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
-    EXPECT_FALSE(l.IntroSkipped());
+    EXPECT_FALSE(LogicMgrStaging::IntroSkipped(l));
     rb.mApp->KillDialog(13);
     rb.mBoard->SetDialogUp(false);
     rb.Step(16);

@@ -9,6 +9,7 @@
 
 #include "Galvor/Effects/LightningOrb.h"
 #include "support/BoardPowersFixture.h"
+#include "support/LogicMgrStaging.h"
 
 using namespace Tando;
 using TandoTest::PowerShot;
@@ -114,7 +115,7 @@ TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
     EXPECT_EQ(sparkUpdates, (std::vector<int>{0, 10, 20}));
     // The struck zid counts as the shot's first hit.
     EXPECT_EQ(sparkPitches, (std::vector<int>{-11, -10, -9}));
-    EXPECT_EQ(b.l.PegsHitCount(), 4);
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(b.l), 4);
 }
 
 TEST(LogicMgrLightning, WidensOnlyWhileTheBoltFindsFewPegs)
@@ -140,7 +141,7 @@ TEST(LogicMgrLightning, WidensOnlyWhileTheBoltFindsFewPegs)
         // Everything on the bolt's own line is hit, even past the limits.
         EXPECT_EQ(hit, r.column) << r.column;
         EXPECT_EQ(side->mZidInfo->mHit, r.sideHit) << r.column;
-        EXPECT_EQ(b.l.StyleShotCounts()[ShockItToMe], r.shock) << r.column;
+        EXPECT_EQ(LogicMgrStaging::StyleShotCounts(b.l)[ShockItToMe], r.shock) << r.column;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "support/BoardPowersFixture.h"
 #include "support/BoardStaging.h"
 #include "support/CharacterMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 
 using namespace Tando;
@@ -88,18 +89,18 @@ TEST(LogicMgrLuckySpin, ResultsBookSoundTurnsAndCaption)
         s.l.DoSlotMachineResult(r.result, s.ball);
         const int sounds[] = {Res().SOUND_TING, Res().SOUND_FREEBALL, Res().SOUND_AAH};
         EXPECT_EQ(s.rb.CountSound(sounds[r.sound]), 1) << r.result;
-        EXPECT_EQ(s.l.HatTurns(0), r.hat1) << r.result;
-        EXPECT_EQ(s.l.TriplerTurns(0), r.tripler1) << r.result;
+        EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], r.hat1) << r.result;
+        EXPECT_EQ(LogicMgrStaging::TriplerTurns(s.l)[0], r.tripler1) << r.result;
         EXPECT_EQ(s.l.CornerText(), r.caption) << r.result;
-        EXPECT_EQ(s.l.SlotResult(0), r.stored) << r.result;
-        EXPECT_EQ(s.l.SlotResult(1), -1) << r.result;
+        EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], r.stored) << r.result;
+        EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], -1) << r.result;
         // A second win in the same turn adds two.
         s.l.SetSlotMachineContext(2);
         s.rb.mBoard->GetSoundMgr()->Update();
         s.l.DoSlotMachineResult(r.result, s.ball);
-        EXPECT_EQ(s.l.HatTurns(0), r.hat2) << r.result;
-        EXPECT_EQ(s.l.TriplerTurns(0), r.tripler2) << r.result;
-        EXPECT_EQ(s.l.SlotResult(1), r.stored) << r.result;
+        EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], r.hat2) << r.result;
+        EXPECT_EQ(LogicMgrStaging::TriplerTurns(s.l)[0], r.tripler2) << r.result;
+        EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], r.stored) << r.result;
     }
 }
 
@@ -163,8 +164,8 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         app->SetCurProfile(r.profile ? &profile : nullptr);
         s.rb.mBoard->SetHost(app);
         s.l.SetSlotMachineContext(r.context);
-        s.l.SetShotRand1(r.rand1);
-        s.l.SetShotRand2(r.rand2);
+        LogicMgrStaging::ShotRand1(s.l) = r.rand1;
+        LogicMgrStaging::ShotRand2(s.l) = r.rand2;
         EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
         app->SetCurProfile(nullptr);
         s.rb.mBoard->SetHost(nullptr);
@@ -193,7 +194,7 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
             s.SetCharacters(r.powers);
             s.rb.mBoard->SetHost(sApp);
             s.l.SetSlotMachineContext(1);
-            s.l.SetShotRand2(v);
+            LogicMgrStaging::ShotRand2(s.l) = v;
             EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.possible[static_cast<size_t>(v) % r.possible.size()])
                 << r.powers[0] << " draw " << v;
             s.rb.mBoard->SetHost(nullptr);
@@ -217,8 +218,8 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     SlotMachineDialog* wheel = BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front();
     EXPECT_EQ(wheel->mBall.get(), s.ball);
     EXPECT_EQ(wheel->mZid.get(), zid);
-    EXPECT_EQ(wheel->mRandomPowerCel, 0); // the guide's label
-    EXPECT_EQ(s.l.SlotResult(0), -1);     // nothing is booked before the wheel stops
+    EXPECT_EQ(wheel->mRandomPowerCel, 0);               // the guide's label
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], -1); // nothing is booked before the wheel stops
 }
 
 TEST(LogicMgrLuckySpin, WheelSegmentsGiveTheirResults)
@@ -253,8 +254,8 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     SlotMachineDialog* wheel = BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front();
     StopNextAt(wheel, 250.0f);
     s.rb.Step();
-    EXPECT_EQ(s.l.SlotResult(0), 1);
-    EXPECT_EQ(s.l.HatTurns(0), 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], 1);
     EXPECT_TRUE(s.l.MagicHat());
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_FREEBALL), 1);
     EXPECT_FALSE(s.ball->mWearsHat);
@@ -283,7 +284,7 @@ TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
     int expected = SlotMachineDialog::ResultOfSegment(wheel->mSegment);
     if (expected == 3)
         expected = 1; // booked as the hat
-    EXPECT_EQ(s.l.SlotResult(0), expected);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], expected);
 }
 
 TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
@@ -299,14 +300,14 @@ TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
     ASSERT_EQ(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).size(), 2u);
     StopNextAt(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front(), 90.0f); // hat
     s.rb.Step();
-    EXPECT_EQ(s.l.SlotResult(0), 1);
-    EXPECT_EQ(s.l.SlotResult(1), -1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], -1);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP);
     ASSERT_EQ(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).size(), 1u);
     StopNextAt(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).front(), 0.0f); // tripler
     s.rb.Step();
-    EXPECT_EQ(s.l.SlotResult(0), 1);
-    EXPECT_EQ(s.l.SlotResult(1), 2);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], 2);
     EXPECT_EQ(s.l.SlotMachineContext(), 2);
 }
 
@@ -318,31 +319,31 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     Ball* third = s.Peg(320.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
     s.l.SetReplaying(true);
-    s.l.SetSlotResult(0, 2);
-    s.l.SetSlotResult(1, 3);
+    LogicMgrStaging::SlotResult(s.l)[0] = 2;
+    LogicMgrStaging::SlotResult(s.l)[1] = 3;
     first->mZidInfo->mFlashCounter = 4;
 
     s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, first);
-    EXPECT_EQ(s.l.TriplerTurns(0), 1);
+    EXPECT_EQ(LogicMgrStaging::TriplerTurns(s.l)[0], 1);
     EXPECT_TRUE(s.HasText("Score Tripler\n2 Turns"));
     s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachine(s.ball, second);
-    EXPECT_EQ(s.l.HatTurns(0), 1);
+    EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], 1);
     EXPECT_TRUE(s.ball->mWearsHat);
-    EXPECT_EQ(s.l.SlotResult(1), 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], 1);
 
     EXPECT_TRUE(BoardStaging::SlotMachineDialogs(*s.rb.mBoard).empty());
     EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_07_LUCKYSPIN), 0);
     EXPECT_EQ(first->mZidInfo->mFlashCounter, 4);
 
     // Without a stored result a replayed spin gives nothing.
-    s.l.SetSlotResult(1, -1);
+    LogicMgrStaging::SlotResult(s.l)[1] = -1;
     s.l.SetSlotMachineContext(3);
     s.l.DoSlotMachine(s.ball, third);
-    EXPECT_EQ(s.l.HatTurns(0), 1);
-    EXPECT_EQ(s.l.TriplerTurns(0), 1);
-    EXPECT_EQ(s.l.SlotResult(1), -1);
+    EXPECT_EQ(LogicMgrStaging::HatTurns(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::TriplerTurns(s.l)[0], 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(s.l)[1], -1);
 }
 
 } // namespace

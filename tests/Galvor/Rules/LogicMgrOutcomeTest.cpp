@@ -15,6 +15,7 @@
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
@@ -50,8 +51,8 @@ public:
 
     void ClearGoals()
     {
-        l.ClearLeftGoalPegs();
-        l.SetClearedAllPegs(true);
+        LogicMgrStaging::LeftGoalPegs(l).clear();
+        LogicMgrStaging::ClearedAllPegs(l) = true;
     }
 
     RulesAppBoard rb;
@@ -70,23 +71,23 @@ TEST(LogicMgrOutcome, ClearedAndBeaten)
     rb.StartLevel();
     EXPECT_FALSE(l.ClearedLevel(false));
     EXPECT_FALSE(l.BeatLevel());
-    l.ClearLeftGoalPegs();
+    LogicMgrStaging::LeftGoalPegs(l).clear();
     EXPECT_TRUE(l.ClearedLevel(true));
     EXPECT_TRUE(l.BeatLevel());
     // Clear-all also wants the other pegs gone.
     l.SetClearAll(true);
     EXPECT_FALSE(l.ClearedLevel(false));
     EXPECT_FALSE(l.BeatLevel());
-    l.ClearLeftOtherPegs();
+    LogicMgrStaging::LeftOtherPegs(l).clear();
     EXPECT_TRUE(l.ClearedLevel(false));
     EXPECT_TRUE(l.BeatLevel());
 
     // A duel is beaten by the higher score; a tie is not.
     l.SetDuel(true);
-    l.SetScore(0, 5000);
-    l.SetScore(1, 5000);
+    LogicMgrStaging::Score(l)[0] = 5000;
+    LogicMgrStaging::Score(l)[1] = 5000;
     EXPECT_FALSE(l.BeatLevel());
-    l.SetScore(0, 5001);
+    LogicMgrStaging::Score(l)[0] = 5001;
     EXPECT_TRUE(l.BeatLevel());
 }
 
@@ -147,8 +148,8 @@ TEST(LogicMgrOutcome, EndRewardsAndTheirPrompt)
         if (c.effectType == Ribbon) {
             EXPECT_EQ(effect->mVariant, c.kind);
         }
-        EXPECT_TRUE(l.EndRewardWait());
-        FloatingText* prompt = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
+        EXPECT_TRUE(LogicMgrStaging::EndRewardWait(l));
+        FloatingText* prompt = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TurnTextId(l));
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->GetRawText(), "Tap to Continue");
         EXPECT_FLOAT_EQ(prompt->mX, 325.0f);
@@ -176,7 +177,7 @@ TEST(LogicMgrOutcome, AnUnknownRewardShowsAndSetsNothing)
     RulesAppBoard rb;
     LogicMgr& l = *rb.mLogic;
     EXPECT_EQ(l.AddEndReward(static_cast<LogicMgr::EEndRewardType>(4), false), nullptr);
-    EXPECT_FALSE(l.EndRewardWait());
+    EXPECT_FALSE(LogicMgrStaging::EndRewardWait(l));
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetCount(), 0);
     EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
 }
@@ -187,8 +188,8 @@ TEST(LogicMgrOutcome, AReplaysRewardHasNoPrompt)
     LogicMgr& l = *rb.mLogic;
     l.SetReplaying(true);
     EXPECT_NE(l.AddEndReward(LogicMgr::ENDREWARD_MASTER_BADGE, false), nullptr);
-    EXPECT_TRUE(l.EndRewardWait());
-    EXPECT_EQ(l.TurnTextId(), 0);
+    EXPECT_TRUE(LogicMgrStaging::EndRewardWait(l));
+    EXPECT_EQ(LogicMgrStaging::TurnTextId(l), 0);
     EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
 }
 
@@ -197,9 +198,9 @@ TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
     RulesAppBoard rb;
     LogicMgr& l = *rb.mLogic;
     l.AddEndReward(LogicMgr::ENDREWARD_ACED_CLEARED, false);
-    const int first = l.TurnTextId();
+    const int first = LogicMgrStaging::TurnTextId(l);
     l.AddEndReward(LogicMgr::ENDREWARD_CLEARED, true);
-    EXPECT_NE(l.TurnTextId(), first);
+    EXPECT_NE(LogicMgrStaging::TurnTextId(l), first);
     EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTextById(first), nullptr);
     EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTexts().size(), 1u);
 }
@@ -248,8 +249,8 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         e.rb.mApp->Stages()->AddLevel(AceLevel(100000));
         if (c.beaten)
             e.ClearGoals();
-        e.l.SetClearedAllPegs(c.clearedAll);
-        e.l.SetScore(0, c.aced ? 100000 : 99999);
+        LogicMgrStaging::ClearedAllPegs(e.l) = c.clearedAll;
+        LogicMgrStaging::Score(e.l)[0] = c.aced ? 100000 : 99999;
         e.l.DoLevelDone();
         const std::string where = std::to_string(ToInt(c.gameMode)) + "/" + std::to_string(ToInt(c.endMode));
         EXPECT_EQ(e.l.State(), LOGICSTATE_LEVELDONE);
@@ -261,7 +262,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         if (ribbon) {
             EXPECT_EQ(ribbon->mVariant, c.kind) << where;
         }
-        EXPECT_EQ(e.l.EndRewardWait(), c.effectType != 0) << where;
+        EXPECT_EQ(LogicMgrStaging::EndRewardWait(e.l), c.effectType != 0) << where;
         PlayFieldStaging::SetTrophy(*e.rb.mBoard, nullptr);
     }
 }
@@ -271,8 +272,8 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
     for (bool duel : {true, false}) {
         EndingLevel e(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         e.rb.mApp->Stages()->AddLevel(AceLevel(10));
-        e.l.SetScore(0, 500);
-        e.l.SetClearedAllPegs(false);
+        LogicMgrStaging::Score(e.l)[0] = 500;
+        LogicMgrStaging::ClearedAllPegs(e.l) = false;
         e.l.DoLevelDone();
         // In a duel player 0 beat player 1, but a duel aces nothing; the
         // lost quick-play level has goal pegs left.
@@ -312,11 +313,11 @@ TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
 {
     EndingLevel e(GameMode::Adventure);
     e.rb.mProfile.SetmAdventureWinCount(0);
-    e.l.SetScore(0, 123456);
-    LevelStats played = e.l.LevelStatistics();
+    LogicMgrStaging::Score(e.l)[0] = 123456;
+    LevelStats played = LogicMgrStaging::LevelStatistics(e.l);
     played.mBallsLeft[1] = 4;
     played.mBallsLeft[3] = 6;
-    e.l.SetLevelStatistics(played);
+    LogicMgrStaging::LevelStatistics(e.l) = played;
     e.l.RecordStats();
     StatsMgr& stats = *e.rb.mApp->Stats();
     // Stage play: the profile has not won the adventure yet.
@@ -348,10 +349,10 @@ TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
     stored.mBestScore = 90000;
     stored.mBestScoreCharacter = POWERUP_GUIDE;
     e.ClearGoals();
-    e.l.SetScore(0, 75999);
-    LevelStats played = e.l.LevelStatistics();
+    LogicMgrStaging::Score(e.l)[0] = 75999;
+    LevelStats played = LogicMgrStaging::LevelStatistics(e.l);
     played.mBallsLeft[0] = 3;
-    e.l.SetLevelStatistics(played);
+    LogicMgrStaging::LevelStatistics(e.l) = played;
     e.l.RecordStats();
     EXPECT_TRUE(stats.GetStageLevelStats().empty());
     EXPECT_EQ(stored.mWins, 3);
@@ -364,7 +365,7 @@ TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
     // A better score takes the best score with its character.
     EndingLevel again(GameMode::QuickPlay);
     again.ClearGoals();
-    again.l.SetScore(0, 150000);
+    LogicMgrStaging::Score(again.l)[0] = 150000;
     again.l.RecordStats();
     const LevelStats& best = again.rb.mApp->Stats()->GetStatsForLevel("bluesky");
     EXPECT_EQ(best.mBestScore, 150000);
@@ -418,9 +419,9 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
         if (c.cleared)
             e.ClearGoals();
         // No reward banner to wait for.
-        e.l.SetClearedAllPegs(false);
-        e.l.SetScore(0, 5000 + c.scoreDiff);
-        e.l.SetScore(1, 5000);
+        LogicMgrStaging::ClearedAllPegs(e.l) = false;
+        LogicMgrStaging::Score(e.l)[0] = 5000 + c.scoreDiff;
+        LogicMgrStaging::Score(e.l)[1] = 5000;
         e.rb.mBoard->GetInterfaceMgr()->SettleDown();
         e.l.DoLevelDone();
         e.rb.Step(100);
@@ -440,16 +441,16 @@ TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
     EndingLevel e(GameMode::QuickPlay);
     e.rb.mApp->Stages()->AddLevel(AceLevel(1));
     e.ClearGoals();
-    e.l.SetScore(0, 20000);
+    LogicMgrStaging::Score(e.l)[0] = 20000;
     e.l.DoLevelDone();
-    ASSERT_TRUE(e.l.EndRewardWait());
+    ASSERT_TRUE(LogicMgrStaging::EndRewardWait(e.l));
     // The score display counts up to the new score first.
     EXPECT_FALSE(e.rb.mBoard->GetInterfaceMgr()->IsScoreAccurate());
     e.rb.Step(300);
     EXPECT_EQ(e.l.StateFrame(), 0);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
     // The tap that ends the wait (the touch input clears the flag).
-    e.l.SetEndRewardWait(false);
+    LogicMgrStaging::EndRewardWait(e.l) = false;
     e.rb.mBoard->GetInterfaceMgr()->SettleDown();
     e.rb.Step(100);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
@@ -461,7 +462,7 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
 {
     EndingLevel e(GameMode::DirectLaunch);
     // The score display needs 1000 updates to count this far.
-    e.l.SetScore(0, 1000000);
+    LogicMgrStaging::Score(e.l)[0] = 1000000;
     e.l.DoLevelDone();
     e.rb.Step(150);
     EXPECT_EQ(e.rb.mBoard->Retries(), 0);
@@ -501,7 +502,7 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
     EndingLevel e(GameMode::ReplayViewing);
     e.l.SetReplaying(true);
     PlayFieldStaging::SetReplayMode(*e.rb.mBoard, true);
-    e.l.SetScore(0, 3000);
+    LogicMgrStaging::Score(e.l)[0] = 3000;
     e.l.DoLevelDone();
     Effect* ribbon = e.rb.mBoard->GetEffectMgr()->AddRibbon(325.0f, 320.0f, 0, 0);
     e.rb.Step(100);

@@ -14,6 +14,7 @@
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -121,24 +122,24 @@ TEST(LogicMgrPowers, ShotExtenderHitGivesTheShotBack)
 {
     Hit h(POWERUP_SHOTEXTENDER);
     h.Power();
-    EXPECT_TRUE(h.rb.mLogic->ShotExtenderPending());
+    EXPECT_TRUE(LogicMgrStaging::ShotExtenderPending(*h.rb.mLogic));
 }
 
 TEST(LogicMgrPowers, SecondPowerPegOfATurnIsADoublePowerWithItsTextRaised)
 {
     Hit h(POWERUP_GUIDE);
     h.Power();
-    EXPECT_EQ(h.rb.mLogic->StyleShotCounts()[DoublePowerup], 0);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(*h.rb.mLogic)[DoublePowerup], 0);
     const FloatingText* first = Texts(h.rb).back();
     const float firstY = first->mY;
     h.Power();
-    EXPECT_EQ(h.rb.mLogic->StyleShotCounts()[DoublePowerup], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(*h.rb.mLogic)[DoublePowerup], 1);
     const FloatingText* second = Texts(h.rb).back();
     EXPECT_EQ(second->GetRawText(), "Super Guide\nNext 6 Turns");
     EXPECT_FLOAT_EQ(second->mY, firstY - 40.0f);
     // A third in the same turn is no double power any more.
     h.Power();
-    EXPECT_EQ(h.rb.mLogic->StyleShotCounts()[DoublePowerup], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(*h.rb.mLogic)[DoublePowerup], 1);
 }
 
 TEST(LogicMgrPowers, LuckySpinPowerNeverMakesADoublePower)
@@ -146,17 +147,17 @@ TEST(LogicMgrPowers, LuckySpinPowerNeverMakesADoublePower)
     Hit h(POWERUP_GUIDE);
     h.rb.mLogic->SetSlotMachineContext(2);
     h.Power(POWERUP_NUDGE, true);
-    EXPECT_EQ(h.rb.mLogic->StyleShotCounts()[DoublePowerup], 0);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(*h.rb.mLogic)[DoublePowerup], 0);
     ASSERT_EQ(Texts(h.rb).size(), 1u);
     EXPECT_EQ(Texts(h.rb)[0]->GetRawText(), "Nudge!");
     EXPECT_EQ(h.Turns(POWERUP_NUDGE), 1);
-    EXPECT_EQ(h.rb.mLogic->NudgeFrames(), 100);
+    EXPECT_EQ(LogicMgrStaging::NudgeFrames(*h.rb.mLogic), 100);
 }
 
 TEST(LogicMgrPowers, FinaleHidesHitTextsButNotASpinsAndAddsNoPyramid)
 {
     Hit h(POWERUP_PYRAMID);
-    h.rb.mLogic->SetFever(true);
+    LogicMgrStaging::Fever(*h.rb.mLogic) = true;
     h.Power();
     EXPECT_EQ(h.Turns(POWERUP_PYRAMID), 5);
     EXPECT_TRUE(Texts(h.rb).empty());
@@ -195,13 +196,13 @@ TEST(LogicMgrPowers, FlippersAndPyramidSetTheBucketsSweepTarget)
         int flippers, pyramid, target;
     };
     for (const Row& r : {Row{3, 0, 130}, Row{3, 5, 130}, Row{0, 5, 200}, Row{0, 0, 260}}) {
-        l.SetPowerTurns(POWERUP_FLIPPERS, 0, r.flippers);
-        l.SetPowerTurns(POWERUP_PYRAMID, 0, r.pyramid);
+        LogicMgrStaging::PowerTurns(l)[POWERUP_FLIPPERS][0] = r.flippers;
+        LogicMgrStaging::PowerTurns(l)[POWERUP_PYRAMID][0] = r.pyramid;
         l.ActivatePowerup(POWERUP_PYRAMID, r.pyramid > 0);
         EXPECT_EQ(l.BucketRadiusTarget(), r.target) << r.flippers << " " << r.pyramid;
     }
     // Other powers leave it alone.
-    l.SetBucketRadiusTarget(0);
+    LogicMgrStaging::BucketRadiusTarget(l) = 0;
     l.ActivatePowerup(POWERUP_NUDGE, true);
     EXPECT_EQ(l.BucketRadiusTarget(), 0);
 }
@@ -210,19 +211,19 @@ TEST(LogicMgrPowers, TurnStartCountsDownAndSwitchesEveryPower)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 2);
-    l.SetPowerTurns(POWERUP_NUDGE, 0, 1);
-    l.SetPowerTurns(POWERUP_GUIDE, 1, 4); // the other player's
-    l.SetTriplerTurns(0, 1);
-    l.SetHatTurns(0, 0);
+    LogicMgrStaging::PowerTurns(l)[POWERUP_FLIPPERS][0] = 2;
+    LogicMgrStaging::PowerTurns(l)[POWERUP_NUDGE][0] = 1;
+    LogicMgrStaging::PowerTurns(l)[POWERUP_GUIDE][1] = 4; // the other player's
+    LogicMgrStaging::TriplerTurns(l)[0] = 1;
+    LogicMgrStaging::HatTurns(l)[0] = 0;
     l.ActivatePowerups();
     EXPECT_EQ(l.PowerTurns(POWERUP_FLIPPERS, 0), 1);
     EXPECT_EQ(l.PowerTurns(POWERUP_NUDGE, 0), 0);
     EXPECT_EQ(l.PowerTurns(POWERUP_GUIDE, 1), 4);
-    EXPECT_EQ(l.NudgeFrames(), 0);
+    EXPECT_EQ(LogicMgrStaging::NudgeFrames(l), 0);
     EXPECT_EQ(l.BucketRadiusTarget(), 130);
-    EXPECT_TRUE(l.TripleScore());
-    EXPECT_EQ(l.TriplerTurns(0), 0);
+    EXPECT_TRUE(LogicMgrStaging::TripleScore(l));
+    EXPECT_EQ(LogicMgrStaging::TriplerTurns(l)[0], 0);
     EXPECT_FALSE(l.MagicHat());
     l.ActivatePowerups();
     EXPECT_EQ(l.PowerTurns(POWERUP_FLIPPERS, 0), 0);
@@ -240,12 +241,12 @@ TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
         PhysObj* flipper = AddTagged(rb, "flipper", true);
         PhysObj* fixedFlipper = AddTagged(rb, "flipper", false);
         PhysObj* cover = AddTagged(rb, "freeballcover", false);
-        l.SetNudgeFrames(100);
+        LogicMgrStaging::NudgeFrames(l) = 100;
         rb.mBoard->GetEffectMgr()->AddPyramid(10.0f, 10.0f, false);
         l.ActivatePowerups();
         EXPECT_FALSE(flipper->mVisible);
         EXPECT_FALSE(fixedFlipper->mCollidable);
-        EXPECT_EQ(l.NudgeFrames(), 0);
+        EXPECT_EQ(LogicMgrStaging::NudgeFrames(l), 0);
         EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
         EXPECT_EQ(cover->mCollidable, covered);
         EXPECT_FALSE(rb.mBoard->GetGun()->mDoBouncyGuide);
@@ -261,18 +262,18 @@ TEST(LogicMgrPowers, FlippersOnInAShotFlashAndShowTheHintToAHuman)
     AddTagged(rb, "flipper", true, poly);
     PhysObj* line = AddTagged(rb, "flipper", false);
     l.SetState(LOGICSTATE_SHOT);
-    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 3);
+    LogicMgrStaging::PowerTurns(l)[POWERUP_FLIPPERS][0] = 3;
     l.ActivatePowerup(POWERUP_FLIPPERS, true);
     EXPECT_EQ(poly->mFlashCounter, 180);
     EXPECT_TRUE(poly->mCollidable);
     EXPECT_TRUE(line->mVisible);
     EXPECT_FALSE(line->mCollidable); // no mover: only a picture
-    EXPECT_TRUE(l.ShowFlipHint());
+    EXPECT_TRUE(LogicMgrStaging::ShowFlipHint(l));
 
     RulesBoard computer;
     computer.mLogic->SetComputer(0, true);
     computer.mLogic->ActivatePowerup(POWERUP_FLIPPERS, true);
-    EXPECT_FALSE(computer.mLogic->ShowFlipHint());
+    EXPECT_FALSE(LogicMgrStaging::ShowFlipHint(*computer.mLogic));
 }
 
 TEST(LogicMgrPowers, GuideAndFireballActOnlyOutsideTheShot)
@@ -329,11 +330,11 @@ TEST(LogicMgrPowers, CameoComesFromTheSideAwayFromTheBalls)
             ball->SetPos(x, 300.0f);
             rb.mBoard->AddObj(ball);
         }
-        rb.mLogic->SetShotRand2(300);
+        LogicMgrStaging::ShotRand2(*rb.mLogic) = 300;
         rb.mLogic->DoDunro(false);
         Effect* dunro = rb.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo);
         ASSERT_EQ(dunro != nullptr, r.shown);
-        EXPECT_EQ(rb.mLogic->DunroShown(), r.shown);
+        EXPECT_EQ(LogicMgrStaging::DunroShown(*rb.mLogic), r.shown);
         if (!dunro)
             continue;
         EXPECT_EQ(dunro->mVariant == 1, r.right);
@@ -354,7 +355,7 @@ TEST(LogicMgrPowers, CameoOncePerShotUnlessForcedAndNeverInTheFinale)
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo), nullptr);
 
     RulesBoard fever;
-    fever.mLogic->SetFever(true);
+    LogicMgrStaging::Fever(*fever.mLogic) = true;
     fever.mLogic->DoDunro(true);
     EXPECT_EQ(fever.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo), nullptr);
 }

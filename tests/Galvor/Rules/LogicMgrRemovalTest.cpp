@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -32,7 +33,7 @@ protected:
     {
         rb.StartLevel(duel);
         l.SetState(LOGICSTATE_SHOT);
-        l.SetStateFrame(200);
+        LogicMgrStaging::StateFrame(l) = 200;
     }
 
     Ball* NewBall()
@@ -65,23 +66,23 @@ TEST_F(Catch, PlainCatchGivesAFreeBallAndLeavesTheBoard)
     const int balls = l.Balls(0);
     l.HoleHit(bucket, ball);
     EXPECT_EQ(l.Balls(0), balls + 1);
-    EXPECT_TRUE(l.GotFreeBall());
+    EXPECT_TRUE(LogicMgrStaging::GotFreeBall(l));
     EXPECT_TRUE(HasText("Free Ball!"));
-    EXPECT_NE(l.FreeBallTextId(), 0);
+    EXPECT_NE(LogicMgrStaging::FreeBallTextId(l), 0);
     EXPECT_EQ(rb.CountSound(Res().SOUND_FREEBALL), 1);
     EXPECT_TRUE(rb.mBoard->Balls().empty());
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(CatcherGlow), nullptr);
     EXPECT_EQ(l.LastBallPos().y, 545.0f - 10.0f - 40.0f);
     // No zid hit: the streak does not grow.
-    EXPECT_EQ(l.FreeBallStreak(), 0);
+    EXPECT_EQ(LogicMgrStaging::FreeBallStreak(l), 0);
 
     // A second catch in the turn is a frenzy and replaces the plain text.
     Ball* again = NewBall();
     again->mBallKey = 1;
     l.HoleHit(bucket, again);
-    EXPECT_EQ(l.StyleShotCounts()[FreeballFrenzy], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[FreeballFrenzy], 1);
     EXPECT_EQ(rb.CountSound(Res().SOUND_FREEBALL), 1);
-    EXPECT_EQ(l.FreeBallTextId(), 0);
+    EXPECT_EQ(LogicMgrStaging::FreeBallTextId(l), 0);
 }
 
 TEST_F(Catch, DuelCatchIsABucketBonusWithoutABall)
@@ -91,9 +92,9 @@ TEST_F(Catch, DuelCatchIsABucketBonusWithoutABall)
     const int balls = l.Balls(l.CurPlayer());
     l.HoleHit(bucket, ball);
     EXPECT_EQ(l.Balls(l.CurPlayer()), balls);
-    EXPECT_EQ(l.StyleShotCounts()[DuelShot], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[DuelShot], 1);
     EXPECT_FALSE(HasText("Free Ball!"));
-    EXPECT_TRUE(l.GotFreeBall());
+    EXPECT_TRUE(LogicMgrStaging::GotFreeBall(l));
 }
 
 TEST_F(Catch, FifthAndTenthStreakCatchesAreMadSkills)
@@ -101,32 +102,32 @@ TEST_F(Catch, FifthAndTenthStreakCatchesAreMadSkills)
     Start();
     for (int turn = 1; turn <= 10; ++turn) {
         // A turn start negates the streak; a catch after a hit extends it.
-        l.SetFreeBallStreak(-l.FreeBallStreak());
-        l.SetPegsHitCount(2);
-        l.SetGotFreeBall(false);
+        LogicMgrStaging::FreeBallStreak(l) = -LogicMgrStaging::FreeBallStreak(l);
+        LogicMgrStaging::PegsHitCount(l) = 2;
+        LogicMgrStaging::GotFreeBall(l) = false;
         l.HoleHit(bucket, NewBall());
-        EXPECT_EQ(l.FreeBallStreak(), turn);
-        EXPECT_EQ(l.StyleShotCounts()[MadSkills], turn >= 5 ? 1 : 0) << turn;
-        EXPECT_EQ(l.StyleShotCounts()[CrazyMadSkills], turn >= 10 ? 1 : 0) << turn;
+        EXPECT_EQ(LogicMgrStaging::FreeBallStreak(l), turn);
+        EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[MadSkills], turn >= 5 ? 1 : 0) << turn;
+        EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[CrazyMadSkills], turn >= 10 ? 1 : 0) << turn;
     }
 }
 
 TEST_F(Catch, SkillCatchAfterOneHit)
 {
     Start();
-    l.SetPegsHitCount(1);
+    LogicMgrStaging::PegsHitCount(l) = 1;
     l.HoleHit(bucket, NewBall());
-    EXPECT_EQ(l.StyleShotCounts()[SkillShot], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[SkillShot], 1);
     EXPECT_FALSE(HasText("Free Ball!"));
 }
 
 TEST_F(Catch, PyramidEyeShowsBesideTheFreeBall)
 {
     Start();
-    l.SetPowerTurns(POWERUP_PYRAMID, 0, 2);
-    l.SetPegsHitCount(3);
+    LogicMgrStaging::PowerTurns(l)[POWERUP_PYRAMID][0] = 2;
+    LogicMgrStaging::PegsHitCount(l) = 3;
     l.HoleHit(bucket, NewBall());
-    EXPECT_EQ(l.StyleShotCounts()[PyramidEyeShot], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[PyramidEyeShot], 1);
     EXPECT_TRUE(HasText("Free Ball!"));
 }
 
@@ -140,15 +141,15 @@ TEST_F(Catch, NoFreeBallsChallenge)
     l.HoleHit(bucket, NewBall());
     EXPECT_TRUE(HasText("Total Miss\nNo Free Ball"));
     EXPECT_EQ(l.Balls(0), balls);
-    EXPECT_FALSE(l.GotFreeBall());
+    EXPECT_FALSE(LogicMgrStaging::GotFreeBall(l));
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(CatcherGlow), nullptr);
 
     // After a hit only the style shots show.
-    l.SetPegsHitCount(1);
+    LogicMgrStaging::PegsHitCount(l) = 1;
     l.HoleHit(bucket, NewBall());
-    EXPECT_EQ(l.StyleShotCounts()[SkillShot], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[SkillShot], 1);
     EXPECT_EQ(l.Balls(0), balls);
-    EXPECT_FALSE(l.GotFreeBall());
+    EXPECT_FALSE(LogicMgrStaging::GotFreeBall(l));
     EXPECT_FALSE(HasText("Free Ball!"));
     PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
 }
@@ -213,14 +214,14 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     rb.mBoard->AddObj(ball);
     for (Ball* peg : pegs)
         l.ZidHit(ball, peg, false);
-    l.SetShotScore(l.ShotScore() + 35); // points beyond the pegs, from a hole
+    LogicMgrStaging::ShotScore(l) = l.ShotScore() + 35; // points beyond the pegs, from a hole
     rb.mBoard->RemoveObj(ball);
     rb.Step();
     ASSERT_EQ(l.State(), LOGICSTATE_POSTSHOT);
-    EXPECT_EQ(l.RemovePegsCountdown(), 50);
-    EXPECT_EQ(l.PendingRemoveSteps(), 0);
-    FloatingText* tally = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TallyTextId());
-    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId());
+    EXPECT_EQ(LogicMgrStaging::RemovePegsCountdown(l), 50);
+    EXPECT_EQ(LogicMgrStaging::PendingRemoveSteps(l), 0);
+    FloatingText* tally = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TallyTextId(l));
+    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::ScoreTextId(l));
     ASSERT_NE(tally, nullptr);
     ASSERT_NE(scoreLine, nullptr);
     EXPECT_EQ(tally->GetRawText(), "1,000 x Pegs\n");
@@ -228,9 +229,9 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     std::vector<int> popAt;
     std::vector<std::string> lines;
     for (int t = 1; t <= 120 && popAt.size() < 10; ++t) {
-        const size_t before = l.HitPegs().size();
+        const size_t before = LogicMgrStaging::HitPegs(l).size();
         rb.Step();
-        if (l.HitPegs().size() < before) {
+        if (LogicMgrStaging::HitPegs(l).size() < before) {
             popAt.push_back(t);
             lines.push_back(scoreLine->GetRawText());
         }
@@ -273,10 +274,10 @@ TEST(LogicMgrRemoval, ClearedLevelTakesTheLastPegsInLoadOrder)
     rb.mBoard->RemoveObj(ball);
     // The last goal zid starts the fever finale, whose tally comes first.
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_POSTSHOT; }));
-    ASSERT_EQ(l.HitPegs().size(), 6u);
+    ASSERT_EQ(LogicMgrStaging::HitPegs(l).size(), 6u);
     EXPECT_TRUE(l.LeftOtherPegs().empty());
     std::vector<PhysObj*> order;
-    for (const SmartPtr<PhysObj>& peg : l.HitPegs())
+    for (const SmartPtr<PhysObj>& peg : LogicMgrStaging::HitPegs(l))
         order.push_back(peg.get());
     EXPECT_EQ(order[0], goal);
     for (size_t i = 1; i < order.size(); ++i)
@@ -292,26 +293,26 @@ TEST(LogicMgrRemoval, PendingStepsCountBeforeAnyPegLeaves)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     for (Ball* peg : pegs)
-        l.AddHitPeg(SmartPtr<PhysObj>(peg));
-    l.SetPendingRemoveSteps(2);
+        LogicMgrStaging::HitPegs(l).push_back(SmartPtr<PhysObj>(peg));
+    LogicMgrStaging::PendingRemoveSteps(l) = 2;
     l.RemoveHitPegs();
-    EXPECT_EQ(l.HitPegs().size(), 3u);
-    EXPECT_EQ(l.PendingRemoveSteps(), 1);
-    EXPECT_EQ(l.RemovePegsCountdown(), 5);
+    EXPECT_EQ(LogicMgrStaging::HitPegs(l).size(), 3u);
+    EXPECT_EQ(LogicMgrStaging::PendingRemoveSteps(l), 1);
+    EXPECT_EQ(LogicMgrStaging::RemovePegsCountdown(l), 5);
     l.RemoveHitPegs();
-    EXPECT_EQ(l.HitPegs().size(), 3u);
+    EXPECT_EQ(LogicMgrStaging::HitPegs(l).size(), 3u);
     l.RemoveHitPegs();
-    EXPECT_EQ(l.HitPegs().size(), 2u);
-    EXPECT_EQ(l.LastZidPos().x, pegs[0]->mX);
+    EXPECT_EQ(LogicMgrStaging::HitPegs(l).size(), 2u);
+    EXPECT_EQ(LogicMgrStaging::LastZidPos(l).x, pegs[0]->mX);
     l.RemoveHitPegs();
     l.RemoveHitPegs();
-    EXPECT_TRUE(l.HitPegs().empty());
-    EXPECT_EQ(l.RemovedZidCount(), 5);
+    EXPECT_TRUE(LogicMgrStaging::HitPegs(l).empty());
+    EXPECT_EQ(LogicMgrStaging::RemovedZidCount(l), 5);
     // Nothing left: the step does nothing and starts no countdown.
-    l.SetRemovePegsCountdown(0);
+    LogicMgrStaging::RemovePegsCountdown(l) = 0;
     l.RemoveHitPegs();
-    EXPECT_EQ(l.RemovePegsCountdown(), 0);
-    EXPECT_EQ(l.RemovedZidCount(), 5);
+    EXPECT_EQ(LogicMgrStaging::RemovePegsCountdown(l), 0);
+    EXPECT_EQ(LogicMgrStaging::RemovedZidCount(l), 5);
 }
 
 TEST(LogicMgrRemoval, PaceQuickensWithManyPegsLeft)
@@ -321,11 +322,11 @@ TEST(LogicMgrRemoval, PaceQuickensWithManyPegsLeft)
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
         Ball* peg = rb.AddPeg(100.0f, 100.0f, ZIDTYPE_NORMAL);
-        l.AddHitPeg(SmartPtr<PhysObj>(peg));
-        l.SetPendingRemoveSteps(r[0]);
+        LogicMgrStaging::HitPegs(l).push_back(SmartPtr<PhysObj>(peg));
+        LogicMgrStaging::PendingRemoveSteps(l) = r[0];
         l.RemoveHitPegs();
         // remaining = pegs + pending before the step.
-        EXPECT_EQ(l.RemovePegsCountdown(), r[1]) << r[0] + 1 << " remaining";
+        EXPECT_EQ(LogicMgrStaging::RemovePegsCountdown(l), r[1]) << r[0] + 1 << " remaining";
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "support/LogicMgrStaging.h"
 #include "support/ObjectStreams.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
@@ -58,78 +59,78 @@ void FillGame(RulesBoard& rb)
     Ball* score = rb.AddPeg(200.0f, 300.0f, ZIDTYPE_SCORE);
     Ball* hit = rb.AddPeg(250.0f, 350.0f, ZIDTYPE_GOAL);
     for (Ball* peg : {goal, normal, score, hit})
-        l.AddPeg(peg);
-    l.AddHitPeg(hit);
-    l.AddLeftGoalPeg(goal);
-    l.AddLeftGoalPeg(hit);
-    l.AddLeftOtherPeg(normal);
-    l.AddLeftOtherPeg(score);
-    l.SetScoreZid(score);
+        LogicMgrStaging::Pegs(l).push_back(peg);
+    LogicMgrStaging::HitPegs(l).push_back(hit);
+    LogicMgrStaging::LeftGoalPegs(l).insert(goal);
+    LogicMgrStaging::LeftGoalPegs(l).insert(hit);
+    LogicMgrStaging::LeftOtherPegs(l).insert(normal);
+    LogicMgrStaging::LeftOtherPegs(l).insert(score);
+    LogicMgrStaging::ScoreZid(l) = score;
 
     l.SetState(LOGICSTATE_POSTSHOT);
-    l.SetStateFrame(321);
-    l.SetRemovePegsCountdown(7);
-    l.SetHitGoalZid(true);
+    LogicMgrStaging::StateFrame(l) = 321;
+    LogicMgrStaging::RemovePegsCountdown(l) = 7;
+    LogicMgrStaging::HitGoalZid(l) = true;
     l.SetDuel(true);
-    l.SetFever(true);
+    LogicMgrStaging::Fever(l) = true;
     l.SetComputer(1, true);
-    l.SetNoTapThisTurn(false);
-    l.SetShowFlipHint(true);
-    l.SetClearedAllPegs(true);
-    l.SetFeverTallyShown(12345);
-    l.SetFeverTallyDelay(4);
-    l.SetFeverStartFrame(99);
-    l.SetMagicHat(true);
+    LogicMgrStaging::NoTapThisTurn(l) = false;
+    LogicMgrStaging::ShowFlipHint(l) = true;
+    LogicMgrStaging::ClearedAllPegs(l) = true;
+    LogicMgrStaging::FeverTallyShown(l) = 12345;
+    LogicMgrStaging::FeverTallyDelay(l) = 4;
+    LogicMgrStaging::FeverStartFrame(l) = 99;
+    LogicMgrStaging::MagicHat(l) = true;
     l.SetAimAngle(4.25f);
-    l.SetShotScore(54321);
-    l.SetCurPlayer(1);
-    l.SetBucketRadiusTarget(200);
-    l.SetShotRand1(11);
-    l.SetShotRand2(22);
-    l.SetCharacter(0, 3);
-    l.SetCharacter(1, 7);
-    l.SetSlotResult(0, 2);
-    l.SetSlotResult(1, 1);
-    l.SetCornerText(L"Corner");
-    l.LogZidHit({5, ZIDTYPE_GOAL, 1.5f, 2.5f});
+    LogicMgrStaging::ShotScore(l) = 54321;
+    LogicMgrStaging::CurPlayer(l) = 1;
+    LogicMgrStaging::BucketRadiusTarget(l) = 200;
+    LogicMgrStaging::ShotRand1(l) = 11;
+    LogicMgrStaging::ShotRand2(l) = 22;
+    LogicMgrStaging::Character(l)[0] = 3;
+    LogicMgrStaging::Character(l)[1] = 7;
+    LogicMgrStaging::SlotResult(l)[0] = 2;
+    LogicMgrStaging::SlotResult(l)[1] = 1;
+    LogicMgrStaging::CornerText(l) = L"Corner";
+    LogicMgrStaging::ZidHitLog(l).push_back({5, ZIDTYPE_GOAL, 1.5f, 2.5f});
     l.Lightning()->mState = 4;
     l.Lightning()->mRings = {3, 6, 9};
-    l.SetZenFlag(true);
-    l.SetZenValue(17);
-    l.SetTriplerTurns(1, 2);
-    l.SetHatTurns(0, 3);
+    LogicMgrStaging::ZenFlag(l) = true;
+    LogicMgrStaging::ZenValue(l) = 17;
+    LogicMgrStaging::TriplerTurns(l)[1] = 2;
+    LogicMgrStaging::HatTurns(l)[0] = 3;
     GameStats first = l.PlayerStats(0);
     first.mShots = 8;
-    l.SetPlayerStats(0, first);
+    LogicMgrStaging::PlayerStats(l)[0] = first;
     GameStats second = l.PlayerStats(1);
     second.mStyleShots[HatTrick] = 2;
-    l.SetPlayerStats(1, second);
-    l.SetPegsDownCount(70000);
+    LogicMgrStaging::PlayerStats(l)[1] = second;
+    LogicMgrStaging::PegsDownCount(l) = 70000;
     l.SetSlotMachineContext(2);
-    l.SetAimDelta(0.125f);
-    l.SetDunroShown(true);
-    l.SetFreeBallStreak(4);
-    l.SetLevelStartScore(1, 1000);
-    l.SetStyleScore(25000);
-    l.SetLastStyleFrame(300);
-    l.SetZidHitFlag(true);
-    l.SetDuelStyleRepeat(2);
+    LogicMgrStaging::AimDelta(l) = 0.125f;
+    LogicMgrStaging::DunroShown(l) = true;
+    LogicMgrStaging::FreeBallStreak(l) = 4;
+    LogicMgrStaging::LevelStartScore(l)[1] = 1000;
+    LogicMgrStaging::StyleScore(l) = 25000;
+    LogicMgrStaging::LastStyleFrame(l) = 300;
+    LogicMgrStaging::ZidHitFlag(l) = true;
+    LogicMgrStaging::DuelStyleRepeat(l) = 2;
     for (int i = 0; i < NUM_STYLESHOTS; ++i) {
-        l.SetStyleGoal(i, i % 3);
-        l.SetStyleShotCount(i, 100 + i);
+        LogicMgrStaging::StyleGoals(l)[i] = i % 3;
+        LogicMgrStaging::StyleShotCounts(l)[i] = 100 + i;
     }
-    l.SetStyleScoreTotal(75000);
+    LogicMgrStaging::StyleScoreTotal(l) = 75000;
     for (int p = 0; p < 2; ++p) {
-        l.SetScore(p, 1000 * (p + 1));
+        LogicMgrStaging::Score(l)[p] = 1000 * (p + 1);
         l.SetBalls(p, 5 + p);
         l.SetPlayerName(p, p ? "Two" : "One");
         l.SetCharacterPower(p, p ? POWERUP_CHAINLIGHTNING : POWERUP_GUIDE);
-        l.SetGrantedPower(p, POWERUP_PYRAMID);
+        LogicMgrStaging::GrantedPower(l)[p] = POWERUP_PYRAMID;
         for (int t = 0; t < NUM_POWERUPS; ++t)
-            l.SetPowerTurns(t, p, t + 20 * p);
+            LogicMgrStaging::PowerTurns(l)[t][p] = t + 20 * p;
     }
-    l.SetLastZidPos(TandoVector2(1.0f, 2.0f));
-    l.SetLastBallPos(TandoVector2(3.0f, 4.0f));
+    LogicMgrStaging::LastZidPos(l) = TandoVector2(1.0f, 2.0f);
+    LogicMgrStaging::LastBallPos(l) = TandoVector2(3.0f, 4.0f);
 }
 
 TEST(LogicMgrSave, CurrentStreamRestoresTheWholeState)
@@ -145,46 +146,46 @@ TEST(LogicMgrSave, CurrentStreamRestoresTheWholeState)
     const LogicMgr& b = *dst.mLogic;
     EXPECT_EQ(b.State(), a.State());
     EXPECT_EQ(b.StateFrame(), a.StateFrame());
-    EXPECT_EQ(b.RemovePegsCountdown(), 7);
-    EXPECT_TRUE(b.HitGoalZid() && b.IsDuel() && b.InFever() && b.IsComputer(1) && !b.IsComputer(0));
+    EXPECT_EQ(LogicMgrStaging::RemovePegsCountdown(b), 7);
+    EXPECT_TRUE(LogicMgrStaging::HitGoalZid(b) && b.IsDuel() && b.InFever() && b.IsComputer(1) && !b.IsComputer(0));
     EXPECT_FALSE(b.NoTapThisTurn());
-    EXPECT_TRUE(b.ShowFlipHint() && b.ClearedAllPegs() && b.MagicHat());
-    EXPECT_EQ(b.FeverTallyShown(), 12345);
-    EXPECT_EQ(b.FeverTallyDelay(), 4);
-    EXPECT_EQ(b.FeverStartFrame(), 99);
+    EXPECT_TRUE(LogicMgrStaging::ShowFlipHint(b) && b.ClearedAllPegs() && b.MagicHat());
+    EXPECT_EQ(LogicMgrStaging::FeverTallyShown(b), 12345);
+    EXPECT_EQ(LogicMgrStaging::FeverTallyDelay(b), 4);
+    EXPECT_EQ(LogicMgrStaging::FeverStartFrame(b), 99);
     EXPECT_FLOAT_EQ(b.AimAngle(), 4.25f);
     EXPECT_EQ(b.ShotScore(), 54321);
     EXPECT_EQ(b.CurPlayer(), 1);
     EXPECT_EQ(b.BucketRadiusTarget(), 200);
-    EXPECT_EQ(b.ShotRand2(), 22);
+    EXPECT_EQ(LogicMgrStaging::ShotRand2(b), 22);
     EXPECT_EQ(b.Character(1), 7);
-    EXPECT_EQ(b.SlotResult(0), 2);
-    EXPECT_EQ(b.SlotResult(1), 1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(b)[0], 2);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(b)[1], 1);
     EXPECT_EQ(b.CornerText(), L"Corner");
-    ASSERT_EQ(b.ZidHitLog().size(), 1u);
-    EXPECT_EQ(b.ZidHitLog()[0].mZidType, ZIDTYPE_GOAL);
-    EXPECT_FLOAT_EQ(b.ZidHitLog()[0].mY, 2.5f);
+    ASSERT_EQ(LogicMgrStaging::ZidHitLog(b).size(), 1u);
+    EXPECT_EQ(LogicMgrStaging::ZidHitLog(b)[0].mZidType, ZIDTYPE_GOAL);
+    EXPECT_FLOAT_EQ(LogicMgrStaging::ZidHitLog(b)[0].mY, 2.5f);
     EXPECT_EQ(b.Lightning()->mState, 4);
     EXPECT_EQ(b.Lightning()->mRings, (std::vector<int>{3, 6, 9}));
     EXPECT_TRUE(b.ZenFlag());
-    EXPECT_EQ(b.ZenValue(), 17);
-    EXPECT_EQ(b.TriplerTurns(1), 2);
-    EXPECT_EQ(b.HatTurns(0), 3);
+    EXPECT_EQ(LogicMgrStaging::ZenValue(b), 17);
+    EXPECT_EQ(LogicMgrStaging::TriplerTurns(b)[1], 2);
+    EXPECT_EQ(LogicMgrStaging::HatTurns(b)[0], 3);
     EXPECT_EQ(b.PlayerStats(0).mShots, 8);
     EXPECT_EQ(b.PlayerStats(1).mStyleShots[HatTrick], 2);
-    EXPECT_EQ(b.PegsDownCount(), 70000 & 0xFFFF); // a short: 4464
+    EXPECT_EQ(LogicMgrStaging::PegsDownCount(b), 70000 & 0xFFFF); // a short: 4464
     EXPECT_EQ(b.SlotMachineContext(), 2);
-    EXPECT_FLOAT_EQ(b.AimDelta(), 0.125f);
-    EXPECT_TRUE(b.DunroShown());
-    EXPECT_EQ(b.FreeBallStreak(), 4);
+    EXPECT_FLOAT_EQ(LogicMgrStaging::AimDelta(b), 0.125f);
+    EXPECT_TRUE(LogicMgrStaging::DunroShown(b));
+    EXPECT_EQ(LogicMgrStaging::FreeBallStreak(b), 4);
     EXPECT_EQ(b.LevelStartScore(1), 1000);
-    EXPECT_EQ(b.StyleScore(), 25000);
-    EXPECT_EQ(b.LastStyleFrame(), 300);
-    EXPECT_TRUE(b.ZidHitFlag());
-    EXPECT_EQ(b.DuelStyleRepeat(), 2);
+    EXPECT_EQ(LogicMgrStaging::StyleScore(b), 25000);
+    EXPECT_EQ(LogicMgrStaging::LastStyleFrame(b), 300);
+    EXPECT_TRUE(LogicMgrStaging::ZidHitFlag(b));
+    EXPECT_EQ(LogicMgrStaging::DuelStyleRepeat(b), 2);
     for (int i = 0; i < NUM_STYLESHOTS; ++i) {
         EXPECT_EQ(b.StyleGoal(i), i % 3);
-        EXPECT_EQ(b.StyleShotCounts()[i], 100 + i);
+        EXPECT_EQ(LogicMgrStaging::StyleShotCounts(b)[i], 100 + i);
     }
     EXPECT_EQ(b.StyleScoreTotal(), 75000);
     for (int p = 0; p < 2; ++p) {
@@ -204,13 +205,13 @@ TEST(LogicMgrSave, CurrentStreamRestoresTheWholeState)
     auto obj = objects.begin();
     for (const SmartPtr<PhysObj>& peg : b.Pegs())
         EXPECT_EQ(peg.get(), (obj++)->get());
-    ASSERT_EQ(b.HitPegs().size(), 1u);
-    EXPECT_EQ(b.HitPegs().front().get(), objects.back().get());
+    ASSERT_EQ(LogicMgrStaging::HitPegs(b).size(), 1u);
+    EXPECT_EQ(LogicMgrStaging::HitPegs(b).front().get(), objects.back().get());
     EXPECT_EQ(b.LeftGoalPegs().size(), 2u);
     EXPECT_EQ(b.LeftOtherPegs().size(), 2u);
-    ASSERT_TRUE(b.ScoreZid());
-    EXPECT_FLOAT_EQ(b.ScoreZid()->GetXPos(), 200.0f);
-    EXPECT_EQ(b.ScoreZid().get(), std::next(objects.begin(), 2)->get());
+    ASSERT_TRUE(LogicMgrStaging::ScoreZid(b));
+    EXPECT_FLOAT_EQ(LogicMgrStaging::ScoreZid(b)->GetXPos(), 200.0f);
+    EXPECT_EQ(LogicMgrStaging::ScoreZid(b).get(), std::next(objects.begin(), 2)->get());
 
     // Writing the restored state again gives the same bytes.
     for (const SmartPtr<PhysObj>& o : objects)
@@ -226,11 +227,11 @@ TEST(LogicMgrSave, OptionalFieldsAreStoredOnlyWhenSet)
         size_t extra;
     };
     const Row rows[] = {
-        {"fever tally shown", [](LogicMgr& l) { l.SetFeverTallyShown(1); }, 4},
-        {"fever tally delay", [](LogicMgr& l) { l.SetFeverTallyDelay(1); }, 4},
-        {"fever start", [](LogicMgr& l) { l.SetFeverStartFrame(1); }, 4},
-        {"negative tally", [](LogicMgr& l) { l.SetFeverTallyShown(-5); }, 0},
-        {"aim delta", [](LogicMgr& l) { l.SetAimDelta(-0.5f); }, 4},
+        {"fever tally shown", [](LogicMgr& l) { LogicMgrStaging::FeverTallyShown(l) = 1; }, 4},
+        {"fever tally delay", [](LogicMgr& l) { LogicMgrStaging::FeverTallyDelay(l) = 1; }, 4},
+        {"fever start", [](LogicMgr& l) { LogicMgrStaging::FeverStartFrame(l) = 1; }, 4},
+        {"negative tally", [](LogicMgr& l) { LogicMgrStaging::FeverTallyShown(l) = -5; }, 0},
+        {"aim delta", [](LogicMgr& l) { LogicMgrStaging::AimDelta(l) = -0.5f; }, 4},
         {"second player's stats in a duel", [](LogicMgr& l) { l.SetDuel(true); }, 1 + 7 * 4 + 4 + 24 * 4},
     };
     RulesBoard plain;
@@ -251,14 +252,14 @@ TEST(LogicMgrSave, OlderStreamsHoldFewerPowerCounts)
     for (const Row& r : {Row{2, 7}, Row{3, 14}, Row{84, 14}, Row{85, 15}, Row{86, 15}}) {
         RulesBoard src;
         for (int t = 0; t < NUM_POWERUPS; ++t) {
-            src.mLogic->SetPowerTurns(t, 0, t + 1);
-            src.mLogic->SetPowerTurns(t, 1, t + 1);
+            LogicMgrStaging::PowerTurns(*src.mLogic)[t][0] = t + 1;
+            LogicMgrStaging::PowerTurns(*src.mLogic)[t][1] = t + 1;
         }
         const Bytes bytes = WriteGame(src, r.version);
         RulesBoard dst;
         for (int t = 0; t < NUM_POWERUPS; ++t) {
-            dst.mLogic->SetPowerTurns(t, 0, 99);
-            dst.mLogic->SetPowerTurns(t, 1, 99);
+            LogicMgrStaging::PowerTurns(*dst.mLogic)[t][0] = 99;
+            LogicMgrStaging::PowerTurns(*dst.mLogic)[t][1] = 99;
         }
         ObjectList objects;
         ReadGame(bytes, *dst.mLogic, objects, r.version);
@@ -280,62 +281,66 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
     const Row rows[] = {
         {37, "fever tally fields",
          [](LogicMgr& l) {
-             l.SetFeverTallyShown(5);
-             l.SetFeverTallyDelay(5);
-             l.SetFeverStartFrame(5);
+             LogicMgrStaging::FeverTallyShown(l) = 5;
+             LogicMgrStaging::FeverTallyDelay(l) = 5;
+             LogicMgrStaging::FeverStartFrame(l) = 5;
          },
          [](const LogicMgr& l) {
-             EXPECT_EQ(l.FeverTallyShown() + l.FeverTallyDelay() + l.FeverStartFrame(), 0);
+             EXPECT_EQ(LogicMgrStaging::FeverTallyShown(l) + LogicMgrStaging::FeverTallyDelay(l) +
+                           LogicMgrStaging::FeverStartFrame(l),
+                       0);
              EXPECT_FALSE(l.MagicHat()); // the flags of that group stay as they were
          }},
         {40, "slot context from the power hit", [](LogicMgr&) {},
          [](const LogicMgr& l) { EXPECT_EQ(l.SlotMachineContext(), 1); }},
-        {45, "second spin result", [](LogicMgr& l) { l.SetSlotResult(1, 3); },
+        {45, "second spin result", [](LogicMgr& l) { LogicMgrStaging::SlotResult(l)[1] = 3; },
          [](const LogicMgr& l) {
-             EXPECT_EQ(l.SlotResult(0), 2);
-             EXPECT_EQ(l.SlotResult(1), -1);
+             EXPECT_EQ(LogicMgrStaging::SlotResult(l)[0], 2);
+             EXPECT_EQ(LogicMgrStaging::SlotResult(l)[1], -1);
          }},
         {19, "no tap this turn", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_TRUE(l.NoTapThisTurn()); }},
         {29, "zid-hit log",
          [](LogicMgr& l) {
-             l.LogZidHit({1, 2, 3.0f, 4.0f});
+             LogicMgrStaging::ZidHitLog(l).push_back({1, 2, 3.0f, 4.0f});
          },
-         [](const LogicMgr& l) { EXPECT_TRUE(l.ZidHitLog().empty()); }},
+         [](const LogicMgr& l) { EXPECT_TRUE(LogicMgrStaging::ZidHitLog(l).empty()); }},
         {35, "max stage", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_EQ(l.MaxStage(), 10); }},
-        {61, "last style frame", [](LogicMgr& l) { l.SetLastStyleFrame(5); },
-         [](const LogicMgr& l) { EXPECT_EQ(l.LastStyleFrame(), -1000); }},
+        {61, "last style frame", [](LogicMgr& l) { LogicMgrStaging::LastStyleFrame(l) = 5; },
+         [](const LogicMgr& l) { EXPECT_EQ(LogicMgrStaging::LastStyleFrame(l), -1000); }},
         {84, "style goals and orb unchanged",
          [](LogicMgr& l) {
-             l.SetStyleGoal(3, 9);
-             l.SetStyleShotCount(3, 8);
-             l.SetZenValue(6);
+             LogicMgrStaging::StyleGoals(l)[3] = 9;
+             LogicMgrStaging::StyleShotCounts(l)[3] = 8;
+             LogicMgrStaging::ZenValue(l) = 6;
          },
          [](const LogicMgr& l) {
              EXPECT_EQ(l.StyleGoal(3), 9);
-             EXPECT_EQ(l.StyleShotCounts()[3], 8);
-             EXPECT_EQ(l.ZenValue(), 6);
-             EXPECT_EQ(l.StyleShotCounts().size(), static_cast<size_t>(NUM_STYLESHOTS));
+             EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[3], 8);
+             EXPECT_EQ(LogicMgrStaging::ZenValue(l), 6);
+             EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l).size(), static_cast<size_t>(NUM_STYLESHOTS));
          }},
         {12, "removal counts",
          [](LogicMgr& l) {
-             l.SetPendingRemoveSteps(3);
-             l.SetRemovedZidCount(3);
+             LogicMgrStaging::PendingRemoveSteps(l) = 3;
+             LogicMgrStaging::RemovedZidCount(l) = 3;
          },
-         [](const LogicMgr& l) { EXPECT_EQ(l.PendingRemoveSteps() + l.RemovedZidCount(), 0); }},
+         [](const LogicMgr& l) {
+             EXPECT_EQ(LogicMgrStaging::PendingRemoveSteps(l) + LogicMgrStaging::RemovedZidCount(l), 0);
+         }},
     };
     for (const Row& r : rows) {
         RulesBoard src;
         LogicMgr& s = *src.mLogic;
-        s.SetPowerupZidHit(true);
+        LogicMgrStaging::PowerupZidHit(s) = true;
         s.SetSlotMachineContext(5);
-        s.SetSlotResult(0, 2);
-        s.SetSlotResult(1, 1);
-        s.SetNoTapThisTurn(false);
-        s.SetMaxStage(4);
-        s.SetLastStyleFrame(50);
-        s.SetMagicHat(true);
-        s.SetPendingRemoveSteps(1);
-        s.SetRemovedZidCount(1);
+        LogicMgrStaging::SlotResult(s)[0] = 2;
+        LogicMgrStaging::SlotResult(s)[1] = 1;
+        LogicMgrStaging::NoTapThisTurn(s) = false;
+        LogicMgrStaging::MaxStage(s) = 4;
+        LogicMgrStaging::LastStyleFrame(s) = 50;
+        LogicMgrStaging::MagicHat(s) = true;
+        LogicMgrStaging::PendingRemoveSteps(s) = 1;
+        LogicMgrStaging::RemovedZidCount(s) = 1;
         const Bytes bytes = WriteGame(src, r.version);
         RulesBoard dst;
         r.prepare(*dst.mLogic);
@@ -349,15 +354,15 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
 TEST(LogicMgrSave, RestoringDuringAReplayLeavesTheSpinResultsToTheLog)
 {
     RulesBoard src;
-    src.mLogic->SetSlotResult(0, 1);
-    src.mLogic->SetSlotResult(1, 2);
+    LogicMgrStaging::SlotResult(*src.mLogic)[0] = 1;
+    LogicMgrStaging::SlotResult(*src.mLogic)[1] = 2;
     const Bytes bytes = WriteGame(src);
     RulesBoard dst;
     dst.mLogic->SetReplaying(true);
     ObjectList objects;
     ReadGame(bytes, *dst.mLogic, objects);
-    EXPECT_EQ(dst.mLogic->SlotResult(0), -1);
-    EXPECT_EQ(dst.mLogic->SlotResult(1), -1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(*dst.mLogic)[0], -1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(*dst.mLogic)[1], -1);
 }
 
 TEST(LogicMgrSave, ReadingResetsTheOrbAndGravity)
@@ -379,7 +384,7 @@ void ExpectRefused(const Bytes& bytes, const char* name)
 {
     RulesBoard dst;
     LogicMgr& l = *dst.mLogic;
-    l.SetCurPlayer(0);
+    LogicMgrStaging::CurPlayer(l) = 0;
     l.SetState(LOGICSTATE_PRESHOT);
     ObjectList objects;
     EXPECT_THROW(ReadGame(bytes, l, objects), DataReaderException) << name;
@@ -389,7 +394,7 @@ void ExpectRefused(const Bytes& bytes, const char* name)
         EXPECT_TRUE(l.CharacterPower(p) >= 0 && l.CharacterPower(p) < NUM_POWERUPS) << name;
         EXPECT_TRUE(l.GrantedPower(p) >= 0 && l.GrantedPower(p) < NUM_POWERUPS) << name;
     }
-    EXPECT_EQ(l.StyleShotCounts().size(), static_cast<size_t>(NUM_STYLESHOTS)) << name;
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l).size(), static_cast<size_t>(NUM_STYLESHOTS)) << name;
 }
 
 TEST(LogicMgrSave, ValuesThatIndexTheRulesTablesAreRefused)
@@ -399,28 +404,28 @@ TEST(LogicMgrSave, ValuesThatIndexTheRulesTablesAreRefused)
         std::function<void(LogicMgr&)> damage; // on the writer
     };
     const Row rows[] = {
-        {"player 2", [](LogicMgr& l) { l.SetCurPlayer(2); }},
-        {"player -1", [](LogicMgr& l) { l.SetCurPlayer(-1); }},
+        {"player 2", [](LogicMgr& l) { LogicMgrStaging::CurPlayer(l) = 2; }},
+        {"player -1", [](LogicMgr& l) { LogicMgrStaging::CurPlayer(l) = -1; }},
         {"state 11", [](LogicMgr& l) { l.SetState(static_cast<LogicState>(11)); }},
         {"state -1", [](LogicMgr& l) { l.SetState(static_cast<LogicState>(-1)); }},
         {"character power 15", [](LogicMgr& l) { l.SetCharacterPower(1, 15); }},
         {"character power -1", [](LogicMgr& l) { l.SetCharacterPower(0, -1); }},
-        {"granted power 15", [](LogicMgr& l) { l.SetGrantedPower(0, NUM_POWERUPS); }},
+        {"granted power 15", [](LogicMgr& l) { LogicMgrStaging::GrantedPower(l)[0] = NUM_POWERUPS; }},
         {"23 style counts",
          [](LogicMgr& l) {
-             std::vector<int> counts = l.StyleShotCounts();
+             std::vector<int> counts = LogicMgrStaging::StyleShotCounts(l);
              counts.pop_back();
-             l.SetStyleShotCounts(counts);
+             LogicMgrStaging::StyleShotCounts(l) = counts;
          }},
         {"25 style counts",
          [](LogicMgr& l) {
-             std::vector<int> counts = l.StyleShotCounts();
+             std::vector<int> counts = LogicMgrStaging::StyleShotCounts(l);
              counts.push_back(1);
-             l.SetStyleShotCounts(counts);
+             LogicMgrStaging::StyleShotCounts(l) = counts;
          }},
-        {"no style counts", [](LogicMgr& l) { l.SetStyleShotCounts({}); }},
-        {"null peg", [](LogicMgr& l) { l.AddPeg(SmartPtr<PhysObj>()); }},
-        {"null hit peg", [](LogicMgr& l) { l.AddHitPeg(SmartPtr<PhysObj>()); }},
+        {"no style counts", [](LogicMgr& l) { LogicMgrStaging::StyleShotCounts(l) = {}; }},
+        {"null peg", [](LogicMgr& l) { LogicMgrStaging::Pegs(l).push_back(SmartPtr<PhysObj>()); }},
+        {"null hit peg", [](LogicMgr& l) { LogicMgrStaging::HitPegs(l).push_back(SmartPtr<PhysObj>()); }},
     };
     for (const Row& r : rows) {
         RulesBoard src;
@@ -439,26 +444,29 @@ TEST(LogicMgrSave, CountsAndScoresPastAnyGameAreRefused)
     };
     const int big = 2147483600;
     const Row rows[] = {
-        {"pegs hit near the int's end", [&](LogicMgr& l) { l.SetPegsHitCount(big); }},
-        {"pegs hit below zero", [](LogicMgr& l) { l.SetPegsHitCount(-1); }},
-        {"shot score near the int's end", [&](LogicMgr& l) { l.SetShotScore(big); }},
-        {"style score near the int's end", [&](LogicMgr& l) { l.SetStyleScore(big); }},
-        {"style score total at the int's start", [](LogicMgr& l) { l.SetStyleScoreTotal(-2147483647 - 1); }},
-        {"score near the int's end", [&](LogicMgr& l) { l.SetScore(1, big); }},
-        {"level start score near the int's end", [&](LogicMgr& l) { l.SetLevelStartScore(0, big); }},
-        {"state frame near the int's end", [&](LogicMgr& l) { l.SetStateFrame(big); }},
+        {"pegs hit near the int's end", [&](LogicMgr& l) { LogicMgrStaging::PegsHitCount(l) = big; }},
+        {"pegs hit below zero", [](LogicMgr& l) { LogicMgrStaging::PegsHitCount(l) = -1; }},
+        {"shot score near the int's end", [&](LogicMgr& l) { LogicMgrStaging::ShotScore(l) = big; }},
+        {"style score near the int's end", [&](LogicMgr& l) { LogicMgrStaging::StyleScore(l) = big; }},
+        {"style score total at the int's start",
+         [](LogicMgr& l) { LogicMgrStaging::StyleScoreTotal(l) = -2147483647 - 1; }},
+        {"score near the int's end", [&](LogicMgr& l) { LogicMgrStaging::Score(l)[1] = big; }},
+        {"level start score near the int's end", [&](LogicMgr& l) { LogicMgrStaging::LevelStartScore(l)[0] = big; }},
+        {"state frame near the int's end", [&](LogicMgr& l) { LogicMgrStaging::StateFrame(l) = big; }},
         {"ball count 2147483647", [](LogicMgr& l) { l.SetBalls(0, 2147483647); }},
         {"ball count below zero", [](LogicMgr& l) { l.SetBalls(0, -3); }},
-        {"removal countdown -1", [](LogicMgr& l) { l.SetRemovePegsCountdown(-1); }},
-        {"removal countdown past its longest pause", [](LogicMgr& l) { l.SetRemovePegsCountdown(51); }},
-        {"removal steps near the int's end", [&](LogicMgr& l) { l.SetPendingRemoveSteps(big); }},
-        {"power turns near the int's end", [&](LogicMgr& l) { l.SetPowerTurns(POWERUP_GUIDE, 1, big); }},
-        {"free-ball streak at the int's start", [](LogicMgr& l) { l.SetFreeBallStreak(-2147483647 - 1); }},
+        {"removal countdown -1", [](LogicMgr& l) { LogicMgrStaging::RemovePegsCountdown(l) = -1; }},
+        {"removal countdown past its longest pause", [](LogicMgr& l) { LogicMgrStaging::RemovePegsCountdown(l) = 51; }},
+        {"removal steps near the int's end", [&](LogicMgr& l) { LogicMgrStaging::PendingRemoveSteps(l) = big; }},
+        {"power turns near the int's end",
+         [&](LogicMgr& l) { LogicMgrStaging::PowerTurns(l)[POWERUP_GUIDE][1] = big; }},
+        {"free-ball streak at the int's start",
+         [](LogicMgr& l) { LogicMgrStaging::FreeBallStreak(l) = -2147483647 - 1; }},
         {"shots played near the int's end",
          [&](LogicMgr& l) {
              GameStats stats = l.PlayerStats(0);
              stats.mShots = big;
-             l.SetPlayerStats(0, stats);
+             LogicMgrStaging::PlayerStats(l)[0] = stats;
          }},
     };
     for (const Row& r : rows) {
@@ -470,19 +478,19 @@ TEST(LogicMgrSave, CountsAndScoresPastAnyGameAreRefused)
     // The largest values a game may hold read back.
     RulesBoard src;
     LogicMgr& s = *src.mLogic;
-    s.SetPegsHitCount(1000);
-    s.SetShotScore(100000000);
-    s.SetScore(0, 1000000000);
+    LogicMgrStaging::PegsHitCount(s) = 1000;
+    LogicMgrStaging::ShotScore(s) = 100000000;
+    LogicMgrStaging::Score(s)[0] = 1000000000;
     s.SetBalls(0, 1000);
-    s.SetRemovePegsCountdown(50);
+    LogicMgrStaging::RemovePegsCountdown(s) = 50;
     RulesBoard dst;
     ObjectList objects;
     ASSERT_NO_THROW(ReadGame(WriteGame(src), *dst.mLogic, objects));
-    EXPECT_EQ(dst.mLogic->PegsHitCount(), 1000);
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(*dst.mLogic), 1000);
     EXPECT_EQ(dst.mLogic->ShotScore(), 100000000);
     EXPECT_EQ(dst.mLogic->Score(0), 1000000000);
     EXPECT_EQ(dst.mLogic->Balls(0), 1000);
-    EXPECT_EQ(dst.mLogic->RemovePegsCountdown(), 50);
+    EXPECT_EQ(LogicMgrStaging::RemovePegsCountdown(*dst.mLogic), 50);
 }
 
 // The offset of the style goals' count in a stream whose goals are
@@ -498,8 +506,8 @@ TEST(LogicMgrSave, StyleGoalsPastTheKnownKindsAreReadAndDropped)
 {
     RulesBoard src;
     for (int i = 0; i < NUM_STYLESHOTS; ++i)
-        src.mLogic->SetStyleGoal(i, 1001 + i);
-    src.mLogic->SetStyleScoreTotal(4242);
+        LogicMgrStaging::StyleGoals(*src.mLogic)[i] = 1001 + i;
+    LogicMgrStaging::StyleScoreTotal(*src.mLogic) = 4242;
     src.mLogic->SetBalls(1, 9);
     Bytes bytes = WriteGame(src);
     const size_t at = GoalsOffset(bytes);
@@ -524,7 +532,7 @@ TEST(LogicMgrSave, StyleGoalsPastTheKnownKindsAreReadAndDropped)
     std::copy(count2.begin(), count2.end(), fewer.begin() + static_cast<long>(at));
     fewer.erase(fewer.begin() + static_cast<long>(at + 4 + 2 * 4), fewer.begin() + static_cast<long>(at + 4 + 24 * 4));
     RulesBoard dst2;
-    dst2.mLogic->SetStyleGoal(5, -3);
+    LogicMgrStaging::StyleGoals(*dst2.mLogic)[5] = -3;
     ObjectList objects2;
     ReadGame(fewer, *dst2.mLogic, objects2);
     EXPECT_EQ(dst2.mLogic->StyleGoal(1), 1002);
@@ -558,7 +566,7 @@ TEST(LogicMgrSave, CutOrDamagedStreamsRaiseOnlyTheDataLibrarysException)
         const LogicMgr& l = *dst.mLogic;
         EXPECT_TRUE(l.CurPlayer() == 0 || l.CurPlayer() == 1);
         EXPECT_TRUE(l.State() >= LOGICSTATE_NONE && l.State() <= LOGICSTATE_ZENSHOT);
-        EXPECT_EQ(l.StyleShotCounts().size(), static_cast<size_t>(NUM_STYLESHOTS));
+        EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l).size(), static_cast<size_t>(NUM_STYLESHOTS));
         for (const SmartPtr<PhysObj>& peg : l.Pegs())
             EXPECT_TRUE(peg);
     };
@@ -590,8 +598,8 @@ void ReadLog(const Bytes& bytes, LogicMgr& l, int version = 86)
 void RecordTwoBalls(LogicMgr& l)
 {
     for (int frame = 10; frame < 13; ++frame) {
-        l.LogBallPos({frame, 1, 100.0f + frame, 200.0f});
-        l.LogBallPos({frame, 0, 300.0f + frame, 400.0f});
+        LogicMgrStaging::BallPosLog(l).push_back({frame, 1, 100.0f + frame, 200.0f});
+        LogicMgrStaging::BallPosLog(l).push_back({frame, 0, 300.0f + frame, 400.0f});
     }
 }
 
@@ -599,10 +607,10 @@ TEST(LogicMgrSave, InputLogComesBackInReplayOrder)
 {
     RulesBoard src;
     LogicMgr& s = *src.mLogic;
-    s.LogClick({4, false, false});
-    s.LogClick({9, true, true});
-    s.SetSlotResult(0, 3);
-    s.SetSlotResult(1, 0);
+    LogicMgrStaging::ClickLog(s).push_back({4, false, false});
+    LogicMgrStaging::ClickLog(s).push_back({9, true, true});
+    LogicMgrStaging::SlotResult(s)[0] = 3;
+    LogicMgrStaging::SlotResult(s)[1] = 0;
     RecordTwoBalls(s);
     const Bytes bytes = WriteLog(s);
     // Clicks, spin results, two tracks of three points, the closing 0.
@@ -611,20 +619,21 @@ TEST(LogicMgrSave, InputLogComesBackInReplayOrder)
     RulesBoard dst;
     LogicMgr& d = *dst.mLogic;
     ReadLog(bytes, d);
-    ASSERT_EQ(d.ClickLog().size(), 2u);
-    EXPECT_EQ(d.ClickLog().back().mUpdateCount, 9);
-    EXPECT_TRUE(d.ClickLog().back().mUp && d.ClickLog().back().mFlip);
-    EXPECT_EQ(d.SlotResult(0), 3);
-    EXPECT_EQ(d.SlotResult(1), 0);
+    ASSERT_EQ(LogicMgrStaging::ClickLog(d).size(), 2u);
+    EXPECT_EQ(LogicMgrStaging::ClickLog(d).back().mUpdateCount, 9);
+    EXPECT_TRUE(LogicMgrStaging::ClickLog(d).back().mUp && LogicMgrStaging::ClickLog(d).back().mFlip);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(d)[0], 3);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(d)[1], 0);
     // Latest first; the last record is the earliest, key 0 before key 1.
-    ASSERT_EQ(d.BallPosLog().size(), 6u);
+    ASSERT_EQ(LogicMgrStaging::BallPosLog(d).size(), 6u);
     const int frames[] = {12, 12, 11, 11, 10, 10};
     const int keys[] = {1, 0, 1, 0, 1, 0};
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(d.BallPosLog()[i].mUpdateCount, frames[i]) << i;
-        EXPECT_EQ(d.BallPosLog()[i].mBallKey, keys[i]) << i;
-        EXPECT_FALSE(d.BallPosLog()[i].mWritten);
-        EXPECT_FLOAT_EQ(d.BallPosLog()[i].mX, (keys[i] ? 100.0f : 300.0f) + static_cast<float>(frames[i]));
+        EXPECT_EQ(LogicMgrStaging::BallPosLog(d)[i].mUpdateCount, frames[i]) << i;
+        EXPECT_EQ(LogicMgrStaging::BallPosLog(d)[i].mBallKey, keys[i]) << i;
+        EXPECT_FALSE(LogicMgrStaging::BallPosLog(d)[i].mWritten);
+        EXPECT_FLOAT_EQ(LogicMgrStaging::BallPosLog(d)[i].mX,
+                        (keys[i] ? 100.0f : 300.0f) + static_cast<float>(frames[i]));
     }
 
     // The records stay marked written: a second write has no track.
@@ -636,14 +645,14 @@ TEST(LogicMgrSave, LaterBallWithAnEarlierKeyJoinsThatTrack)
     RulesBoard src;
     LogicMgr& s = *src.mLogic;
     RecordTwoBalls(s);
-    s.LogBallPos({20, 0, 1.0f, 2.0f}); // a third ball, key 0 again
+    LogicMgrStaging::BallPosLog(s).push_back({20, 0, 1.0f, 2.0f}); // a third ball, key 0 again
     const Bytes bytes = WriteLog(s);
     EXPECT_EQ(bytes.size(), 4 + 8 + 2 * 12 + 7 * 8 + 4u);
     RulesBoard dst;
     ReadLog(bytes, *dst.mLogic);
     // Its point is taken as the update after the track's last.
     int keyZero = 0;
-    for (const LogicMgr::BallPosInfo& rec : dst.mLogic->BallPosLog()) {
+    for (const LogicMgr::BallPosInfo& rec : LogicMgrStaging::BallPosLog(*dst.mLogic)) {
         if (rec.mBallKey == 0) {
             EXPECT_EQ(rec.mUpdateCount, 13 - keyZero) << keyZero;
             ++keyZero;
@@ -697,8 +706,8 @@ TEST(LogicMgrSave, OldInputLogsRenumberOrLackTracks)
     for (const Row& r : rows) {
         RulesBoard dst;
         LogicMgr& d = *dst.mLogic;
-        d.SetSlotResult(1, -1);
-        d.LogBallPos({1, 1, 1.0f, 1.0f});
+        LogicMgrStaging::SlotResult(d)[1] = -1;
+        LogicMgrStaging::BallPosLog(d).push_back({1, 1, 1.0f, 1.0f});
         // Versions up to 45 have one spin result: the second long is then
         // the first track's count.
         if (r.version <= 45) {
@@ -709,11 +718,11 @@ TEST(LogicMgrSave, OldInputLogsRenumberOrLackTracks)
             ReadLog(bytes, d, r.version);
         }
         std::vector<int> keys;
-        for (auto it = d.BallPosLog().rbegin(); it != d.BallPosLog().rend(); ++it)
+        for (auto it = LogicMgrStaging::BallPosLog(d).rbegin(); it != LogicMgrStaging::BallPosLog(d).rend(); ++it)
             keys.push_back(it->mBallKey);
         EXPECT_EQ(keys, r.keys) << r.version;
-        EXPECT_EQ(d.SlotResult(0), 1);
-        EXPECT_EQ(d.SlotResult(1), r.version > 45 ? 2 : -1) << r.version;
+        EXPECT_EQ(LogicMgrStaging::SlotResult(d)[0], 1);
+        EXPECT_EQ(LogicMgrStaging::SlotResult(d)[1], r.version > 45 ? 2 : -1) << r.version;
     }
 }
 
@@ -721,7 +730,7 @@ TEST(LogicMgrSave, SamePointTwiceKeepsTheFirstRead)
 {
     RulesBoard dst;
     ReadLog(MakeLog({{0, 10, {1.0f, 2.0f}}, {0, 11, {9.0f, 3.0f}}}), *dst.mLogic);
-    const std::vector<LogicMgr::BallPosInfo>& log = dst.mLogic->BallPosLog();
+    const std::vector<LogicMgr::BallPosInfo>& log = LogicMgrStaging::BallPosLog(*dst.mLogic);
     ASSERT_EQ(log.size(), 3u);
     EXPECT_FLOAT_EQ(log[2].mX, 1.0f);
     EXPECT_FLOAT_EQ(log[1].mX, 2.0f); // update 11 from the first track
@@ -731,11 +740,11 @@ TEST(LogicMgrSave, SamePointTwiceKeepsTheFirstRead)
 TEST(LogicMgrSave, InputLogWithoutDataAfterTheClicksKeepsTheSpinResults)
 {
     RulesBoard dst;
-    dst.mLogic->SetSlotResult(0, 3);
-    dst.mLogic->LogBallPos({1, 1, 1.0f, 1.0f});
+    LogicMgrStaging::SlotResult(*dst.mLogic)[0] = 3;
+    LogicMgrStaging::BallPosLog(*dst.mLogic).push_back({1, 1, 1.0f, 1.0f});
     ReadLog(MakeLog({}, false), *dst.mLogic);
-    EXPECT_EQ(dst.mLogic->SlotResult(0), 3);
-    EXPECT_TRUE(dst.mLogic->BallPosLog().empty());
+    EXPECT_EQ(LogicMgrStaging::SlotResult(*dst.mLogic)[0], 3);
+    EXPECT_TRUE(LogicMgrStaging::BallPosLog(*dst.mLogic).empty());
 }
 
 TEST(LogicMgrSave, DamagedInputLogsRaiseOnlyTheDataLibrarysException)
@@ -747,7 +756,7 @@ TEST(LogicMgrSave, DamagedInputLogsRaiseOnlyTheDataLibrarysException)
     EXPECT_THROW(ReadLog(negative, *dst.mLogic), DataReaderException);
 
     RulesBoard src;
-    src.mLogic->LogClick({4, true, false});
+    LogicMgrStaging::ClickLog(*src.mLogic).push_back({4, true, false});
     RecordTwoBalls(*src.mLogic);
     const Bytes bytes = WriteLog(*src.mLogic);
     for (size_t cut = 1; cut < bytes.size(); ++cut) {
@@ -772,7 +781,7 @@ TEST(LogicMgrSave, ShotLogGoesIntoTheNewestReplayPoint)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.LogClick({4, false, false});
+    LogicMgrStaging::ClickLog(l).push_back({4, false, false});
     l.WriteClickTimes(); // no replay point: nothing happens
     PlayFieldStaging::AddSyncPoint(*rb.mBoard, std::make_unique<DataWriter>());
     rb.mBoard->SyncPoints().back()->OpenMemory(16);
@@ -795,8 +804,8 @@ TEST(LogicMgrSave, ShotLogGoesIntoTheNewestReplayPoint)
         EXPECT_EQ(state, 1234);
         dst.mLogic->SyncClickTimes(sync);
     });
-    EXPECT_EQ(dst.mLogic->ClickLog().size(), 1u);
-    EXPECT_EQ(dst.mLogic->BallPosLog().size(), 6u);
+    EXPECT_EQ(LogicMgrStaging::ClickLog(*dst.mLogic).size(), 1u);
+    EXPECT_EQ(LogicMgrStaging::BallPosLog(*dst.mLogic).size(), 6u);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -51,7 +52,7 @@ TEST(LogicMgrScoring, ShotScoreMarksGiveBalls)
         rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
         rb.StartLevel();
         LogicMgr& l = *rb.mLogic;
-        l.SetShotScore(r.start);
+        LogicMgrStaging::ShotScore(l) = r.start;
         const int balls = l.Balls(0);
         l.IncShotScore(r.add);
         EXPECT_EQ(l.ShotScore(), r.start + r.add);
@@ -61,7 +62,7 @@ TEST(LogicMgrScoring, ShotScoreMarksGiveBalls)
             EXPECT_EQ(l.PlayerStats(0).mFreeBalls[i + 1], crossed ? 1 : 0);
             EXPECT_EQ(rb.CountSound(Res().SOUND_EXTRABALL + i), crossed ? 1 : 0);
         }
-        EXPECT_EQ(l.ShotScoreFreeBall(), !r.marks.empty());
+        EXPECT_EQ(LogicMgrStaging::ShotScoreFreeBall(l), !r.marks.empty());
     }
 }
 
@@ -74,11 +75,11 @@ TEST(LogicMgrScoring, DuelMarkGivesStylePointsNotABall)
     const int balls = l.Balls(l.CurPlayer());
     l.IncShotScore(30000);
     EXPECT_EQ(l.Balls(l.CurPlayer()), balls);
-    EXPECT_EQ(l.StyleShotCounts()[MegaShot], 1);
-    EXPECT_EQ(l.StyleScore(), 2500);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[MegaShot], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleScore(l), 2500);
     EXPECT_EQ(rb.CountSound(Res().SOUND_EXTRABALL), 1);
     EXPECT_EQ(l.PlayerStats(l.CurPlayer()).mFreeBalls[1], 1);
-    EXPECT_TRUE(l.ShotScoreFreeBall());
+    EXPECT_TRUE(LogicMgrStaging::ShotScoreFreeBall(l));
 }
 
 TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
@@ -94,7 +95,7 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     l.IncShotScore(30000);
     EXPECT_EQ(l.Balls(0), balls);
     EXPECT_EQ(rb.CountSound(Res().SOUND_EXTRABALL), 0);
-    EXPECT_FALSE(l.ShotScoreFreeBall());
+    EXPECT_FALSE(LogicMgrStaging::ShotScoreFreeBall(l));
     // The overlay's free-ball flash starts in the colour of the shot score.
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->FreeBallPeak(), 30000);
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->FreeBallBlinkTick(), 1);
@@ -126,7 +127,7 @@ TEST(LogicMgrScoring, LevelScoreStopsAtZeroAndFeedsTheRunningTotal)
     EXPECT_EQ(l.Score(0), 0);
     // The total drops by the score there was, not by the amount asked.
     EXPECT_EQ(PlayFieldStaging::PlayerOneTotal(*rb.mBoard), 0);
-    l.SetCurPlayer(1);
+    LogicMgrStaging::CurPlayer(l) = 1;
     l.IncScore(700, true);
     EXPECT_EQ(l.Score(1), 700);
     EXPECT_EQ(PlayFieldStaging::PlayerOneTotal(*rb.mBoard), 0);
@@ -147,7 +148,7 @@ TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)
                         {false, false, -50, true}, {false, true, -50, false}, {false, false, 50, true}};
     for (const Row& r : rows) {
         l.SetDuel(r.duel);
-        l.SetHitGoalZid(r.goalHit);
+        LogicMgrStaging::HitGoalZid(l) = r.goalHit;
         trophy.mScorePenaltyForNoOrange = r.challengePct;
         PlayFieldStaging::SetTrophy(*rb.mBoard, r.challengePct != 0 ? &trophy : nullptr);
         EXPECT_EQ(l.IsShotScorePenalty(), r.penalty);
@@ -155,7 +156,7 @@ TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)
     PlayFieldStaging::SetTrophy(*rb.mBoard, nullptr);
     const int bonus[][2] = {{0, 0}, {1, 100000}, {2, 50000}, {3, 25000}, {4, 0}, {-1, 0}};
     for (const auto& b : bonus) {
-        l.SetLevelReplay(b[0]);
+        LogicMgrStaging::LevelReplay(l) = b[0];
         EXPECT_EQ(l.GetAdventureLevelReplayBonus(), b[1]);
     }
 }
@@ -171,8 +172,8 @@ TEST(LogicMgrScoring, GoalPegsLeftCountsOthersInClearAllMode)
     EXPECT_EQ(l.GetGoalPegsLeft(), 1);
     l.SetClearAll(true);
     EXPECT_EQ(l.GetGoalPegsLeft(), 3);
-    l.ClearLeftGoalPegs();
-    l.ClearLeftOtherPegs();
+    LogicMgrStaging::LeftGoalPegs(l).clear();
+    LogicMgrStaging::LeftOtherPegs(l).clear();
     EXPECT_EQ(l.GetRemainingGoalZid(), nullptr);
 }
 
@@ -197,10 +198,10 @@ TEST(LogicMgrScoring, RemainingGoalZidIsTheFirstInLoadOrderNotByAddress)
         EXPECT_GT(peg->mSortId, last);
         last = peg->mSortId;
     }
-    l.ClearLeftGoalPegs();
+    LogicMgrStaging::LeftGoalPegs(l).clear();
     Ball* other = rb.AddPeg(400.0f, 100.0f, ZIDTYPE_NORMAL);
     other->mSortId = 5;
-    l.AddLeftOtherPeg(SmartPtr<PhysObj>(other));
+    LogicMgrStaging::LeftOtherPegs(l).insert(SmartPtr<PhysObj>(other));
     EXPECT_EQ(l.GetRemainingGoalZid(), other);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -60,19 +61,19 @@ TEST_F(Turn, KillBallTimerAsksAtFifteenHundredThenEveryThousand)
     BeginShot();
     std::vector<int> at;
     for (int t = 1; t <= 3600; ++t) {
-        l.SetRemovePegsCountdown(1); // keeps the stop test and the shot end out
+        LogicMgrStaging::RemovePegsCountdown(l) = 1; // keeps the stop test and the shot end out
         l.UpdateShot();
-        if (l.KillBallRequested()) {
+        if (LogicMgrStaging::KillBallRequest(l)) {
             at.push_back(t);
-            l.SetKillBallRequest(false);
+            LogicMgrStaging::KillBallRequest(l) = false;
         }
     }
     EXPECT_EQ(at, (std::vector<int>{1500, 2500, 3500}));
 
     // Without hit pegs the request removes the balls at the stop test.
     rb.mBoard->Balls().front()->mStationary = false;
-    l.SetRemovePegsCountdown(0);
-    l.SetKillBallRequest(true);
+    LogicMgrStaging::RemovePegsCountdown(l) = 0;
+    LogicMgrStaging::KillBallRequest(l) = true;
     l.CheckBallStop();
     EXPECT_TRUE(rb.mBoard->Balls().empty());
 }
@@ -86,13 +87,13 @@ TEST_F(Turn, StuckBallFreesItselfByRemovingTheHitPegs)
     ball->mStationary = false;
     ball->mBallStopCount = 49;
     l.CheckBallStop();
-    EXPECT_EQ(l.HitPegs().size(), 2u);
+    EXPECT_EQ(LogicMgrStaging::HitPegs(l).size(), 2u);
     ball->mBallStopCount = 50;
     l.CheckBallStop();
     // The first peg goes now, the rest follow through the countdown.
-    EXPECT_EQ(l.HitPegs().size(), 1u);
+    EXPECT_EQ(LogicMgrStaging::HitPegs(l).size(), 1u);
     EXPECT_EQ(ball->mBallStopCount, 0);
-    EXPECT_EQ(l.RemovePegsCountdown(), 5);
+    EXPECT_EQ(LogicMgrStaging::RemovePegsCountdown(l), 5);
     EXPECT_EQ(rb.mBoard->Balls().size(), 1u);
 }
 
@@ -118,7 +119,7 @@ TEST_F(Turn, TallyAddsTheShotToTheLevelScore)
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
     EXPECT_EQ(l.State(), LOGICSTATE_POSTPOSTSHOT);
     EXPECT_EQ(l.Score(0), shotScore);
-    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId());
+    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::ScoreTextId(l));
     ASSERT_NE(scoreLine, nullptr);
     // The score line holds for 100 updates, then flies to player 0's score.
     ASSERT_EQ(scoreLine->mScaleKeys.size(), 2u);
@@ -152,7 +153,7 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         // A duel penalises without the challenge; a challenge needs its percentage.
         board.StartLevel(r.pct == 0);
         ASSERT_TRUE(board.RunUntil([&] { return logic.State() == LOGICSTATE_PRESHOT; }));
-        logic.SetScore(logic.CurPlayer(), r.score);
+        LogicMgrStaging::Score(logic)[logic.CurPlayer()] = r.score;
         logic.BeginShot();
         Ball* ball = new Ball(false);
         ball->SetPos(600.0f, 100.0f);
@@ -161,14 +162,14 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         board.mBoard->RemoveObj(ball);
         board.Step();
         ASSERT_EQ(logic.State(), LOGICSTATE_POSTSHOT);
-        FloatingText* line1 = board.mBoard->GetFloatingTextMgr()->GetTextById(logic.TallyTextId());
-        FloatingText* line2 = board.mBoard->GetFloatingTextMgr()->GetTextById(logic.ScoreTextId());
+        FloatingText* line1 = board.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TallyTextId(logic));
+        FloatingText* line2 = board.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::ScoreTextId(logic));
         ASSERT_NE(line1, nullptr);
         ASSERT_NE(line2, nullptr);
         EXPECT_EQ(line1->GetRawText(), "No Orange");
         EXPECT_EQ(line2->GetRawText(), r.pct == 0 ? "-25%" : std::to_string(r.pct) + "%");
         EXPECT_LT(line1->mAge, -900);
-        EXPECT_EQ(logic.RemovePegsCountdown(), 25);
+        EXPECT_EQ(LogicMgrStaging::RemovePegsCountdown(logic), 25);
         ASSERT_TRUE(board.RunUntil([&] { return logic.State() != LOGICSTATE_POSTSHOT; }));
         EXPECT_EQ(logic.Score(logic.CurPlayer()), r.expected) << r.pct;
         EXPECT_EQ(logic.ShotScore(), 0);
@@ -182,15 +183,15 @@ TEST_F(Turn, ScoreTriplerHoldsTheTallyAndTriples)
 {
     Start();
     Ball* ball = BeginShot();
-    l.SetTripleScore(true);
+    LogicMgrStaging::TripleScore(l) = true;
     l.ZidHit(ball, goal, false);
     const int shotScore = l.ShotScore();
     EndShot(ball);
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
     EXPECT_EQ(l.Score(0), 3 * shotScore);
-    EXPECT_EQ(l.TripleCounter(), 125);
+    EXPECT_EQ(LogicMgrStaging::TripleCounter(l), 125);
     EXPECT_EQ(rb.CountSound(Res().SOUND_AAH), 1);
-    FloatingText* line1 = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TallyTextId());
+    FloatingText* line1 = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TallyTextId(l));
     ASSERT_NE(line1, nullptr);
     EXPECT_EQ(line1->GetRawText(), "Score Tripled!");
 }
@@ -199,11 +200,11 @@ TEST_F(Turn, DuelTripleNeedsAGoalZid)
 {
     Start(true);
     Ball* ball = BeginShot();
-    l.SetTripleScore(true);
+    LogicMgrStaging::TripleScore(l) = true;
     l.ZidHit(ball, normal, false);
     EndShot(ball);
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
-    EXPECT_EQ(l.TripleCounter(), 0);
+    EXPECT_EQ(LogicMgrStaging::TripleCounter(l), 0);
     EXPECT_EQ(rb.CountSound(Res().SOUND_AAH), 0);
 }
 
@@ -226,8 +227,8 @@ TEST_F(Turn, ShotExtenderShootsAgainAndKeepsTheShot)
         Ball* ball = new Ball(false);
         board.mBoard->AddObj(ball);
         logic.ZidHit(ball, peg, false);
-        logic.SetShotScore(r.shotScore);
-        logic.SetShotExtenderPending(true);
+        LogicMgrStaging::ShotScore(logic) = r.shotScore;
+        LogicMgrStaging::ShotExtenderPending(logic) = true;
         board.mBoard->RemoveObj(ball);
         board.Step();
         ASSERT_EQ(logic.State(), LOGICSTATE_SHOTEXTENDER);
@@ -235,9 +236,9 @@ TEST_F(Turn, ShotExtenderShootsAgainAndKeepsTheShot)
         EXPECT_EQ(logic.CornerText(), L"ShotExtender");
         ASSERT_TRUE(board.RunUntil([&] { return logic.State() == LOGICSTATE_PRESHOT; }, 200));
         // The extra shot continues the first.
-        EXPECT_EQ(logic.PegsHitCount(), 1);
+        EXPECT_EQ(LogicMgrStaging::PegsHitCount(logic), 1);
         EXPECT_EQ(logic.ShotScore(), r.shotScore);
-        EXPECT_EQ(logic.HitPegs().size(), 1u);
+        EXPECT_EQ(LogicMgrStaging::HitPegs(logic).size(), 1u);
     }
 }
 
@@ -250,7 +251,7 @@ TEST_F(Turn, TotalMissCoinByShotRandom)
     };
     const Row rows[] = {{60, 3, true}, {61, 3, false}, {61, 0, true}, {80, 0, true}, {81, 0, false}, {160, 3, true}};
     for (const Row& r : rows) {
-        l.SetShotRand2(r.rand2);
+        LogicMgrStaging::ShotRand2(l) = r.rand2;
         l.SetBalls(0, r.balls);
         EXPECT_EQ(l.GetTotalMissIsFreeBall(), r.back) << r.rand2 << " " << r.balls;
     }
@@ -324,8 +325,8 @@ TEST_F(Turn, ReplayPutsTheBallOnItsLoggedPositions)
     ball->mStationary = false;
     l.SetReplaying(true);
     // The log runs latest first.
-    l.SetBallPosLog({{3, 0, 30.0f, 33.0f}, {2, 0, 20.0f, 22.0f}, {1, 0, 10.0f, 11.0f}});
-    l.SetStateFrame(1);
+    LogicMgrStaging::BallPosLog(l) = {{3, 0, 30.0f, 33.0f}, {2, 0, 20.0f, 22.0f}, {1, 0, 10.0f, 11.0f}};
+    LogicMgrStaging::StateFrame(l) = 1;
     ball->SetVelocity(5.0f, 5.0f);
     l.UpdateShotBalls();
     EXPECT_EQ(ball->mX, 10.0f);
@@ -335,12 +336,12 @@ TEST_F(Turn, ReplayPutsTheBallOnItsLoggedPositions)
     ball->mPrevX = ball->mX;
     ball->mPrevY = ball->mY;
     ball->mCollided = false;
-    l.SetStateFrame(2);
+    LogicMgrStaging::StateFrame(l) = 2;
     l.UpdateShotBalls();
     EXPECT_EQ(ball->mX, 20.0f);
     EXPECT_EQ(ball->mVelX, 10.0f);
     EXPECT_EQ(ball->mVelY, 11.0f);
-    EXPECT_EQ(l.BallPosLog().size(), 2u);
+    EXPECT_EQ(LogicMgrStaging::BallPosLog(l).size(), 2u);
     l.SetReplaying(false);
 }
 
@@ -348,11 +349,11 @@ TEST_F(Turn, PositionLogStopsAtItsCapacity)
 {
     Start();
     BeginShot();
-    l.SetBallPosLog(std::vector<LogicMgr::BallPosInfo>(LogicMgr::MAX_BALL_POS_LOG - 1));
+    LogicMgrStaging::BallPosLog(l) = std::vector<LogicMgr::BallPosInfo>(LogicMgr::MAX_BALL_POS_LOG - 1);
     l.UpdateShotBalls();
-    EXPECT_EQ(l.BallPosLog().size(), static_cast<size_t>(LogicMgr::MAX_BALL_POS_LOG));
+    EXPECT_EQ(LogicMgrStaging::BallPosLog(l).size(), static_cast<size_t>(LogicMgr::MAX_BALL_POS_LOG));
     l.UpdateShotBalls();
-    EXPECT_EQ(l.BallPosLog().size(), static_cast<size_t>(LogicMgr::MAX_BALL_POS_LOG));
+    EXPECT_EQ(LogicMgrStaging::BallPosLog(l).size(), static_cast<size_t>(LogicMgr::MAX_BALL_POS_LOG));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "support/BoardPowersFixture.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 
 using namespace Tando;
@@ -36,7 +37,7 @@ public:
         Start(x, y);
         ball->SetVelocity(vx, vy);
         ball->mWrapPending = true;
-        l.SetPowerTurns(POWERUP_SPOOKYBALL, 0, mWraps);
+        LogicMgrStaging::PowerTurns(l)[POWERUP_SPOOKYBALL][0] = mWraps;
     }
 
     int Wraps() const { return l.PowerTurns(POWERUP_SPOOKYBALL, 0); }

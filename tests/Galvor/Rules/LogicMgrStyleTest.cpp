@@ -12,6 +12,7 @@
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -48,8 +49,8 @@ TEST(LogicMgrStyle, BurstAtOneSpotFansOutAwayFromTheNearerSide)
     for (const Row& r : {Row{200.0f, 1.0f}, Row{400.0f, -1.0f}}) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.SetStateFrame(500);
-        l.SetLastStyleFrame(-1000);
+        LogicMgrStaging::StateFrame(l) = 500;
+        LogicMgrStaging::LastStyleFrame(l) = -1000;
         l.DoStyleShot(r.x, 300.0f, LongShot, nullptr);
         l.DoStyleShot(r.x, 300.0f, WallShot, nullptr);
         l.DoStyleShot(r.x + 5.0f, 295.0f, FlipperManiac, nullptr);
@@ -71,11 +72,11 @@ TEST(LogicMgrStyle, FeatsApartInTimeOrPlaceDoNotStack)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.SetStateFrame(100);
+    LogicMgrStaging::StateFrame(l) = 100;
     l.DoStyleShot(200.0f, 300.0f, LongShot, nullptr);
-    l.SetStateFrame(120); // 20 updates later
+    LogicMgrStaging::StateFrame(l) = 120; // 20 updates later
     l.DoStyleShot(200.0f, 300.0f, WallShot, nullptr);
-    l.SetStateFrame(121);
+    LogicMgrStaging::StateFrame(l) = 121;
     l.DoStyleShot(220.0f, 300.0f, FlipperManiac, nullptr); // 20 units off
     EXPECT_FLOAT_EQ(OnlyText(rb, "Off the Wall!")->mX, 200.0f);
     EXPECT_FLOAT_EQ(OnlyText(rb, "Flipper Maniac!")->mX, 220.0f);
@@ -87,14 +88,14 @@ TEST(LogicMgrStyle, AnotherGamesBurstDoesNotStackBanners)
     // Two games in one process: the second is restored within a burst's
     // frames but has not placed a banner, so the other game's does not count.
     RulesBoard first;
-    first.mLogic->SetStateFrame(500);
-    first.mLogic->SetLastStyleFrame(-1000);
+    LogicMgrStaging::StateFrame(*first.mLogic) = 500;
+    LogicMgrStaging::LastStyleFrame(*first.mLogic) = -1000;
     first.mLogic->DoStyleShot(200.0f, 300.0f, LongShot, nullptr);
 
     RulesBoard second;
     LogicMgr& l = *second.mLogic;
-    l.SetStateFrame(505);
-    l.SetLastStyleFrame(500);
+    LogicMgrStaging::StateFrame(l) = 505;
+    LogicMgrStaging::LastStyleFrame(l) = 500;
     l.DoStyleShot(205.0f, 300.0f, WallShot, nullptr);
     const FloatingText* text = OnlyText(second, "Off the Wall!");
     ASSERT_TRUE(text);
@@ -120,12 +121,12 @@ TEST(LogicMgrStyle, ChallengeGoalsCountDown)
     for (const Row& r : rows) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.SetStyleGoal(LongShot, r.longGoal);
-        l.SetStyleGoal(r.kind, r.ownGoal);
+        LogicMgrStaging::StyleGoals(l)[LongShot] = r.longGoal;
+        LogicMgrStaging::StyleGoals(l)[r.kind] = r.ownGoal;
         l.DoStyleShot(300.0f, 300.0f, r.kind, nullptr);
         EXPECT_EQ(l.StyleGoal(LongShot), r.longAfter) << r.kind;
         EXPECT_EQ(l.StyleGoal(r.kind), r.ownAfter) << r.kind;
-        EXPECT_EQ(l.StyleShotCounts()[r.kind], 1);
+        EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[r.kind], 1);
         EXPECT_EQ(l.PlayerStats(0).mStyleShots[r.kind], 1);
         EXPECT_EQ(l.GetUniqueStyleShots(), 1);
     }
@@ -191,18 +192,18 @@ TEST(LogicMgrStyle, ZidHitLogGivesLongDoubleLongAndWallShots)
             SmartPtr<PhysObj> peg = rb.AddPeg(h.x, h.y, h.type);
             ball->mX = h.x;
             ball->mY = h.y;
-            l.SetStateFrame(h.frame);
+            LogicMgrStaging::StateFrame(l) = h.frame;
             l.CheckZidHitSkillShot(ball.get(), peg.get());
             for (int k = 0; k < NUM_STYLESHOTS; ++k) {
-                if (l.StyleShotCounts()[k] != before[k])
+                if (LogicMgrStaging::StyleShotCounts(l)[k] != before[k])
                     awarded.push_back(static_cast<StyleShot>(k));
             }
-            before = l.StyleShotCounts();
+            before = LogicMgrStaging::StyleShotCounts(l);
         }
         EXPECT_EQ(awarded, c.awarded) << c.name;
-        ASSERT_EQ(l.ZidHitLog().size(), c.hits.size()) << c.name;
-        EXPECT_EQ(l.ZidHitLog().back().mUpdateCount, c.hits.back().frame);
-        EXPECT_EQ(l.ZidHitLog().back().mZidType, c.hits.back().type);
+        ASSERT_EQ(LogicMgrStaging::ZidHitLog(l).size(), c.hits.size()) << c.name;
+        EXPECT_EQ(LogicMgrStaging::ZidHitLog(l).back().mUpdateCount, c.hits.back().frame);
+        EXPECT_EQ(LogicMgrStaging::ZidHitLog(l).back().mZidType, c.hits.back().type);
     }
 }
 
@@ -217,17 +218,17 @@ TEST(LogicMgrStyle, MultiballPowerPegDuringTheFinaleStartsNoFeat)
     ball->mX = 100.0f;
     ball->mY = 100.0f;
     l.CheckZidHitSkillShot(ball.get(), a.get());
-    l.SetFever(true);
+    LogicMgrStaging::Fever(l) = true;
     ball->mX = 400.0f;
     ball->mY = 300.0f;
     l.CheckZidHitSkillShot(ball.get(), b.get());
-    EXPECT_EQ(l.ZidHitLog().size(), 2u);
-    EXPECT_EQ(l.StyleShotCounts()[LongShot], 0);
+    EXPECT_EQ(LogicMgrStaging::ZidHitLog(l).size(), 2u);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[LongShot], 0);
     // Outside the finale the same hits are a long shot.
-    l.DropLastZidHit();
-    l.SetFever(false);
+    LogicMgrStaging::ZidHitLog(l).pop_back();
+    LogicMgrStaging::Fever(l) = false;
     l.CheckZidHitSkillShot(ball.get(), b.get());
-    EXPECT_EQ(l.StyleShotCounts()[LongShot], 1);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l)[LongShot], 1);
 }
 
 TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
@@ -236,7 +237,7 @@ TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
     LogicMgr& l = *rb.mLogic;
     l.SetDuel(true);
     l.DoStyleShot(300.0f, 300.0f, HatTrick, nullptr);
-    EXPECT_EQ(l.StyleScore(), 2500);
+    EXPECT_EQ(LogicMgrStaging::StyleScore(l), 2500);
     const FloatingText* name = OnlyText(rb, "Hat Trick!");
     const FloatingText* points = OnlyText(rb, "__10k__+2500");
     ASSERT_TRUE(name && points);
@@ -252,7 +253,7 @@ TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
     EXPECT_EQ(name->mColor, 0x80ff80);
     EXPECT_EQ(name->mFadeOutTicks, 150);
     // A plain banner lasts 200 and does not spin.
-    l.SetStateFrame(l.StateFrame() + 100);
+    LogicMgrStaging::StateFrame(l) = l.StateFrame() + 100;
     l.DoStyleShot(100.0f, 100.0f, SkillShot, nullptr);
     const FloatingText* plain = OnlyText(rb, "Free Ball Skills!");
     ASSERT_TRUE(plain);
@@ -268,18 +269,18 @@ TEST(LogicMgrStyle, EachDuelBucketBonusIsWorthMoreThanTheLast)
     l.SetDuel(true);
     const int expected[] = {2500, 5000, 7500};
     for (int i = 0; i < 3; ++i) {
-        const int before = l.StyleScore();
-        l.SetStateFrame(l.StateFrame() + 100);
+        const int before = LogicMgrStaging::StyleScore(l);
+        LogicMgrStaging::StateFrame(l) = l.StateFrame() + 100;
         l.DoStyleShot(300.0f, 300.0f, DuelShot, nullptr);
-        EXPECT_EQ(l.StyleScore() - before, expected[i]) << i;
+        EXPECT_EQ(LogicMgrStaging::StyleScore(l) - before, expected[i]) << i;
     }
-    EXPECT_EQ(l.DuelStyleRepeat(), 3);
+    EXPECT_EQ(LogicMgrStaging::DuelStyleRepeat(l), 3);
     EXPECT_EQ(l.PlayerStats(0).mStyleShots[DuelShot], 3);
     EXPECT_EQ(l.PlayerStats(0).mStyleShots[DuelShotBonus], 0 + 1 + 2);
     // Outside a duel a bucket bonus is worth nothing and has no points line.
     RulesBoard single;
     single.mLogic->DoStyleShot(300.0f, 300.0f, DuelShot, nullptr);
-    EXPECT_EQ(single.mLogic->StyleScore(), 0);
+    EXPECT_EQ(LogicMgrStaging::StyleScore(*single.mLogic), 0);
     EXPECT_EQ(single.mBoard->GetFloatingTextMgr()->GetTexts().size(), 1u);
 }
 
@@ -327,14 +328,14 @@ TEST(LogicMgrStyle, StyleLineOnlyWithPointsAndNotForAPenalisedDuelShot)
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
         l.SetDuel(r.duel);
-        l.SetHitGoalZid(r.hitGoal);
-        l.SetStyleScore(r.style);
-        l.SetStyleTextId(0);
+        LogicMgrStaging::HitGoalZid(l) = r.hitGoal;
+        LogicMgrStaging::StyleScore(l) = r.style;
+        LogicMgrStaging::StyleTextId(l) = 0;
         l.AddStyleScoreText(325, 200);
-        EXPECT_EQ(l.StyleTextId() != 0, r.shown) << r.style;
+        EXPECT_EQ(LogicMgrStaging::StyleTextId(l) != 0, r.shown) << r.style;
         if (!r.shown)
             continue;
-        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.StyleTextId());
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::StyleTextId(l));
         ASSERT_TRUE(t);
         EXPECT_EQ(t->GetRawText(), "+" + WStringToString(CommaSeperate(r.style)) + " Style Points");
         EXPECT_EQ(t->mAge, -10000);
@@ -348,7 +349,7 @@ protected:
     {
         Res().SOUND_SCORECOUNTER = SOUND_ID_SCORECOUNTER;
         mScore = rb.mBoard->GetFloatingTextMgr()->AddText();
-        rb.mLogic->SetScoreTextId(mScore->mId);
+        LogicMgrStaging::ScoreTextId(*rb.mLogic) = mScore->mId;
         rb.mBoard->GetInterfaceMgr()->SetNumBalls(3);
         rb.mLogic->SetBalls(0, 3);
     }
@@ -372,15 +373,15 @@ protected:
 
 TEST_F(BallBonus, EachBallInTheTubeAddsPointsOneStepHigher)
 {
-    rb.mLogic->SetShotScore(50000);
+    LogicMgrStaging::ShotScore(*rb.mLogic) = 50000;
     EXPECT_TRUE(rb.mLogic->UpdateBallBonus(true));
     EXPECT_EQ(rb.mLogic->ShotScore(), 50000); // a check changes nothing
     EXPECT_EQ(RunBonus(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(rb.mLogic->ShotScore(), 80000);
-    EXPECT_EQ(rb.mLogic->FeverTallyShown(), 80000);
+    EXPECT_EQ(LogicMgrStaging::FeverTallyShown(*rb.mLogic), 80000);
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 0);
     EXPECT_EQ(mScore->GetRawText(), WStringToString(CommaSeperate(80000)));
-    EXPECT_EQ(rb.mLogic->FeverTallyDelay(), 10);
+    EXPECT_EQ(LogicMgrStaging::FeverTallyDelay(*rb.mLogic), 10);
     EXPECT_EQ(TextsWith(rb, "+" + WStringToString(CommaSeperate(10000))).size(), 3u);
 }
 

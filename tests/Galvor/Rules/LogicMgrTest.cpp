@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Galvor/Records/TrophyInfo.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesFixture.h"
 
@@ -21,25 +22,25 @@ TEST(LogicMgr, NewRulesRestInTheirResetValues)
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
     EXPECT_EQ(l.State(), LOGICSTATE_NONE);
-    EXPECT_EQ(l.AimX(), 400);
-    EXPECT_EQ(l.AimY(), 300);
-    EXPECT_FLOAT_EQ(l.OtherAimAngle(), 4.712389f);
-    EXPECT_EQ(l.SlotResult(0), -1);
-    EXPECT_EQ(l.SlotResult(1), -1);
-    EXPECT_EQ(l.ZenValue(), -1);
+    EXPECT_EQ(LogicMgrStaging::AimX(l), 400);
+    EXPECT_EQ(LogicMgrStaging::AimY(l), 300);
+    EXPECT_FLOAT_EQ(LogicMgrStaging::OtherAimAngle(l), 4.712389f);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(l)[0], -1);
+    EXPECT_EQ(LogicMgrStaging::SlotResult(l)[1], -1);
+    EXPECT_EQ(LogicMgrStaging::ZenValue(l), -1);
     EXPECT_EQ(l.CharacterPower(0), 1);
     EXPECT_EQ(l.CharacterPower(1), 1);
     EXPECT_EQ(l.PlayerName(0), "Player1");
     EXPECT_EQ(l.PlayerName(1), "Player2");
-    EXPECT_EQ(l.StyleShotCounts().size(), 24u);
-    EXPECT_FLOAT_EQ(l.WheelStep(), 0.1f);
-    EXPECT_GE(l.BallPosLog().capacity(), 60000u);
+    EXPECT_EQ(LogicMgrStaging::StyleShotCounts(l).size(), 24u);
+    EXPECT_FLOAT_EQ(LogicMgrStaging::WheelStep(l), 0.1f);
+    EXPECT_GE(LogicMgrStaging::BallPosLog(l).capacity(), 60000u);
 }
 
 TEST(LogicMgr, RulesWithoutAFieldConstructAndClear)
 {
     LogicMgr l(nullptr);
-    l.SetShotScore(500);
+    LogicMgrStaging::ShotScore(l) = 500;
     l.SetState(LOGICSTATE_SHOT);
     for (bool full : {false, true}) {
         l.Clear(full, false);
@@ -52,15 +53,15 @@ TEST(LogicMgr, ClearKeepsThePlayersOfTheGameUnlessFull)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.SetScore(0, 1200);
+    LogicMgrStaging::Score(l)[0] = 1200;
     l.SetBalls(0, 4);
     l.SetDuel(true);
-    l.SetShotScore(500);
+    LogicMgrStaging::ShotScore(l) = 500;
     l.SetWearHat(true);
-    l.SetPowerTurns(POWERUP_GUIDE, 0, 3);
+    LogicMgrStaging::PowerTurns(l)[POWERUP_GUIDE][0] = 3;
     GameStats played = l.PlayerStats(0);
     played.mShots = 7;
-    l.SetPlayerStats(0, played);
+    LogicMgrStaging::PlayerStats(l)[0] = played;
     l.SetState(LOGICSTATE_SHOT);
     l.Clear(false, false);
     EXPECT_EQ(l.State(), LOGICSTATE_NONE);
@@ -101,7 +102,7 @@ TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
     EXPECT_FLOAT_EQ(rb.mBoard->GetGun()->mSpeed, 6.0f);
     EXPECT_EQ(l.PowerTurns(POWERUP_GUIDE, 0), 2);
     EXPECT_EQ(l.PowerTurns(POWERUP_GUIDE, 1), 2);
-    EXPECT_EQ(l.HatTurns(0), 1);
+    EXPECT_EQ(LogicMgrStaging::HatTurns(l)[0], 1);
     EXPECT_EQ(power->mZidInfo->mZidType, ZIDTYPE_NORMAL);
     l.Clear(false, false);
     EXPECT_FLOAT_EQ(rb.mBoard->GetGravity(), PhysObj::mDefaultGravity);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/FixedMetricsFont.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
@@ -136,10 +137,10 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
         LogicMgr& l = *rb.mLogic;
         l.SetDuel(c.duel);
         l.SetPlayerName(1, "Ann");
-        l.SetCurPlayer(c.duel ? 1 : 0);
+        LogicMgrStaging::CurPlayer(l) = c.duel ? 1 : 0;
         l.SetBalls(l.CurPlayer(), c.balls);
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TurnTextId(l));
         if (!c.expected) {
             EXPECT_EQ(t, nullptr) << c.balls;
             EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
@@ -172,9 +173,9 @@ TEST(LogicMgrTexts, TurnTextMotion)
         l.SetBalls(0, 2);
         GameStats played = l.PlayerStats(0);
         played.mShots = 1;
-        l.SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(l)[0] = played;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TurnTextId(l));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->mAge, -80);
         // From where it stands at its birth to the target in 30 updates.
@@ -198,9 +199,9 @@ TEST(LogicMgrTexts, TurnTextMotion)
         l.SetBalls(0, 5);
         GameStats played = l.PlayerStats(0);
         played.mShots = 4;
-        l.SetPlayerStats(0, played);
+        LogicMgrStaging::PlayerStats(l)[0] = played;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TurnTextId(l));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->GetRawText(), "Player1's Turn");
         EXPECT_EQ(t->mAge, 0);
@@ -233,7 +234,7 @@ public:
     FloatingText* Tip()
     {
         l.DoBeginTurnTip(-1);
-        return rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
+        return rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TurnTextId(l));
     }
 
     RulesAppBoard rb;
@@ -244,7 +245,7 @@ TEST(LogicMgrTexts, NoTipWithoutAProfileInADuelOrForTheComputer)
 {
     for (int which = 0; which < 3; ++which) {
         TipBoard b;
-        b.l.SetGotFreeBall(true);
+        LogicMgrStaging::GotFreeBall(b.l) = true;
         if (which == 0)
             b.rb.mApp->SetCurProfile(nullptr);
         if (which == 1)
@@ -259,7 +260,7 @@ TEST(LogicMgrTexts, NoTipWithoutAProfileInADuelOrForTheComputer)
 TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
 {
     TipBoard b;
-    b.l.SetTotalMissShown(true);
+    LogicMgrStaging::TotalMissShown(b.l) = true;
     b.l.SetBalls(0, 4);
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
@@ -267,13 +268,13 @@ TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
     // The failing condition touched nothing; tip 3 waits for a later turn.
     EXPECT_FALSE(b.rb.mProfile.IsTipSet(3));
     EXPECT_TRUE(b.rb.mProfile.IsTipSet(2));
-    b.l.SetTotalMissShown(false);
+    LogicMgrStaging::TotalMissShown(b.l) = false;
     t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
     EXPECT_EQ(t->mTipKind, 1);
     // Both shown: nothing more to say, and the last tip stays.
-    const int id = b.l.TurnTextId();
+    const int id = LogicMgrStaging::TurnTextId(b.l);
     EXPECT_EQ(b.Tip()->mId, id);
 }
 
@@ -282,8 +283,8 @@ TEST(LogicMgrTexts, ATipReplacesTheTurnText)
     TipBoard b;
     b.l.SetBalls(0, 3);
     b.l.DoBeginTurnText();
-    const int turnText = b.l.TurnTextId();
-    b.l.SetShotScoreFreeBall(true);
+    const int turnText = LogicMgrStaging::TurnTextId(b.l);
+    LogicMgrStaging::ShotScoreFreeBall(b.l) = true;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(b.rb.mBoard->GetFloatingTextMgr()->GetTextById(turnText), nullptr);
@@ -306,7 +307,7 @@ TEST(LogicMgrTexts, APlacedTipHasItsTopLeftThere)
 {
     MeasuredFonts fonts;
     TipBoard b;
-    b.l.SetGotFreeBall(true);
+    LogicMgrStaging::GotFreeBall(b.l) = true;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->mTipKind, 2);
@@ -325,7 +326,7 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
         b.rb.mProfile.SetmMaxStage(0);
         b.rb.mProfile.SetmMaxLevel(0);
         while (static_cast<int>(b.l.LeftGoalPegs().size()) > left)
-            b.l.RemoveLeftPeg(*b.l.LeftGoalPegs().begin());
+            LogicMgrStaging::RemoveLeftPeg(b.l, *b.l.LeftGoalPegs().begin());
         FloatingText* t = b.Tip();
         if (left > 10) {
             EXPECT_EQ(t, nullptr);
@@ -342,9 +343,9 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
 TEST(LogicMgrTexts, SuperGuideTipWantsMoreThanOneTurn)
 {
     TipBoard b;
-    b.l.SetPowerTurns(POWERUP_GUIDE, 0, 1);
+    LogicMgrStaging::PowerTurns(b.l)[POWERUP_GUIDE][0] = 1;
     EXPECT_EQ(b.Tip(), nullptr);
-    b.l.SetPowerTurns(POWERUP_GUIDE, 0, 2);
+    LogicMgrStaging::PowerTurns(b.l)[POWERUP_GUIDE][0] = 2;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText().rfind("Super Guide Tip:", 0), 0u);
@@ -357,7 +358,7 @@ TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
     b.rb.mProfile.SetmMaxStage(1);
     b.rb.mProfile.SetmMaxLevel(4); // level 9
     b.rb.mProfile.SetTip(2);
-    b.l.SetTotalMissShown(true);
+    LogicMgrStaging::TotalMissShown(b.l) = true;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->mTipKind, 3);
@@ -371,20 +372,20 @@ TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
     EXPECT_FALSE(b.rb.mProfile.IsTipSet(8));
     // A missed tap target can bring it once more.
     b.rb.mBoard->GetFloatingTextMgr()->Clear();
-    b.l.SetTurnTextId(0);
+    LogicMgrStaging::TurnTextId(b.l) = 0;
     EXPECT_EQ(b.Tip(), nullptr);
-    b.l.SetMissedTapTarget(true);
+    LogicMgrStaging::MissedTapTarget(b.l) = true;
     EXPECT_NE(b.Tip(), nullptr);
     EXPECT_TRUE(b.rb.mProfile.IsTipSet(8));
     b.rb.mBoard->GetFloatingTextMgr()->Clear();
-    b.l.SetTurnTextId(0);
+    LogicMgrStaging::TurnTextId(b.l) = 0;
     EXPECT_EQ(b.Tip(), nullptr);
 
     // Past the tenth level it never shows.
     TipBoard later;
     later.rb.mProfile.SetmMaxStage(2);
     later.rb.mProfile.SetmMaxLevel(0);
-    later.l.SetMissedTapTarget(true);
+    LogicMgrStaging::MissedTapTarget(later.l) = true;
     EXPECT_EQ(later.Tip(), nullptr);
     EXPECT_EQ(later.rb.mProfile.mTipsMask, 0u);
 }
@@ -400,21 +401,21 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
     FloatingText* showing = texts.AddText();
     showing->mAge = 40;
     showing->mDuration = 360;
-    l.SetTurnTextId(waiting->mId);
-    l.SetScoreTextId(showing->mId);
+    LogicMgrStaging::TurnTextId(l) = waiting->mId;
+    LogicMgrStaging::ScoreTextId(l) = showing->mId;
     const int showingId = showing->mId;
     l.FinishInitLevelText();
-    EXPECT_EQ(l.TurnTextId(), 0);
-    EXPECT_EQ(l.ScoreTextId(), 0);
+    EXPECT_EQ(LogicMgrStaging::TurnTextId(l), 0);
+    EXPECT_EQ(LogicMgrStaging::ScoreTextId(l), 0);
     EXPECT_EQ(texts.GetTexts().size(), 1u);
     ASSERT_NE(texts.GetTextById(showingId), nullptr);
     EXPECT_EQ(showing->mAge, 1000);
     texts.Update();
     EXPECT_FALSE(texts.AnyActive());
     // Ids of texts already gone are just forgotten.
-    l.SetTurnTextId(999);
+    LogicMgrStaging::TurnTextId(l) = 999;
     l.FinishInitLevelText();
-    EXPECT_EQ(l.TurnTextId(), 0);
+    EXPECT_EQ(LogicMgrStaging::TurnTextId(l), 0);
 }
 
 TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
@@ -431,10 +432,10 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 300));
     // With four balls no turn text: the tip comes at the next update.
     rb.Step();
-    FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
+    FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(LogicMgrStaging::TurnTextId(l));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
-    EXPECT_FALSE(l.TipPending());
+    EXPECT_FALSE(LogicMgrStaging::TipPending(l));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/AIMgrStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 
@@ -76,9 +77,9 @@ TEST(LogicMgrZen, HelperShotThresholds)
         rb.mApp->SetCurLevel(c.level);
         rb.mProfile.SetmAdventureWinCount(c.wins);
         LogicMgr& l = *rb.mLogic;
-        l.SetLevelReplay(c.replays);
+        LogicMgrStaging::LevelReplay(l) = c.replays;
         l.SetBalls(0, c.balls);
-        l.SetFireCountdown(8);
+        LogicMgrStaging::FireCountdown(l) = 8;
         b.GetGun()->SetDoBouncyGuide(c.longGuide);
         EXPECT_EQ(l.CheckDoStealthHelperShot(), c.helped);
         EXPECT_EQ(b.GetAIMgr()->IsThinking(), c.helped);
@@ -103,7 +104,7 @@ TEST(LogicMgrZen, HelperFanIsWiderForABeginner)
         RulesAppBoard rb;
         rb.mProfile.mPacks[0].mLastStageStage = c.stage;
         rb.mProfile.mPacks[0].mLastStageLevel = c.level;
-        rb.mLogic->SetFireCountdown(8);
+        LogicMgrStaging::FireCountdown(*rb.mLogic) = 8;
         ASSERT_TRUE(rb.mLogic->DoHelperShot(true));
         EXPECT_EQ(rb.mBoard->GetAIMgr()->Balls().size(), c.balls) << c.stage << "/" << c.level;
     }
@@ -165,7 +166,7 @@ protected:
         mRb->BuildLevel();
         mRb->StartLevel();
         ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }));
-        L().SetPowerTurns(POWERUP_ZENBALL, 0, 1);
+        LogicMgrStaging::PowerTurns(L())[POWERUP_ZENBALL][0] = 1;
         mRb->Aim(200, 300);
     }
     void TearDown() override { mRb.reset(); }
@@ -201,15 +202,15 @@ TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
     sparks.clear();
     B().GetEffectMgr()->GetEffectsByType(sparks, FeverSpark);
     EXPECT_EQ(sparks.size(), sparksBefore + 50);
-    const int finish = L().ZenValue();
+    const int finish = LogicMgrStaging::ZenValue(L());
     EXPECT_GE(finish, 130 + 499);
     EXPECT_LE(finish, 130 + 501);
     EXPECT_EQ(L().AimAngle(), own);
-    const float found = L().AimDelta();
+    const float found = LogicMgrStaging::AimDelta(L());
     EXPECT_EQ(B().GetGun()->mAngle, found);
     EXPECT_EQ(L().State(), LOGICSTATE_ZENSHOT);
     ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_SHOT; }, 40));
-    EXPECT_EQ(L().ZenValue(), -1);
+    EXPECT_EQ(LogicMgrStaging::ZenValue(L()), -1);
     ASSERT_FALSE(B().Balls().empty());
     EXPECT_EQ(B().GetGun()->mLastShotAngle, found);
 }

@@ -12,6 +12,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -82,8 +83,8 @@ TEST(LogicMgrZids, ANewPlayMakesGoalScoreAndPowerPegs)
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_GOAL), 25);
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_SCORE), 1);
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 2);
-    ASSERT_TRUE(l.ScoreZid());
-    EXPECT_EQ(l.ScoreZid()->mZidInfo->mZidType, ZIDTYPE_SCORE);
+    ASSERT_TRUE(LogicMgrStaging::ScoreZid(l));
+    EXPECT_EQ(LogicMgrStaging::ScoreZid(l)->mZidInfo->mZidType, ZIDTYPE_SCORE);
     // Every zid starts the play whole, unhit and in play; and no flash at
     // level set-up.
     for (Ball* peg : pegs) {
@@ -138,7 +139,7 @@ TEST(LogicMgrZids, TooFewPegsLeaveNoScoreOrPowerZid)
     std::vector<Ball*> pegs = AddGrid(rb, 2);
     rb.StartLevel();
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_GOAL), 20);
-    EXPECT_FALSE(rb.mLogic->ScoreZid());
+    EXPECT_FALSE(LogicMgrStaging::ScoreZid(*rb.mLogic));
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 0);
 }
 
@@ -153,7 +154,7 @@ TEST(LogicMgrZids, ALevelsOwnScoreZidShowsOnlyOnTheFurthestLevel)
         rb.StartLevel();
         LogicMgr& l = *rb.mLogic;
         if (furthest) {
-            EXPECT_EQ(l.ScoreZid().get(), own);
+            EXPECT_EQ(LogicMgrStaging::ScoreZid(l).get(), own);
             EXPECT_EQ(own->mZidInfo->mZidType, ZIDTYPE_SCORE);
             // The level's own power zid counts: one more is made.
             EXPECT_EQ(power->mZidInfo->mZidType, ZIDTYPE_POWERUP);
@@ -162,8 +163,8 @@ TEST(LogicMgrZids, ALevelsOwnScoreZidShowsOnlyOnTheFurthestLevel)
         } else {
             EXPECT_EQ(own->mZidInfo->mZidType, ZIDTYPE_NORMAL);
             EXPECT_EQ(power->mZidInfo->mZidType, ZIDTYPE_NORMAL);
-            ASSERT_TRUE(l.ScoreZid());
-            EXPECT_EQ(l.ScoreZid()->mZidInfo->mZidType, ZIDTYPE_SCORE);
+            ASSERT_TRUE(LogicMgrStaging::ScoreZid(l));
+            EXPECT_EQ(LogicMgrStaging::ScoreZid(l)->mZidInfo->mZidType, ZIDTYPE_SCORE);
             EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 2);
         }
     }
@@ -176,20 +177,20 @@ TEST(LogicMgrZids, ScoreZidMovesOnlyAfterAShotThatHitAZid)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 200));
-    PhysObj* first = l.ScoreZid().get();
-    l.SetPegsHitCount(0);
+    PhysObj* first = LogicMgrStaging::ScoreZid(l).get();
+    LogicMgrStaging::PegsHitCount(l) = 0;
     l.BeginTurn(false);
-    EXPECT_EQ(l.ScoreZid().get(), first);
+    EXPECT_EQ(LogicMgrStaging::ScoreZid(l).get(), first);
 
-    l.SetPegsHitCount(3);
+    LogicMgrStaging::PegsHitCount(l) = 3;
     l.BeginTurn(false);
-    EXPECT_EQ(l.PegsHitCount(), 0);
-    ASSERT_TRUE(l.ScoreZid());
-    EXPECT_NE(l.ScoreZid().get(), first);
+    EXPECT_EQ(LogicMgrStaging::PegsHitCount(l), 0);
+    ASSERT_TRUE(LogicMgrStaging::ScoreZid(l));
+    EXPECT_NE(LogicMgrStaging::ScoreZid(l).get(), first);
     EXPECT_EQ(first->mZidInfo->mZidType, ZIDTYPE_NORMAL);
     // At a turn start the new one flashes.
-    EXPECT_EQ(l.ScoreZid()->mZidInfo->mFlashKind, 2);
-    EXPECT_EQ(l.ScoreZid()->mZidInfo->mFlashCounter, 1);
+    EXPECT_EQ(LogicMgrStaging::ScoreZid(l)->mZidInfo->mFlashKind, 2);
+    EXPECT_EQ(LogicMgrStaging::ScoreZid(l)->mZidInfo->mFlashCounter, 1);
 }
 
 TEST(LogicMgrZids, AHitOldScoreZidKeepsItsKind)
@@ -198,10 +199,10 @@ TEST(LogicMgrZids, AHitOldScoreZidKeepsItsKind)
     AddGrid(rb, 6);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    SmartPtr<PhysObj> old = l.ScoreZid();
+    SmartPtr<PhysObj> old = LogicMgrStaging::ScoreZid(l);
     old->mZidInfo->mHit = true;
     l.MakeScoreZid();
-    EXPECT_NE(l.ScoreZid().get(), old.get());
+    EXPECT_NE(LogicMgrStaging::ScoreZid(l).get(), old.get());
     EXPECT_EQ(old->mZidInfo->mZidType, ZIDTYPE_SCORE);
 }
 
@@ -211,14 +212,14 @@ TEST(LogicMgrZids, WithNoNormalZidLeftTheScoreZidStays)
     std::vector<Ball*> pegs = AddGrid(rb, 3);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    PhysObj* score = l.ScoreZid().get();
+    PhysObj* score = LogicMgrStaging::ScoreZid(l).get();
     ASSERT_NE(score, nullptr);
     for (Ball* peg : pegs) {
         if (peg->mZidInfo->mZidType == ZIDTYPE_NORMAL)
             peg->SetZidType(ZIDTYPE_POWERUP);
     }
     l.MakeScoreZid();
-    EXPECT_EQ(l.ScoreZid().get(), score);
+    EXPECT_EQ(LogicMgrStaging::ScoreZid(l).get(), score);
     EXPECT_EQ(score->mZidInfo->mZidType, ZIDTYPE_SCORE);
 }
 
@@ -286,15 +287,15 @@ TEST(LogicMgrZids, DuelReplacesItsPowerZidOnce)
             if (peg->mZidInfo->mZidType == ZIDTYPE_POWERUP) {
                 peg->SetZidType(ZIDTYPE_NORMAL);
                 peg->mZidInfo->mHit = true;
-                l.RemoveLeftPeg(SmartPtr<PhysObj>(peg));
+                LogicMgrStaging::RemoveLeftPeg(l, SmartPtr<PhysObj>(peg));
             }
         }
-        l.SetPowerupZidHit(true);
+        LogicMgrStaging::PowerupZidHit(l) = true;
         l.BeginTurn(true);
     };
     hitThePowerZid();
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 1);
-    EXPECT_EQ(l.ExtraPowerupPegs(), 0);
+    EXPECT_EQ(LogicMgrStaging::ExtraPowerupPegs(l), 0);
     hitThePowerZid();
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 0);
 }
@@ -325,7 +326,7 @@ TEST(LogicMgrZids, ANewProfilesFirstLevelsHaveNoScoreOrPowerZid)
         rb.StartLevel();
         const std::string where =
             std::to_string(c.pack) + "/" + std::to_string(c.maxStage) + "/" + std::to_string(c.maxLevel);
-        EXPECT_EQ(static_cast<bool>(rb.mLogic->ScoreZid()), c.scoreZid) << where;
+        EXPECT_EQ(static_cast<bool>(LogicMgrStaging::ScoreZid(*rb.mLogic)), c.scoreZid) << where;
         EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP) > 0, c.powerZid) << where;
     }
 }
@@ -337,7 +338,7 @@ TEST(LogicMgrZids, WithoutAProfileThePlayerCountsAsNew)
     std::vector<Ball*> pegs = AddGrid(rb, 6);
     rb.StartLevel();
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_GOAL), 25);
-    EXPECT_FALSE(rb.mLogic->ScoreZid());
+    EXPECT_FALSE(LogicMgrStaging::ScoreZid(*rb.mLogic));
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 0);
 }
 
