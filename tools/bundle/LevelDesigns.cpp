@@ -851,12 +851,15 @@ void Lattice(LevelKit* k, int d)
 void Comets(LevelKit* k, int d)
 {
     int comets = d >= 3 ? 4 : 3;
-    float spacing = comets == 3 ? 120.0f : 90.0f;
+    // Apart from the second level the comets fly closer together, leaving
+    // room below for a bed of pegs the falling ball meets after them.
+    const bool bed = d != 1;
+    float spacing = comets == 3 ? (bed ? 100.0f : 120.0f) : (bed ? 75.0f : 90.0f);
     // Past the first level of each count the comets set out from their own
     // places along their paths; the third level flies figures of eight.
     bool spread = d == 1 || d == 2 || d == 4;
     for (int i = 0; i < comets; ++i) {
-        float y = 210.0f + spacing * i;
+        float y = (bed ? 200.0f : 210.0f) + spacing * i;
         MoverPlan path;
         path.mType = d == 2 ? (i % 2 ? -5 : 5) : (i % 3 == 2) ? 4 : (i % 2 ? -3 : 3);
         path.mRadius = 100;
@@ -868,12 +871,16 @@ void Comets(LevelKit* k, int d)
         Mover* head = headMover.get();
         MoverPlan ride;
         ride.mType = 0;
-        int tail = 4 + (d >= 2 ? 1 : 0);
+        int tail = 4 + (d != 1 ? 1 : 0);
         for (int j = 0; j < tail; ++j) {
             SmartPtr<Mover> m = k->MakeMover(ride, head->mX - 24.0f * j, head->mY, head);
             k->MovingPeg(m.get());
         }
     }
+    if (d == 0)
+        PegGrid(k, 190, 478, 460, 510, 36, 32);
+    else if (bed)
+        PegGrid(k, 205, 478, 445, 510, 40, 32);
     if (d == 1 || d == 4) {
         // Meteors streaking down the sides.
         for (int side = -1; side <= 1; side += 2) {
@@ -963,7 +970,7 @@ void Bubbles(LevelKit* k, int d)
     if (d >= 2)
         bubbles = {{120, 220, 55}, {300, 230, 60}, {490, 220, 65}, {200, 390, 60}, {420, 400, 70}, {580, 380, 35}};
     if (d == 4) // soda: columns of bubbles that grow as they rise
-        bubbles = {{115, 465, 25}, {115, 380, 35}, {115, 265, 48}, {325, 445, 25}, {325, 360, 35}, {325, 245, 48},
+        bubbles = {{115, 465, 25}, {115, 380, 35}, {115, 265, 48}, {325, 462, 28}, {325, 368, 40}, {325, 245, 55},
                    {535, 465, 25}, {535, 380, 35}, {535, 265, 48}, {220, 190, 22}, {430, 190, 22}};
     for (size_t i = 0; i < bubbles.size(); ++i) {
         const B& b = bubbles[i];
@@ -1189,6 +1196,8 @@ void Lanterns(LevelKit* k, int d)
         if (d == 1) {
             first = 175.0f + 20.0f * static_cast<float>(std::min(s, strings - 1 - s));
             gap = 40.0f;
+        } else if (d == 4) {
+            lamps = 7; // the parade's strings hang longer
         } else if (d == 3 && s % 2 == 1) {
             first = 215.0f;
             gap = 50.0f;
@@ -1196,7 +1205,8 @@ void Lanterns(LevelKit* k, int d)
         }
         MoverPlan swing;
         swing.mType = 2;
-        swing.mRadius = 18 + 4 * d;
+        // The parade's long strings swing no wider than the festival's.
+        swing.mRadius = 18 + 4 * std::min(d, 2);
         swing.mTime = 400 + 37 * s;
         Mover* top = HubMover(k, 2, swing.mRadius, swing.mTime, x, 160);
         MoverPlan ride;
@@ -1264,7 +1274,7 @@ void GrandFinale(LevelKit* k, int d)
         {330, 140, 190, 20, 9, 75, 10, 30, 4, 180, 20, 160, 13, 50, 7, 42},
         {330, 160, 205, 25, 6, 85, 10, 40, 5, 188, 25, 155, 9, 45, 6, 50},
         {335, 135, 195, 30, 6, 70, 8, 30, 4, 175, 15, 165, 10, 55, 6, 45},
-        {330, 165, 210, 15, 8, 90, 12, 45, 6, 185, 20, 160, 14, 40, 7, 42},
+        {330, 165, 210, 15, 8, 90, 14, 45, 8, 185, 20, 160, 14, 40, 7, 42},
     };
     const Wheel& w = WHEELS[d];
     BrickArc(k, MID_X, w.mCy, w.mArcRadius, w.mArcStart, w.mArcStep, w.mArcBricks);
@@ -1423,9 +1433,9 @@ namespace {
 // level (0: none), and how high they start: the first levels of a stage
 // keep the ball closer to its goal pegs than the last.
 const float WALL_REACH[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {
-    {150, 140, 130, 120, 100}, {0, 0, 0, 0, 0},      {55, 0, 90, 55, 55},       {0, 130, 120, 0, 0},
-    {0, 0, 0, 0, 55},          {0, 0, 0, 0, 0},      {100, 100, 100, 100, 100}, {0, 0, 0, 0, 90},
-    {0, 60, 60, 60, 60},       {45, 45, 85, 80, 75}, {110, 100, 90, 80, 0},     {80, 75, 70, 65, 60}};
+    {150, 140, 130, 120, 100}, {70, 60, 70, 80, 90}, {55, 0, 90, 55, 55},       {110, 130, 120, 0, 70},
+    {60, 70, 0, 0, 55},        {0, 0, 0, 0, 0},      {100, 100, 100, 100, 100}, {110, 100, 95, 0, 90},
+    {0, 60, 60, 60, 60},       {45, 45, 85, 80, 85}, {110, 100, 90, 80, 0},     {80, 75, 70, 65, 70}};
 const float WALL_TOP[STAGE_COUNT - FIRST_QUORLS_STAGE] = {190, 260, 190, 190, 190, 190, 380, 190, 190, 190, 190, 190};
 
 // The stages from Lattice on fix their goal pegs round the middle, where
