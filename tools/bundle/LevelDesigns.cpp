@@ -871,7 +871,7 @@ void Comets(LevelKit* k, int d)
         Mover* head = headMover.get();
         MoverPlan ride;
         ride.mType = 0;
-        int tail = 4 + (d != 1 ? 1 : 0);
+        const int tail = 5;
         for (int j = 0; j < tail; ++j) {
             SmartPtr<Mover> m = k->MakeMover(ride, head->mX - 24.0f * j, head->mY, head);
             k->MovingPeg(m.get());
@@ -882,9 +882,10 @@ void Comets(LevelKit* k, int d)
     else if (bed)
         PegGrid(k, 205, 478, 445, 510, 40, 32);
     if (d == 1 || d == 4) {
-        // Meteors streaking down the sides.
+        // Meteors streaking down the sides; the second level's fly inside
+        // its walls.
         for (int side = -1; side <= 1; side += 2) {
-            float x = MID_X + 265.0f * side;
+            float x = MID_X + (d == 1 ? 230.0f : 265.0f) * side;
             PegLine(k, x, 180, x - 35.0f * side, 260, 3);
             PegLine(k, x, 290, x - 35.0f * side, 370, 3);
             PegLine(k, x, 400, x - 35.0f * side, 480, 3);
@@ -963,7 +964,8 @@ void Bubbles(LevelKit* k, int d)
     struct B {
         float x, y, r;
     };
-    std::vector<B> bubbles = {{170, 250, 70}, {450, 240, 80}, {310, 400, 70}, {560, 420, 45}, {80, 420, 45}};
+    // The first level's bubbles keep clear of its walls.
+    std::vector<B> bubbles = {{200, 250, 60}, {440, 245, 70}, {320, 400, 70}, {465, 420, 45}, {175, 420, 40}};
     if (d == 1) // froth: many small bubbles packed together
         bubbles = {{95, 215, 40},  {235, 205, 45}, {390, 215, 40}, {540, 205, 45}, {160, 330, 45}, {315, 330, 45},
                    {470, 330, 40}, {585, 320, 30}, {90, 440, 35},  {240, 445, 40}, {400, 445, 35}, {540, 440, 40}};
@@ -1034,8 +1036,12 @@ void Windmill(LevelKit* k, int d)
             }
         k->Polygon(RegularShape(cx, cy, 14, 6, 0));
     }
-    PegLine(k, 40, 180, 40, 480, 7);
-    PegLine(k, 610, 180, 610, 480, 7);
+    // The walled first two levels stand their side rows inside the walls,
+    // the first's a peg longer.
+    const float sideX = d == 0 ? 100.0f : d == 1 ? 120.0f : 40.0f;
+    const int sidePegs = d == 0 ? 8 : 7;
+    PegLine(k, sideX, 180, sideX, 480, sidePegs);
+    PegLine(k, BOARD_WIDTH - sideX, 180, BOARD_WIDTH - sideX, 480, sidePegs);
     PegLine(k, 100, 500, 550, 500, 10);
 }
 
@@ -1138,8 +1144,11 @@ void Carousel(LevelKit* k, int d)
         SpinningRing(k, car->mX, car->mY, r.mCarRadius, r.mCarPegs, -300, car.get());
     }
     PegArc(k, MID_X, 300, 200, 215, 325, 9);
-    PegLine(k, 40, 180, 40, 480, 7);
-    PegLine(k, 610, 180, 610, 480, 7);
+    // The first three rides' walls reach far in: their side rows stand just
+    // inside them.
+    static const float SIDE_X[5] = {145, 120, 122, 40, 40};
+    PegLine(k, SIDE_X[d], 180, SIDE_X[d], 480, 7);
+    PegLine(k, BOARD_WIDTH - SIDE_X[d], 180, BOARD_WIDTH - SIDE_X[d], 480, 7);
     if (r.mTopRow) {
         PegLine(k, 110, 150, 540, 150, 9);
     } else {
@@ -1434,7 +1443,7 @@ namespace {
 // keep the ball closer to its goal pegs than the last.
 const float WALL_REACH[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {
     {150, 140, 130, 120, 100}, {70, 60, 70, 80, 90}, {55, 0, 90, 55, 55},       {110, 130, 120, 0, 70},
-    {60, 70, 0, 0, 55},        {0, 0, 0, 0, 0},      {100, 100, 100, 100, 100}, {110, 100, 95, 0, 90},
+    {70, 90, 0, 45, 60},       {0, 0, 0, 0, 0},      {100, 100, 100, 100, 100}, {110, 90, 95, 0, 90},
     {0, 60, 60, 60, 60},       {45, 45, 85, 80, 85}, {110, 100, 90, 80, 0},     {80, 75, 70, 65, 70}};
 const float WALL_TOP[STAGE_COUNT - FIRST_QUORLS_STAGE] = {190, 260, 190, 190, 190, 190, 380, 190, 190, 190, 190, 190};
 
