@@ -1,14 +1,15 @@
 // zindle-bundle BUNDLE_FOLDER [CONTACT_SHEET.png]
 // zindle-bundle --check BUNDLE_FOLDER STAGE... ("hidden" for the hidden levels)
-// zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER
+// zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER [JOBS]
 //
 // Makes the game's content bundle in BUNDLE_FOLDER and, when asked, a contact
 // sheet of every picture in it, with review sheets of the levels and the
 // characters beside it. The check mode fires a fan of shots at each level of
 // the given stages of a made bundle and fails when a level cannot be played
 // whole. The play mode plays every level to its end with the game's own
-// shot search, writes the table of wins and its plot into OUT_FOLDER, and
-// fails when a level is not won often enough. A build tool: its messages go
+// shot search, JOBS levels at once (one a processor when not given), writes
+// the table of wins and its plot into OUT_FOLDER, and fails when a level is
+// not won often enough. A build tool: its messages go
 // to the console.
 
 #include "tools/bundle/BundleBuilder.h"
@@ -141,14 +142,14 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
     return true;
 }
 
-int Play(const std::string& bundleDir, const std::string& outDir)
+int Play(const std::string& bundleDir, const std::string& outDir, size_t jobs)
 {
     std::vector<ZindleBundle::LevelPlays> plays;
     std::string error;
     std::error_code made;
     std::filesystem::create_directories(outDir, made);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", made).string();
-    if (self.empty() || !ZindleBundle::PlayAllLevels(self, bundleDir, &plays, &error)) {
+    if (self.empty() || !ZindleBundle::PlayAllLevels(self, bundleDir, &plays, &error, jobs)) {
         std::fprintf(stderr, "zindle-bundle: %s\n", error.c_str());
         return 1;
     }
@@ -175,12 +176,23 @@ int main(int argc, char** argv)
         return Check(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--play-level") == 0)
         return PlayOneLevel(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "--play") == 0)
-        return Play(argv[2], argv[3]);
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--play") == 0) {
+        size_t jobs = 0;
+        if (argc == 5) {
+            char* end = nullptr;
+            const long n = std::strtol(argv[4], &end, 10);
+            if (*end != '\0' || end == argv[4] || n < 1 || n > 1024) {
+                std::fprintf(stderr, "zindle-bundle: %s is not a number of jobs from 1 to 1024\n", argv[4]);
+                return 2;
+            }
+            jobs = static_cast<size_t>(n);
+        }
+        return Play(argv[2], argv[3], jobs);
+    }
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: zindle-bundle BUNDLE_FOLDER [CONTACT_SHEET.png]\n"
                              "       zindle-bundle --check BUNDLE_FOLDER STAGE...\n"
-                             "       zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER\n");
+                             "       zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER [JOBS]\n");
         return 2;
     }
     std::string outDir = argv[1];

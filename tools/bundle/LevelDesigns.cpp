@@ -851,12 +851,15 @@ void Lattice(LevelKit* k, int d)
 void Comets(LevelKit* k, int d)
 {
     int comets = d >= 3 ? 4 : 3;
-    float spacing = comets == 3 ? 120.0f : 90.0f;
+    // Apart from the second level the comets fly closer together, leaving
+    // room below for a bed of pegs the falling ball meets after them.
+    const bool bed = d != 1;
+    float spacing = comets == 3 ? (bed ? 100.0f : 120.0f) : (bed ? 75.0f : 90.0f);
     // Past the first level of each count the comets set out from their own
     // places along their paths; the third level flies figures of eight.
     bool spread = d == 1 || d == 2 || d == 4;
     for (int i = 0; i < comets; ++i) {
-        float y = 210.0f + spacing * i;
+        float y = (bed ? 200.0f : 210.0f) + spacing * i;
         MoverPlan path;
         path.mType = d == 2 ? (i % 2 ? -5 : 5) : (i % 3 == 2) ? 4 : (i % 2 ? -3 : 3);
         path.mRadius = 100;
@@ -868,16 +871,21 @@ void Comets(LevelKit* k, int d)
         Mover* head = headMover.get();
         MoverPlan ride;
         ride.mType = 0;
-        int tail = 4 + (d >= 2 ? 1 : 0);
+        const int tail = 5;
         for (int j = 0; j < tail; ++j) {
             SmartPtr<Mover> m = k->MakeMover(ride, head->mX - 24.0f * j, head->mY, head);
             k->MovingPeg(m.get());
         }
     }
+    if (d == 0)
+        PegGrid(k, 190, 478, 460, 510, 36, 32);
+    else if (bed)
+        PegGrid(k, 205, 478, 445, 510, 40, 32);
     if (d == 1 || d == 4) {
-        // Meteors streaking down the sides.
+        // Meteors streaking down the sides; the second level's fly inside
+        // its walls.
         for (int side = -1; side <= 1; side += 2) {
-            float x = MID_X + 265.0f * side;
+            float x = MID_X + (d == 1 ? 230.0f : 265.0f) * side;
             PegLine(k, x, 180, x - 35.0f * side, 260, 3);
             PegLine(k, x, 290, x - 35.0f * side, 370, 3);
             PegLine(k, x, 400, x - 35.0f * side, 480, 3);
@@ -956,14 +964,15 @@ void Bubbles(LevelKit* k, int d)
     struct B {
         float x, y, r;
     };
-    std::vector<B> bubbles = {{170, 250, 70}, {450, 240, 80}, {310, 400, 70}, {560, 420, 45}, {80, 420, 45}};
+    // The first level's bubbles keep clear of its walls.
+    std::vector<B> bubbles = {{200, 250, 60}, {440, 245, 70}, {320, 400, 70}, {465, 420, 45}, {175, 420, 40}};
     if (d == 1) // froth: many small bubbles packed together
         bubbles = {{95, 215, 40},  {235, 205, 45}, {390, 215, 40}, {540, 205, 45}, {160, 330, 45}, {315, 330, 45},
                    {470, 330, 40}, {585, 320, 30}, {90, 440, 35},  {240, 445, 40}, {400, 445, 35}, {540, 440, 40}};
     if (d >= 2)
         bubbles = {{120, 220, 55}, {300, 230, 60}, {490, 220, 65}, {200, 390, 60}, {420, 400, 70}, {580, 380, 35}};
     if (d == 4) // soda: columns of bubbles that grow as they rise
-        bubbles = {{115, 465, 25}, {115, 380, 35}, {115, 265, 48}, {325, 445, 25}, {325, 360, 35}, {325, 245, 48},
+        bubbles = {{115, 465, 25}, {115, 380, 35}, {115, 265, 48}, {325, 462, 28}, {325, 368, 40}, {325, 245, 55},
                    {535, 465, 25}, {535, 380, 35}, {535, 265, 48}, {220, 190, 22}, {430, 190, 22}};
     for (size_t i = 0; i < bubbles.size(); ++i) {
         const B& b = bubbles[i];
@@ -1027,8 +1036,12 @@ void Windmill(LevelKit* k, int d)
             }
         k->Polygon(RegularShape(cx, cy, 14, 6, 0));
     }
-    PegLine(k, 40, 180, 40, 480, 7);
-    PegLine(k, 610, 180, 610, 480, 7);
+    // The walled first two levels stand their side rows inside the walls,
+    // the first's a peg longer.
+    const float sideX = d == 0 ? 100.0f : d == 1 ? 120.0f : 40.0f;
+    const int sidePegs = d == 0 ? 8 : 7;
+    PegLine(k, sideX, 180, sideX, 480, sidePegs);
+    PegLine(k, BOARD_WIDTH - sideX, 180, BOARD_WIDTH - sideX, 480, sidePegs);
     PegLine(k, 100, 500, 550, 500, 10);
 }
 
@@ -1131,8 +1144,11 @@ void Carousel(LevelKit* k, int d)
         SpinningRing(k, car->mX, car->mY, r.mCarRadius, r.mCarPegs, -300, car.get());
     }
     PegArc(k, MID_X, 300, 200, 215, 325, 9);
-    PegLine(k, 40, 180, 40, 480, 7);
-    PegLine(k, 610, 180, 610, 480, 7);
+    // The first three rides' walls reach far in: their side rows stand just
+    // inside them.
+    static const float SIDE_X[5] = {145, 120, 122, 40, 40};
+    PegLine(k, SIDE_X[d], 180, SIDE_X[d], 480, 7);
+    PegLine(k, BOARD_WIDTH - SIDE_X[d], 180, BOARD_WIDTH - SIDE_X[d], 480, 7);
     if (r.mTopRow) {
         PegLine(k, 110, 150, 540, 150, 9);
     } else {
@@ -1189,6 +1205,8 @@ void Lanterns(LevelKit* k, int d)
         if (d == 1) {
             first = 175.0f + 20.0f * static_cast<float>(std::min(s, strings - 1 - s));
             gap = 40.0f;
+        } else if (d == 4) {
+            lamps = 7; // the parade's strings hang longer
         } else if (d == 3 && s % 2 == 1) {
             first = 215.0f;
             gap = 50.0f;
@@ -1196,7 +1214,8 @@ void Lanterns(LevelKit* k, int d)
         }
         MoverPlan swing;
         swing.mType = 2;
-        swing.mRadius = 18 + 4 * d;
+        // The parade's long strings swing no wider than the festival's.
+        swing.mRadius = 18 + 4 * std::min(d, 2);
         swing.mTime = 400 + 37 * s;
         Mover* top = HubMover(k, 2, swing.mRadius, swing.mTime, x, 160);
         MoverPlan ride;
@@ -1264,7 +1283,7 @@ void GrandFinale(LevelKit* k, int d)
         {330, 140, 190, 20, 9, 75, 10, 30, 4, 180, 20, 160, 13, 50, 7, 42},
         {330, 160, 205, 25, 6, 85, 10, 40, 5, 188, 25, 155, 9, 45, 6, 50},
         {335, 135, 195, 30, 6, 70, 8, 30, 4, 175, 15, 165, 10, 55, 6, 45},
-        {330, 165, 210, 15, 8, 90, 12, 45, 6, 185, 20, 160, 14, 40, 7, 42},
+        {330, 165, 210, 15, 8, 90, 14, 45, 8, 185, 20, 160, 14, 40, 7, 42},
     };
     const Wheel& w = WHEELS[d];
     BrickArc(k, MID_X, w.mCy, w.mArcRadius, w.mArcStart, w.mArcStep, w.mArcBricks);
@@ -1423,9 +1442,9 @@ namespace {
 // level (0: none), and how high they start: the first levels of a stage
 // keep the ball closer to its goal pegs than the last.
 const float WALL_REACH[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {
-    {150, 140, 130, 120, 100}, {0, 0, 0, 0, 0},      {55, 0, 90, 55, 55},       {0, 130, 120, 0, 0},
-    {0, 0, 0, 0, 55},          {0, 0, 0, 0, 0},      {100, 100, 100, 100, 100}, {0, 0, 0, 0, 90},
-    {0, 60, 60, 60, 60},       {45, 45, 85, 80, 75}, {110, 100, 90, 80, 0},     {80, 75, 70, 65, 60}};
+    {150, 140, 130, 120, 100}, {70, 60, 70, 80, 90}, {55, 0, 90, 55, 55},       {110, 130, 120, 0, 70},
+    {70, 90, 0, 45, 60},       {0, 0, 0, 0, 0},      {100, 100, 100, 100, 100}, {110, 90, 95, 0, 90},
+    {0, 60, 60, 60, 60},       {45, 45, 85, 80, 85}, {110, 100, 90, 80, 0},     {80, 75, 70, 65, 70}};
 const float WALL_TOP[STAGE_COUNT - FIRST_QUORLS_STAGE] = {190, 260, 190, 190, 190, 190, 380, 190, 190, 190, 190, 190};
 
 // The stages from Lattice on fix their goal pegs round the middle, where

@@ -128,7 +128,9 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"DLG_INSTRUCTIONS2", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 1, "Hit every orange peg"}},
         {"DLG_INSTRUCTIONS3", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 2, "Catch the ball: free ball"}},
         {"DLG_INSTRUCTIONS4", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 3, "Green pegs give powers"}},
-        {"DLG_INSTRUCTIONS_WHEEL", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 4, "Turn the dial to fine-aim"}},
+        // The first level's hint: the tube shows the dial only once a shot
+        // has been replayed, so the caption says when it comes.
+        {"DLG_INSTRUCTIONS_WHEEL", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 4, "Dial after a replay"}},
         {"DLG_INSTRUCTIONS_ZOOM", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 5, "Double-tap to zoom"}},
     };
     return pieces;

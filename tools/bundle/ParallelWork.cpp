@@ -7,7 +7,8 @@
 
 namespace ZindleBundle {
 
-bool ParallelFor(size_t count, const std::function<bool(size_t, std::string*)>& work, std::string* error)
+bool ParallelFor(size_t count, const std::function<bool(size_t, std::string*)>& work, std::string* error,
+                 size_t threads)
 {
     std::vector<std::string> errors(count);
     std::vector<char> failed(count, 0);
@@ -26,7 +27,9 @@ bool ParallelFor(size_t count, const std::function<bool(size_t, std::string*)>& 
             }
         }
     };
-    const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min(count, threads);
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t)
         pool.emplace_back(worker);

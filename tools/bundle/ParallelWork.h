@@ -10,9 +10,11 @@
 
 namespace ZindleBundle {
 
-// Calls work(i, &error) for every i below count, on up to the machine's
-// thread count. After a failure no new piece starts; the result is false
-// with the error of the lowest failed index, the same whatever the timing.
-bool ParallelFor(size_t count, const std::function<bool(size_t, std::string*)>& work, std::string* error);
+// Calls work(i, &error) for every i below count, on up to threads threads
+// (0: the machine's thread count). After a failure no new piece starts; the
+// result is false with the error of the lowest failed index, the same
+// whatever the timing.
+bool ParallelFor(size_t count, const std::function<bool(size_t, std::string*)>& work, std::string* error,
+                 size_t threads = 0);
 
 } // namespace ZindleBundle

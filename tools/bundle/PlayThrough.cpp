@@ -235,7 +235,7 @@ bool ParseGames(const std::string& text, std::vector<PlayedGame>* games)
 }
 
 bool PlayAllLevels(const std::string& program, const std::string& bundleDir, std::vector<LevelPlays>* plays,
-                   std::string* error)
+                   std::string* error, size_t jobs)
 {
     const std::vector<LevelEntry>& entries = LevelEntries();
     plays->assign(entries.size(), LevelPlays());
@@ -265,7 +265,7 @@ bool PlayAllLevels(const std::string& program, const std::string& bundleDir, std
             }
             return true;
         },
-        error);
+        error, jobs);
 }
 
 std::vector<std::string> JudgePlays(const std::vector<LevelPlays>& plays)

@@ -49,10 +49,11 @@ bool PlayLevel(const std::string& bundleDir, const LevelEntry& entry, const std:
 
 // Plays every catalogued level with every seed, each level by running
 // program (this tool, which plays it on "--play-level BUNDLE FILE") in a
-// process of its own; the levels in catalogue order. False, with *error
-// set, when a level could not be played.
+// process of its own, up to jobs of them at once (0: one a processor); the
+// levels in catalogue order. False, with *error set, when a level could not
+// be played.
 bool PlayAllLevels(const std::string& program, const std::string& bundleDir, std::vector<LevelPlays>* plays,
-                   std::string* error);
+                   std::string* error, size_t jobs = 0);
 
 // The check's verdicts, one line each; empty when the levels pass.
 std::vector<std::string> JudgePlays(const std::vector<LevelPlays>& plays);

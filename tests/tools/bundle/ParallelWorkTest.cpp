@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ZindleBundle::ParallelFor;
@@ -26,6 +29,30 @@ TEST(ParallelWork, EveryPieceRunsOnce)
         for (size_t i = 0; i < count; ++i)
             EXPECT_EQ(runs[i].load(), 1) << i;
         EXPECT_EQ(error, "untouched");
+    }
+}
+
+TEST(ParallelWork, NoMoreThreadsThanAskedFor)
+{
+    // The play-through's levels run as children of these threads: the cap
+    // is what keeps it within the processors the test runner gave it.
+    for (size_t cap : {size_t(1), size_t(2), size_t(3)}) {
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        std::string error;
+        EXPECT_TRUE(ParallelFor(
+            200,
+            [&](size_t, std::string*) {
+                std::lock_guard<std::mutex> hold(lock);
+                threads.insert(std::this_thread::get_id());
+                return true;
+            },
+            &error, cap));
+        EXPECT_GE(threads.size(), 1u);
+        EXPECT_LE(threads.size(), cap);
+        if (cap == 1) {
+            EXPECT_EQ(threads.count(std::this_thread::get_id()), 1u);
+        }
     }
 }
 
