@@ -40,7 +40,8 @@ struct StageStory {
 
 const StageStory STORIES[STAGE_COUNT] = {
     {"Welcome to the Meadow!",
-     "Torvek has drawn a line across the sky to show you the way. Aim, tap, and watch the ball fall through the pegs. "
+     "Torvek has drawn a line across the sky to show you the way. Press on the board to aim, press FIRE, and watch "
+     "the ball fall through the pegs. "
      "Clear every orange peg to finish a level.",
      {"The grass remembers every ball that ever bounced here.", "A good aim is a quiet aim.",
       "Even the longest row of pegs begins with a single bounce."}},
