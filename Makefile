@@ -4,10 +4,12 @@
 #             as one file: two sources of a folder whose file-local names
 #             clash fail it the day they are written (CI runs it; it compiles
 #             without optimising and links and runs nothing, to stay quick)
-# make alone - parse every source and header by itself, with its target's
-#             flags (no code, no sanitizers, no optimisation): a file that
-#             compiles only beside its batch neighbours fails it (about an hour of
-#             processor time: run it before a change lands, not in CI)
+# make alone - parse every source by itself, and every header its own source
+#             does not include first, with its target's flags (no code, no
+#             sanitizers, no optimisation; the standard library and GoogleTest
+#             precompiled): a file that compiles only beside its batch
+#             neighbours fails it (about half an hour of processor time: run it
+#             before a change lands)
 # make fuzz - build the fuzz targets with clang and libFuzzer, run each over its
 #             seeds, then each for a while (FUZZ_SECONDS, default 120;
 #             FUZZ_PARALLEL, default 4; FUZZ_TARGETS, default all)
