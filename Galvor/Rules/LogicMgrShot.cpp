@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <vector>
 
 #include "Galvor/Effects/EffectMgr.h"
@@ -83,10 +82,7 @@ void LogicMgr::UpdateShot()
 
 bool LogicMgr::UpdateShotBalls()
 {
-    // A stationary ball in play (only a file makes one) neither stops nor
-    // goes: the shot is over when no other ball is left.
-    const std::list<SmartPtr<Ball>>& inPlay = mBoard->Balls();
-    if (std::none_of(inPlay.begin(), inPlay.end(), [](const SmartPtr<Ball>& b) { return !b->mStationary; }))
+    if (mBoard->Balls().empty())
         return false;
     std::vector<SmartPtr<Ball>> balls(mBoard->Balls().begin(), mBoard->Balls().end());
     for (SmartPtr<Ball>& ballRef : balls) {
