@@ -4,12 +4,15 @@
 #             as one file: two sources of a folder whose file-local names
 #             clash fail it the day they are written (CI runs it; it compiles
 #             without optimising and links and runs nothing, to stay quick)
-# make alone - parse every source and header by itself, with its target's
-#             flags (no code, no sanitizers, no optimisation): a file that
-#             compiles only beside its batch neighbours fails it (about an hour of
-#             processor time: run it before a change lands, not in CI)
-# make fuzz - build the fuzz targets with clang and libFuzzer and run each for a
-#             while (FUZZ_SECONDS, default 120; FUZZ_PARALLEL, default 4)
+# make alone - parse every source by itself, and every header its own source
+#             does not include first, with its target's flags (no code, no
+#             sanitizers, no optimisation; the standard library and GoogleTest
+#             precompiled): a file that compiles only beside its batch
+#             neighbours fails it (about half an hour of processor time: run it
+#             before a change lands)
+# make fuzz - build the fuzz targets with clang and libFuzzer, run each over its
+#             seeds, then each for a while (FUZZ_SECONDS, default 120;
+#             FUZZ_PARALLEL, default 4; FUZZ_TARGETS, default all)
 # make format - apply .clang-format to every C++ source (CI checks it)
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
@@ -61,11 +64,11 @@ PNG_CORPUS ?= ../shared/corpora/pngsuite
 fuzz: deps
 	@cmake -S . -B $(TEST_DIR) $(call generator,$(TEST_DIR)) -DCMAKE_BUILD_TYPE=Debug -DZINDLE_SANITIZE=ON -DZINDLE_TESTS=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS) --target zindle_fuzz_seeds
-	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake -S fuzz -B $(FUZZ_DIR) $(call generator,$(FUZZ_DIR)) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@$(TEST_DIR)/tests/zindle_fuzz_seeds $(FUZZ_DIR)/seeds
 	@if [ -d $(PNG_CORPUS) ]; then cp $(PNG_CORPUS)/*.png $(FUZZ_DIR)/seeds/PNG/ 2>/dev/null || true; fi
-	scripts/fuzz.sh
+	scripts/fuzz.sh $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

@@ -4,10 +4,22 @@
 The regular builds compile each folder's sources in batches, where a file
 that lacks an include may borrow it from a neighbour of its batch. This
 check parses every C and C++ source and every header of the project by
-itself (-fsyntax-only: no code, no sanitizers, no optimisation, no
-precompiled header), each with the flags its own target compiles with.
+itself (-fsyntax-only: no code, no sanitizers, no optimisation), each with
+the flags its own target compiles with.
 
-Usage: scripts/check-alone.py BUILD_DIR [-j JOBS]
+Kept cheap enough for CI in two ways:
+- A header that a checked source includes first (its own source, as a rule)
+  has been parsed alone there; only the others get a file of their own.
+- The standard library and GoogleTest, about half of each file's parsing,
+  come from one precompiled header per set of flags, as the test build does
+  for the tests: a file that borrows one of those from a neighbour is not
+  caught (--no-pch parses them too). clang parses, where it is installed:
+  it reads from a precompiled header only what a file uses, where GCC loads
+  all of it each time.
+
+Usage: scripts/check-alone.py BUILD_DIR [-j JOBS] [--no-pch] [--gcc] [FILE...]
+FILEs (source root relative) restrict the check to them, each header parsed
+alone.
 BUILD_DIR is a configured build with compile_commands.json (`make alone`
 makes one). A header takes the flags of the sources beside it, or of the
 nearest folder above that has some.
@@ -18,6 +30,7 @@ import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 import time
@@ -86,11 +99,119 @@ def flags_by_source(build):
     return result
 
 
+FIRST_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+STD_INCLUDE = re.compile(r'^\s*#\s*include\s*<([a-z_]+)>')
+# Flags that must match between a precompiled header and its users (GCC
+# falls back to parsing the header when they do not, correct but slow): the
+# language, code options, and the macros the standard library and GoogleTest
+# read; the project's own macros appear in neither.
+PCH_KEY_PREFIX = ("-std", "-f", "-m")
+PCH_MACRO = re.compile(r"^-[DU](_|GTEST_)")
+
+
+def first_include(path):
+    """The header a source includes before any other line of code, or None."""
+    in_comment = False
+    with open(os.path.join(ROOT, path), errors="replace") as f:
+        for line in f:
+            text = line.strip()
+            if in_comment:
+                if "*/" in text:
+                    in_comment = False
+                    text = text.split("*/", 1)[1].strip()
+                else:
+                    continue
+            if text.startswith("/*"):
+                in_comment = "*/" not in text
+                continue
+            if not text or text.startswith("//"):
+                continue
+            m = FIRST_INCLUDE.match(text)
+            return m.group(1) if m else None
+    return None
+
+
+def resolve(include, source, flags):
+    """The tracked file an include names, as the compiler would find it."""
+    dirs = [os.path.dirname(os.path.join(ROOT, source))]
+    for i, a in enumerate(flags):
+        if a == "-I" and i + 1 < len(flags):
+            dirs.append(flags[i + 1])
+        elif a.startswith("-I") and len(a) > 2:
+            dirs.append(a[2:])
+    for d in dirs:
+        path = os.path.normpath(os.path.join(d, include))
+        if path.startswith(ROOT + os.sep) and os.path.isfile(path):
+            return os.path.relpath(path, ROOT)
+    return None
+
+
+def std_headers(files):
+    """The standard headers the project includes, in a stable order."""
+    found = set()
+    for rel in files:
+        with open(os.path.join(ROOT, rel), errors="replace") as f:
+            for line in f:
+                m = STD_INCLUDE.match(line)
+                if m:
+                    found.add(m.group(1))
+    return sorted(found)
+
+
+def with_compiler(flags, compiler):
+    """The flags with the compiler (and its launcher) replaced."""
+    if compiler is None:
+        return flags
+    rest = flags[1:]
+    if rest and not rest[0].startswith("-"):
+        rest = rest[1:]  # the compiler after a launcher
+    return [compiler, "-Wno-unknown-warning-option"] + rest
+
+
+def make_pchs(jobs, files, out_dir, pool, compiler):
+    """One precompiled header per set of flags that matter to it; returns
+    {key: path of the header to -include} and the seconds it took."""
+    headers = std_headers(files)
+    groups = {}
+    for rel, (directory, flags), _ in jobs:
+        if rel.endswith(".c"):
+            continue
+        key = pch_key(rel, flags)
+        groups.setdefault(key, (directory, flags, rel.startswith("tests/")))
+    os.makedirs(out_dir, exist_ok=True)
+
+    def build(item):
+        index, (key, (directory, flags, tests)) = item
+        lines = ["#include <%s>" % h for h in headers]
+        if tests:
+            lines += ["#include <gtest/gtest.h>", "#include <gmock/gmock.h>"]
+        header = os.path.join(out_dir, "alone_pch_%d.h" % index)
+        with open(header, "w") as f:
+            f.write("#pragma once\n" + "\n".join(lines) + "\n")
+        cmd = [a for a in with_compiler(flags, compiler) if not a.startswith(("-D", "-U")) or PCH_MACRO.match(a)]
+        cmd += ["-x", "c++-header", header, "-o", header + (".pch" if compiler else ".gch")]
+        p = subprocess.run(cmd, cwd=directory, capture_output=True, text=True)
+        if p.returncode != 0:
+            sys.stderr.write("The precompiled header %s does not build:\n%s\n" % (header, p.stderr))
+            return key, None
+        return key, ["-include-pch", header + ".pch"] if compiler else ["-Winvalid-pch", "-include", header]
+
+    return dict(pool.map(build, enumerate(sorted(groups.items()))))
+
+
+def pch_key(rel, flags):
+    macros = sorted(set(a for a in flags[1:] if PCH_MACRO.match(a)))
+    return (rel.startswith("tests/"),) + tuple(a for a in flags[1:] if a.startswith(PCH_KEY_PREFIX)) + tuple(macros)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
+    parser.add_argument("only", nargs="*")
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
-    args = parser.parse_args()
+    parser.add_argument("--no-pch", action="store_true", help="parse the standard library and GoogleTest too")
+    parser.add_argument("--gcc", action="store_true", help="parse with the build's own compiler")
+    args = parser.parse_intermixed_args()
     build = os.path.abspath(args.build)
     by_source = flags_by_source(build)
 
@@ -107,9 +228,15 @@ def main():
                 return None
             folder = os.path.dirname(folder)
 
+    files = tracked_files()
+    if args.only:
+        wanted = set(os.path.normpath(f) for f in args.only)
+        files = [f for f in files if f in wanted]
     jobs = []
     unplaced = []
-    for rel in tracked_files():
+    headers = []
+    covered = set()
+    for rel in files:
         if rel.endswith(SOURCE_EXT):
             entry = by_source.get(rel)
             if entry is None:
@@ -121,30 +248,54 @@ def main():
                 unplaced.append(rel)
                 continue
             jobs.append((rel, entry, None))
+            if rel.endswith(".cpp") and not args.only:
+                first = first_include(rel)
+                if first is not None:
+                    header = resolve(first, rel, entry[1])
+                    if header is not None:
+                        covered.add(header)
         elif rel.endswith(HEADER_EXT):
-            entry = folder_flags(rel)
-            if entry is None:
-                unplaced.append(rel)
-                continue
-            jobs.append((rel, entry, '#include "%s"\n' % os.path.join(ROOT, rel)))
+            headers.append(rel)
+    for rel in headers:
+        if rel in covered:
+            continue
+        entry = folder_flags(rel)
+        if entry is None:
+            unplaced.append(rel)
+            continue
+        jobs.append((rel, entry, '#include "%s"\n' % os.path.join(ROOT, rel)))
 
-    def run(job):
-        rel, (directory, flags), stdin = job
-        cmd = list(flags) + ["-fsyntax-only"]
-        if stdin is None:
-            cmd.append(os.path.join(ROOT, rel))
-        else:
-            cmd += ["-x", "c++", "-"]
-        p = subprocess.run(cmd, cwd=directory, input=stdin, capture_output=True, text=True)
-        return rel, p.returncode, p.stderr
-
+    clang = None if args.gcc else shutil.which("clang++")
     start = time.monotonic()
-    failed = []
     with ThreadPoolExecutor(max_workers=max(args.jobs, 1)) as pool:
+        pchs = {} if args.no_pch else make_pchs(jobs, files, os.path.join(build, "alone_pch"), pool, clang)
+        if any(p is None for p in pchs.values()):
+            return 1
+
+        def run(job):
+            rel, (directory, flags), stdin = job
+            c = rel.endswith(".c")
+            compiler = clang and (shutil.which("clang") if c else clang)
+            cmd = with_compiler(flags, compiler) + ["-fsyntax-only"]
+            pch = None if c else pchs.get(pch_key(rel, flags))
+            if pch is not None:
+                cmd += pch
+            if stdin is None:
+                cmd.append(os.path.join(ROOT, rel))
+            else:
+                cmd += ["-x", "c++", "-"]
+            p = subprocess.run(cmd, cwd=directory, input=stdin, capture_output=True, text=True)
+            return rel, p.returncode, p.stderr
+
+        failed = []
         for rel, rc, err in pool.map(run, jobs):
             if rc != 0:
                 failed.append(rel)
                 sys.stderr.write("%s does not compile on its own:\n%s\n" % (rel, err))
+            elif "-Winvalid-pch" in err:
+                # Correct still, but the check's time depends on it.
+                failed.append(rel)
+                sys.stderr.write("%s: the precompiled header was not used:\n%s\n" % (rel, err))
     seconds = time.monotonic() - start
     for rel in unplaced:
         sys.stderr.write("%s: no target of %s compiles its folder\n" % (rel, build))
@@ -152,8 +303,10 @@ def main():
         sys.stderr.write("Compiling alone: %d of %d files fail, %d have no flags\n" %
                          (len(failed), len(jobs), len(unplaced)))
         return 1
-    print("Compiling alone: all %d sources and headers compile on their own (%.0f s, %d jobs)" %
-          (len(jobs), seconds, args.jobs))
+    alone = sum(1 for job in jobs if job[2] is not None)
+    print("Compiling alone: all %d sources and %d headers compile on their own (%d of the headers parsed "
+          "first in their source; %.0f s, %d jobs)" % (len(jobs) - alone, len(headers), len(headers) - alone,
+                                                      seconds, args.jobs))
     return 0
 
 

@@ -36,6 +36,9 @@ inline constexpr int OVERLAY_FEVER_CHASE_REST = 30;
 inline constexpr int OVERLAY_BALL_LOAD_KICK = 20;
 inline constexpr int OVERLAY_BALL_LOAD_RISE_END = 30;
 inline constexpr int OVERLAY_BALL_LOAD_LIMIT = 60;
+// A ball given below the tube comes in after at most this wait (the game's
+// own come in at once; a saved wait beyond it would hold the shot's end).
+inline constexpr int OVERLAY_BOTTOM_BALL_MAX_WAIT = 100;
 
 // A free ball's meter blinks this long; for the first part the completed
 // marks go on and off every phase.

@@ -355,7 +355,7 @@ void InterfaceMgrSaved::SyncBlock(DataSync& sync)
         // floor sinks a ball's spacing for each ball added below and rises
         // back: a tube's worth of balls is more than any game adds.
         mScoreUpdateDelay = std::max(mScoreUpdateDelay, 0);
-        mPendingBottomBall = std::max(mPendingBottomBall, 0);
+        mPendingBottomBall = std::clamp(mPendingBottomBall, 0, OVERLAY_BOTTOM_BALL_MAX_WAIT);
         mLoadTick = std::clamp(mLoadTick, 0, 61);
         mFloorOffset = std::clamp(mFloorOffset, 0, MAX_VISIBLE_BALLS * GetBallSpacing());
         // Blinks and texts run their ticks up to their ends; the fever's
@@ -483,6 +483,10 @@ void InterfaceMgr::UpdateBalls()
                 logic->BallDelivered();
             mLoadTick = 0;
         }
+        // An empty tube is at rest once no ball waits to come in below: the
+        // shot's end waits for it.
+        if (mPendingBottomBall == 0)
+            mBallsSettled = true;
         return;
     }
     mFloorOffset = std::max(mFloorOffset - 3, 0);

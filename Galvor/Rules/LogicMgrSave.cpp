@@ -61,6 +61,9 @@ constexpr int MAX_SCORE_MULT = 100;
 constexpr int MAX_REMOVE_PEGS_PAUSE = 50;
 // Balls a player holds: the overlay's tube holds one record per ball.
 constexpr int MAX_BALLS = 1000;
+// Duel style shots in a row, one a turn, each worth its bonus times the run:
+// far above any level's turns, far below the bonus's overflow.
+constexpr int MAX_DUEL_STYLE_REPEAT = 1000;
 
 void SyncCounter(DataSync& sync, int& field, const wchar_t* what)
 {
@@ -360,7 +363,7 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.EndBit();
     }
     if (v > 65)
-        SyncCounter(sync, mDuelStyleRepeat, L"duel style repeat");
+        SyncIndex(sync, mDuelStyleRepeat, 0, MAX_DUEL_STYLE_REPEAT, L"duel style repeat");
     if (v > 84) {
         int goals = NUM_STYLESHOTS;
         sync.SyncLong(goals);
