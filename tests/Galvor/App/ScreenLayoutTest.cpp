@@ -1301,7 +1301,10 @@ protected:
                     continue;
             }
             for (size_t j = i + 1; j < roots.size(); ++j) {
-                const LayoutBox over = Ink(roots[j], LayoutBounds(LayoutDrawAlone(roots[j])));
+                const LayoutBox triangles = LayoutBounds(LayoutDrawAlone(roots[j]));
+                if (triangles.Overlap(title) <= kLayoutSlack)
+                    continue;
+                const LayoutBox over = Ink(roots[j], triangles);
                 if (over.Overlap(title) > kLayoutSlack && !title.Inside(over))
                     faults.push_back(LayoutName(roots[i]) + ": title " + title.Text() + " cut by " +
                                      LayoutName(roots[j]) + " " + over.Text() + " over it");
