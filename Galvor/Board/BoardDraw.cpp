@@ -25,6 +25,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Base/TandoMatrix3.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -142,7 +143,13 @@ void Board::DrawFloatingTexts(Graphics& g, int layer)
 
 bool Board::DoZoom(Graphics*)
 {
-    if (mZoomAmount > 0.0f && mZoomEnabled) {
+    // The score pods are the board's children, drawn after it and outside
+    // the zoom: they would stand over the magnified field.
+    const bool zoomed = mZoomAmount > 0.0f && mZoomEnabled;
+    for (MarqueeWidget* pod : {mLeftPod, mRightPod})
+        if (pod != nullptr)
+            pod->SetVisible(!zoomed);
+    if (zoomed) {
         const float s = 1.0f + mZoomAmount;
         const float h = static_cast<float>(Tando::PhysicalDisplayHeight());
         const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);

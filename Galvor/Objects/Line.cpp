@@ -1,6 +1,7 @@
 #include "Galvor/Objects/Line.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "DataLib/DataSync.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -346,7 +347,23 @@ bool Line::IsPartlyInsideRect(const TRect<int>& rect)
 void Line::Draw(Graphics* g)
 {
     g->SetColor(Color(static_cast<int>(mOutlineColor)));
-    g->DrawLine(LineToScreen(mX1), LineToScreen(mY1), LineToScreen(mX2), LineToScreen(mY2));
+    const int x1 = LineToScreen(mX1);
+    const int y1 = LineToScreen(mY1);
+    const int x2 = LineToScreen(mX2);
+    const int y2 = LineToScreen(mY2);
+    if (Graphics::GetTransformStack().empty()) {
+        g->DrawLine(x1, y1, x2, y2);
+        return;
+    }
+    // A line is drawn past the transform (the board's zoom): a strip one
+    // pixel wide is filled through it instead, so the wall stays where the
+    // magnified field has it.
+    const bool upright = std::abs(y2 - y1) > std::abs(x2 - x1);
+    const int dx = upright ? 1 : 0;
+    const int dy = upright ? 0 : 1;
+    const TPoint<int> strip[4] = {TPoint<int>(x1, y1), TPoint<int>(x2, y2), TPoint<int>(x2 + dx, y2 + dy),
+                                  TPoint<int>(x1 + dx, y1 + dy)};
+    g->PolyFill(strip, 4);
 }
 
 void Line::SyncState(DataSync& sync)

@@ -100,7 +100,10 @@ const StyleRule STYLE_RULES[] = {
     // Centred on a one-line tip, the bulb keeps clear of the statistics above.
     {"DLG_TIP", PictureStyle::ARTWORK, 56, 56, 0},
     {"DLG_BULLET", PictureStyle::ARTWORK, 24, 24, 0},
-    {"HELP_ICONS", PictureStyle::ARTWORK, 160, 160, 0}, // one cel; the cel grid comes from the facts
+    // One cel; the cel grid comes from the facts. 128 high, so that at rest
+    // the help's scroll view shows its second framed picture whole, below
+    // a two-line summary and with the style shots' taller rows.
+    {"HELP_ICONS", PictureStyle::ARTWORK, 160, 128, 0},
     {"DUNRO_WANTS_YOU", PictureStyle::ARTWORK, 300, 560, 0},
     {"RATE_SPEECH_BUBBLE", PictureStyle::ARTWORK, 660, 350, 0},
     {"DLG_PLAYBUTTON3", PictureStyle::BUTTON, 432, 216, 0x36D03A},
@@ -132,10 +135,6 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_SLIDERHILIGHT", PictureStyle::SLIDER_FILL, 320, 22, 0x38D8FF},
     {"DLG_SLIDERORB", PictureStyle::SLIDER_ORB, 44, 44, 0xFFB020},
     {"IP_SHOOTERORB", PictureStyle::SLIDER_ORB, 40, 40, 0x38D8FF},
-    {"SCREENFRAMELEFT", PictureStyle::FRAME, 48, 768, 0x4F7BFF},
-    {"SCREENFRAMERIGHT", PictureStyle::FRAME, 48, 768, 0x4F7BFF},
-    {"SCREENFRAMETOP", PictureStyle::FRAME, 1024, 48, 0x4F7BFF},
-    {"SCREENFRAMEBOTTOM", PictureStyle::FRAME, 1024, 48, 0x4F7BFF},
     {"SCREENFRAME*", PictureStyle::FRAME, 96, 96, 0xFF7A1A},
     {"LS_THUMBNAILS*", PictureStyle::PANEL, 328, 246, 0}, // one cel; the cel grid comes from the facts
     {"DLG_DIALOGBOX", PictureStyle::ARTWORK, 240, 240, 0},

@@ -16,10 +16,20 @@ namespace {
 
 const char* const FACE = "DejaVuSans-Bold.ttf";
 
+// How far the zoom's frame reaches into the screen on each side.
+constexpr int SCREEN_FRAME_BAND = 32;
+
 // Where the game reads a cel grid, it is the one the game's tables give.
 const ArtworkSize INTERFACE_SIZES[] = {
     {"SCREENFRAMEFF", 192, 96, 1, 2},   // idle, then lit
     {"SCREENFRAMEFIRE", 96, 192, 2, 1}, // idle above lit: the frame shows one whole cel
+    // The zoom's frame: each piece is placed by the sizes of those before it,
+    // 10 px past the screen's edges. These sizes close it into a band 32 px
+    // wide on every side: left and right 42 x 788, top and bottom 960 x 42.
+    {"SCREENFRAMELEFT", SCREEN_FRAME_BAND + 10, 788, 1, 1},
+    {"SCREENFRAMERIGHT", SCREEN_FRAME_BAND + 10, 788, 1, 1},
+    {"SCREENFRAMETOP", 1044 - 2 * (SCREEN_FRAME_BAND + 10), SCREEN_FRAME_BAND + 10, 1, 1},
+    {"SCREENFRAMEBOTTOM", 1044 - 2 * (SCREEN_FRAME_BAND + 10), SCREEN_FRAME_BAND + 10, 1, 1},
     {"LS_THUMBNAILS_ZINDLE", 1968, 1230, 5, 6},
     {"LS_THUMBNAILS_ZINDLE2", 1968, 1230, 5, 6},
     {"LS_THUMBNAILS_QUORLS", 1968, 1230, 5, 6},
@@ -140,6 +150,46 @@ void FastForwardCorner(cairo_t* cr, double w, double h, bool lit)
     if (lit)
         DrawGlow(cr, w * 0.36, h * 0.34, w * 0.3, 0xFFE070, 0.7);
     FastForwardGlyph(cr, w * 0.36, h * 0.34, w * 0.14, lit ? 0xFFE070 : 0xD8E4FF);
+}
+
+// One side of the zoom's frame: a solid band, darker toward the screen's
+// edge, with a light rim along the field. The left and right pieces run the
+// whole height, so their rims stop where the top and bottom bands begin
+// (the corner caps cover the rest).
+void ScreenFrameSide(cairo_t* cr, double w, double h, int side)
+{
+    const bool upright = side == 0 || side == 3;
+    const double band = upright ? w : h;
+    // From the piece's outer edge to its inner one.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (side == 0)
+        x1 = w;
+    else if (side == 3)
+        x0 = w;
+    else if (side == 1)
+        y1 = h;
+    else
+        y0 = h;
+    cairo_pattern_t* fill = cairo_pattern_create_linear(x0, y0, x1, y1);
+    AddStop(fill, 0.0, 0x101C48);
+    AddStop(fill, 0.7, 0x2C4BA8);
+    AddStop(fill, 1.0, 0x3A5CC0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, fill);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fill);
+    const double rim = 3;
+    if (upright) {
+        const double from = band, to = h - band;
+        const double x = side == 0 ? w - rim : 0;
+        SetColor(cr, 0x8FB0FF);
+        cairo_rectangle(cr, x, from, rim, to - from);
+        cairo_fill(cr);
+    } else {
+        SetColor(cr, 0x8FB0FF);
+        cairo_rectangle(cr, 0, side == 1 ? h - rim : 0, w, rim);
+        cairo_fill(cr);
+    }
 }
 
 // The screen's bottom-right corner over the fire button, the fast-forward
@@ -469,6 +519,13 @@ bool PaintInterfaceArt(const std::string& shortName, cairo_t* cr, double w, doub
         EachCel(cr, w, h, 1, 2, [&](double cw, double ch, int cel) { FastForwardCorner(cr, cw, ch, cel == 1); });
     } else if (shortName == "SCREENFRAMEFIRE") {
         EachCel(cr, w, h, 2, 1, [&](double cw, double ch, int cel) { FireCorner(cr, cw, ch, cel == 1); });
+    } else if (shortName == "SCREENFRAMELEFT" || shortName == "SCREENFRAMETOP" || shortName == "SCREENFRAMEBOTTOM" ||
+               shortName == "SCREENFRAMERIGHT") {
+        const int side = shortName == "SCREENFRAMELEFT"     ? 0
+                         : shortName == "SCREENFRAMETOP"    ? 1
+                         : shortName == "SCREENFRAMEBOTTOM" ? 2
+                                                            : 3;
+        ScreenFrameSide(cr, w, h, side);
     } else if (shortName.compare(0, 13, "LS_THUMBNAILS") == 0) {
         const bool quorls = shortName.find("QUORLS") != std::string::npos;
         const int first = shortName.back() == '2' ? 30 : 0;

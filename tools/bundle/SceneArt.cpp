@@ -65,7 +65,8 @@ const ScenePiece PIECES[] = {
     {"MM_QUORLS_SPEECHBUBBLE", 360, 230},
     {"MM_APPROVEDSTAMP", 260, 260},
     {"MM_QUORLS_APPROVEDSTAMP", 260, 260},
-    {"CERTIFICATE", 960, 680},
+    // Tall enough to cover the profile list it opens over, title and all.
+    {"CERTIFICATE", 960, 736},
     {"UPDATE_DUNRO", 200, 260},
     {"UPDATE_BUBBLE", 300, 180},
     {"UPDATE_TEXT", 200, 80},

@@ -6,7 +6,10 @@
 // scrolled lists, its own lines and its buttons inside the panel within its
 // frame's rims and centres its title; no picture covers letters drawn before
 // it; no button's cel reaches past its picture; typed text reads against its
-// field; no character portrait meets a character button. Each screen's
+// field; no character portrait meets a character button; a picture a
+// scroll view cuts at rest is cut by more than a sliver; a dialog over
+// another covers its title whole or not at all; the zoomed play field shows
+// only what follows the zoom inside a solid frame. Each screen's
 // picture is written to the test's working folder, and all of them to one
 // contact sheet.
 
@@ -32,6 +35,7 @@
 #include "Galvor/Characters/CharacterDialog.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/ResourceTables.h"
 #include "Galvor/Foundation/Resources.h"
@@ -57,7 +61,9 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorDialog.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
@@ -133,7 +139,8 @@ private:
 struct LayoutBox {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     bool letter = false; // a shape drawn from a font's letters
-    unsigned alpha = 0;  // its most opaque corner
+    unsigned texture = 0;
+    unsigned alpha = 0; // its most opaque corner
     bool Empty() const { return x1 < x0; }
     void Add(float x, float y)
     {
@@ -196,6 +203,7 @@ std::vector<LayoutBox> LayoutShapes(const std::vector<LayoutVertex>& vertices)
         box.letter = LayoutFontTextures().count(open.front().texture) != 0 &&
                      std::max(box.x1 - box.x0, box.y1 - box.y0) <= kLayoutLetter;
         box.alpha = alpha;
+        box.texture = open.front().texture;
         open.clear();
         if (alpha > 0)
             shapes.push_back(box);
@@ -481,19 +489,47 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
                     }
                     return false;
                 };
-                auto cut = [&](const LayoutBox& picture, bool alongY, float edge) {
+                // But a picture that shows all but a sliver (a quarter of it
+                // or less) reads as cut, shadow or not.
+                auto cut = [&](const LayoutBox& picture, bool alongY, float edge, bool beyond) {
                     const float low = alongY ? picture.y0 : picture.x0;
                     const float high = alongY ? picture.y1 : picture.x1;
-                    return low < edge - kLayoutSlack && high > edge + kLayoutSlack && !shaded(picture, alongY, edge);
+                    if (low >= edge - kLayoutSlack || high <= edge + kLayoutSlack)
+                        return false;
+                    const float hidden = beyond ? high - edge : edge - low;
+                    return hidden <= (high - low) / 4 || !shaded(picture, alongY, edge);
                 };
-                for (const LayoutBox& shape : item.shapes) {
+                // A picture is drawn in pieces of one texture laid edge to
+                // edge (a framed box's nine), measured whole.
+                std::vector<LayoutBox> pictures;
+                for (const LayoutBox& shape : item.shapes)
+                    if (!shape.letter)
+                        pictures.push_back(shape);
+                for (bool merged = true; merged;) {
+                    merged = false;
+                    for (size_t a = 0; a < pictures.size() && !merged; ++a)
+                        for (size_t b = a + 1; b < pictures.size() && !merged; ++b) {
+                            LayoutBox& p = pictures[a];
+                            const LayoutBox& q = pictures[b];
+                            if (p.texture != q.texture || q.x0 > p.x1 + 0.5f || p.x0 > q.x1 + 0.5f ||
+                                q.y0 > p.y1 + 0.5f || p.y0 > q.y1 + 0.5f)
+                                continue;
+                            p.Add(q.x0, q.y0);
+                            p.Add(q.x1, q.y1);
+                            pictures.erase(pictures.begin() + static_cast<std::ptrdiff_t>(b));
+                            merged = true;
+                        }
+                }
+                for (const LayoutBox& shape : pictures) {
                     if (std::max(shape.x1 - shape.x0, shape.y1 - shape.y0) <= kLayoutLetter)
                         continue;
-                    const bool cutY = (ways & 2) != 0 && (cut(shape, true, view.y0) || cut(shape, true, view.y1));
-                    const bool cutX = (ways & 1) != 0 && (cut(shape, false, view.x0) || cut(shape, false, view.x1));
+                    const bool cutY =
+                        (ways & 2) != 0 && (cut(shape, true, view.y0, false) || cut(shape, true, view.y1, true));
+                    const bool cutX =
+                        (ways & 1) != 0 && (cut(shape, false, view.x0, false) || cut(shape, false, view.x1, true));
                     if (cutY || cutX) {
                         add(item.widget, "picture " + shape.Text() + " is cut by " + LayoutName(item.clip) + " " +
-                                             view.Text() + " at rest, with no shadow over the edge");
+                                             view.Text() + " at rest");
                         break;
                     }
                 }
@@ -760,6 +796,45 @@ protected:
             sApp->CurBoard()->GetLogicMgr()->SetDuel(true);
             sApp->CurBoard()->DoCharacterDialog(false);
         }
+    }
+
+    // A level aimed at, zoomed in by a double tap on the field; ended, a
+    // second double tap and the zoom run back out.
+    static void Zoom(bool ended)
+    {
+        Board* board = StartBoard(GameMode::QuickPlay, true);
+        // The character chosen and the intro's pages turned as a player
+        // does it.
+        for (int i = 0; board != nullptr && i < 3000; ++i) {
+            auto* character = dynamic_cast<CharacterDialog*>(sApp->GetDialog(DIALOG_CHARACTER));
+            if (character != nullptr && !character->IsScrolling())
+                character->ButtonDepress(CharacterDialog::DONE_ID);
+            auto* intro = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO));
+            if (intro != nullptr && intro->mYesButton != nullptr && intro->mYesButton->mVisible)
+                intro->ButtonDepress(1000);
+            sApp->ProcessSafeDeleteList();
+            sApp->UpdateFrames();
+            if (board->GetLogicMgr()->State() == LOGICSTATE_PRESHOT && board->GetLogicMgr()->GunLoadState() == 0 &&
+                board->IsInputEnabled())
+                break;
+        }
+        if (board == nullptr || board->GetLogicMgr()->State() != LOGICSTATE_PRESHOT || !board->IsInputEnabled()) {
+            ADD_FAILURE() << "no aim " << (board ? board->GetLogicMgr()->State() : -1) << " "
+                          << sApp->mDialogMap.size();
+            return;
+        }
+        _Touch tap{};
+        tap.location = TPoint<float>(500.0f, 300.0f);
+        tap.previousLocation = tap.location;
+        tap.tapCount = 2;
+        board->TouchBegan(&tap);
+        board->TouchEnded(&tap);
+        Settle();
+        if (!ended)
+            return;
+        board->TouchBegan(&tap);
+        board->TouchEnded(&tap);
+        Settle();
     }
 
     static void CloseDialogs()
@@ -1093,6 +1168,154 @@ protected:
         return faults;
     }
 
+    // The play field zoomed in: the frame drawn over it closes into a solid
+    // band along every edge, with nothing of it inside (a frame's outline
+    // drawn there reads as lines across the field), and of the board's own
+    // widgets, drawn after it and not magnified, only the fire button stands
+    // over the field. Zoomed out again, the score pods show.
+    std::vector<std::string> ZoomFaults()
+    {
+        std::vector<std::string> faults;
+        Board* board = sApp->CurBoard();
+        if (board == nullptr || !board->mVisible)
+            return faults;
+        DrawScreen(); // the board tells whether it drew zoomed
+        if (!board->DrawsZoomedIn()) {
+            for (Widget* pod : {static_cast<Widget*>(board->LeftPod()), static_cast<Widget*>(board->RightPod())})
+                if (pod != nullptr && !pod->mVisible)
+                    faults.push_back("Board: a score pod stays hidden with the field not zoomed");
+            return faults;
+        }
+        InkOfDrawing([](Graphics* g) { DrawScreenFrame(g, false, false); });
+        const PixelImage frame = sGL->ReadLogicalImage();
+        auto inked = [&](int x, int y) {
+            const TandoTest::Pixel p = frame.At(x, y);
+            return std::max({p.r, p.g, p.b, p.a}) > 12;
+        };
+        // Each row or column clear of the corner caps: one run of ink from
+        // each edge, nothing between.
+        constexpr int kCaps = 100;
+        int bandLeft = frame.width, bandRight = frame.width, bandTop = frame.height, bandBottom = frame.height;
+        std::string lines;
+        auto runs = [&](bool alongX, int at, int length, int* low, int* high) {
+            std::vector<std::pair<int, int>> found;
+            for (int i = 0; i < length; ++i) {
+                const bool on = alongX ? inked(i, at) : inked(at, i);
+                if (on && (found.empty() || found.back().second != i))
+                    found.push_back({i, i + 1});
+                else if (on)
+                    found.back().second = i + 1;
+            }
+            const bool solid = found.size() == 2 && found.front().first == 0 && found.back().second == length;
+            if (!solid && lines.empty())
+                lines = std::string(alongX ? "row " : "column ") + std::to_string(at) + " has " +
+                        std::to_string(found.size()) + " runs of ink, the first from " +
+                        (found.empty() ? std::string("-") : std::to_string(found.front().first));
+            if (solid) {
+                *low = std::min(*low, found.front().second);
+                *high = std::min(*high, length - found.back().first);
+            }
+        };
+        for (int y = kCaps; y < frame.height - kCaps; ++y)
+            runs(true, y, frame.width, &bandLeft, &bandRight);
+        for (int x = kCaps; x < frame.width - kCaps; ++x)
+            runs(false, x, frame.height, &bandTop, &bandBottom);
+        if (!lines.empty()) {
+            faults.push_back("Board: the zoom's frame is no solid band along the edges: " + lines);
+            return faults;
+        }
+        const LayoutBox field = LayoutBox::Of(
+            TRect<int>(bandLeft, bandTop, frame.width - bandLeft - bandRight, frame.height - bandTop - bandBottom));
+        // Inside the frame everything follows the zoom: with its centre moved
+        // right, the field magnified twice moves left by as much; what is
+        // drawn past the zoom stays. Left out: the corner caps, the fire
+        // button and the hint how to leave the zoom, which stand still.
+        constexpr int kShift = 8;
+        const float amount = board->ZoomAmount();
+        const float centreX = board->ZoomCenterX();
+        const float centreY = board->ZoomCenterY();
+        board->SetZoomAmount(1.0f);
+        const PixelImage still = DrawScreen();
+        board->SetZoomCenter(centreX + kShift * 600.0f / static_cast<float>(PhysicalDisplayHeight()), centreY);
+        const PixelImage moved = DrawScreen();
+        board->SetZoomCenter(centreX, centreY);
+        board->SetZoomAmount(amount);
+        std::vector<LayoutBox> standing = {
+            LayoutBox::Of(TRect<int>(0, 0, kCaps, kCaps)),
+            LayoutBox::Of(TRect<int>(frame.width - kCaps, frame.height - kCaps, kCaps, kCaps)),
+            Ink(board->FireButton(), LayoutBounds(LayoutDrawAlone(board->FireButton())))};
+        if (Font* font = Res().FONT_OVERLOAD12OUTLINE)
+            standing.push_back(LayoutBox::Of(TRect<int>(
+                Tando::Layout().BOARD_ZOOM_HINT_X - 4, Tando::Layout().BOARD_ZOOM_HINT_Y - font->GetAscent() - 4,
+                font->StringWidth(L"Double-tap to exit Zoom") + 8, font->GetHeight() + 8)));
+        LayoutBox stays;
+        int staying = 0;
+        for (int y = static_cast<int>(field.y0); y < static_cast<int>(field.y1); ++y)
+            for (int x = static_cast<int>(field.x0); x < static_cast<int>(field.x1) - kShift; ++x) {
+                bool skip = false;
+                // Each stands in one picture at x, in the other at x + kShift.
+                for (const LayoutBox& box : standing)
+                    skip = skip || (x >= box.x0 - kShift && x < box.x1 && y >= box.y0 && y < box.y1);
+                const TandoTest::Pixel a = moved.At(x, y);
+                const TandoTest::Pixel b = still.At(x + kShift, y);
+                if (skip || std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 60)
+                    continue;
+                ++staying;
+                stays.Add(static_cast<float>(x), static_cast<float>(y));
+                stays.Add(static_cast<float>(x + 1), static_cast<float>(y + 1));
+            }
+        // A line across the field is hundreds of pixels; the magnified
+        // pictures' own sampling differs in a few.
+        if (staying > 200)
+            faults.push_back("Board: " + std::to_string(staying) + " px in " + stays.Text() +
+                             " do not follow the zoom: drawn over the magnified field");
+        for (Widget* child : board->mChildren) {
+            if (!child->mVisible || child == board->FireButton())
+                continue;
+            const LayoutBox drawn = Ink(child, LayoutBounds(LayoutDrawAlone(child)));
+            if (drawn.Overlap(field) > kLayoutSlack)
+                faults.push_back("Board: " + LayoutName(child) + " " + drawn.Text() + " stands over the zoomed field " +
+                                 field.Text());
+        }
+        return faults;
+    }
+
+    // A dialog opened over another covers its title whole or leaves it
+    // whole: a title cut by the edge of the dialog above shows as a slip.
+    std::vector<std::string> CoveredTitleFaults(const std::vector<Widget*>& roots)
+    {
+        std::vector<std::string> faults;
+        for (size_t i = 0; i < roots.size(); ++i) {
+            // The title it names, else the letters it writes on its header's
+            // plate.
+            LayoutBox title;
+            if (!LayoutTitle(roots[i], &title)) {
+                LayoutBox panel;
+                if (!LayoutPanel(roots[i], &panel))
+                    continue;
+                const LayoutBox frame = LayoutFrame(roots[i]);
+                const float plateBottom = frame.y0 + static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_TOP);
+                for (const LayoutBox& letter : LayoutShapes(LayoutDrawAlone(roots[i])))
+                    if (letter.letter && letter.y0 >= frame.y0 && letter.y1 <= plateBottom) {
+                        title.Add(letter.x0, letter.y0);
+                        title.Add(letter.x1, letter.y1);
+                    }
+                if (title.Empty())
+                    continue;
+            }
+            for (size_t j = i + 1; j < roots.size(); ++j) {
+                const LayoutBox triangles = LayoutBounds(LayoutDrawAlone(roots[j]));
+                if (triangles.Overlap(title) <= kLayoutSlack)
+                    continue;
+                const LayoutBox over = Ink(roots[j], triangles);
+                if (over.Overlap(title) > kLayoutSlack && !title.Inside(over))
+                    faults.push_back(LayoutName(roots[i]) + ": title " + title.Text() + " cut by " +
+                                     LayoutName(roots[j]) + " " + over.Text() + " over it");
+            }
+        }
+        return faults;
+    }
+
     // The edit fields on the screen, in the manager or in a dialog's tree.
     static void LayoutFields(Widget* widget, std::vector<EditWidget*>* fields)
     {
@@ -1185,6 +1408,10 @@ protected:
         for (const std::string& fault : OverlayFaults(checked))
             faults.push_back(fault);
         for (const std::string& fault : FieldFaults(checked))
+            faults.push_back(fault);
+        for (const std::string& fault : ZoomFaults())
+            faults.push_back(fault);
+        for (const std::string& fault : CoveredTitleFaults(checked))
             faults.push_back(fault);
         const PixelImage image = DrawScreen();
         EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "layout-" + name).empty()) << name;
@@ -1358,6 +1585,13 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"pack-chooser-statistics", [] { Over([] { sApp->ShowGameSelectDialog(2); }); }},
         {"pack-chooser-trophies", [] { Over([] { sApp->ShowGameSelectDialog(3); }); }},
         {"profile-list", [] { Over([] { sApp->DoUserDialog(); }); }},
+        // A new profile's certificate opened from the list, over it.
+        {"profile-list-certificate",
+         [] {
+             Over([] { sApp->DoUserDialog(); });
+             Settle();
+             sApp->DoCreateUserDialog();
+         }},
         {"profile-rename", [] { Over([] { sApp->DoRenameUserDialog("Lee"); }); }},
         {"profile-delete", [] { Over([] { sApp->DoConfirmDeleteUserDialog("Lee"); }); }},
         {"first-launch", [] { Over([] { sApp->DoCreateUserDialog(); }); }},
@@ -1438,6 +1672,8 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              if (auto* intro = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO)))
                  intro->ButtonDepress(1000);
          }},
+        {"zoom", [] { Zoom(false); }},
+        {"zoom-ended", [] { Zoom(true); }},
         {"options-in-game", [] { OverBoard(GameMode::QuickPlay, [] { sApp->DoOptionsDialog(); }); }},
         {"leave-game", [] { OverBoard(GameMode::Adventure, [] { sApp->DoConfirmMainMenuDialog(); }); }},
         {"restart-level", [] { OverBoard(GameMode::Adventure, [] { sApp->DoConfirmRestartLevelDialog(-1); }); }},

@@ -303,7 +303,7 @@ TEST_F(InterfaceArtTest, YinYangIsHalfDarkHalfLight)
 
 TEST(InterfaceArt, OtherNamesAreLeftToTheOtherPainters)
 {
-    for (const char* name : {"SCREENFRAMELEFT", "INT_WHEEL", "CHR_CHARACTER01", "TINYBLUERIBBON", "GUIDERECT", ""}) {
+    for (const char* name : {"DLG_TEXTBOX", "INT_WHEEL", "CHR_CHARACTER01", "TINYBLUERIBBON", "GUIDERECT", ""}) {
         PictureSpec design;
         EXPECT_FALSE(InterfacePicture(name, design)) << name;
         EXPECT_EQ(design.mStyle, PictureStyle::PANEL) << name;
