@@ -79,6 +79,7 @@
 #include "support/GalvorAppStaging.h"
 #include "support/LogicMgrStaging.h"
 #include "support/MenuBundleFixture.h"
+#include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -815,10 +816,11 @@ protected:
             sApp->ProcessSafeDeleteList();
             sApp->UpdateFrames();
             if (board->GetLogicMgr()->State() == LOGICSTATE_PRESHOT && board->GetLogicMgr()->GunLoadState() == 0 &&
-                board->IsInputEnabled())
+                PlayFieldStaging::IsInputEnabled(*board))
                 break;
         }
-        if (board == nullptr || board->GetLogicMgr()->State() != LOGICSTATE_PRESHOT || !board->IsInputEnabled()) {
+        if (board == nullptr || board->GetLogicMgr()->State() != LOGICSTATE_PRESHOT ||
+            !PlayFieldStaging::IsInputEnabled(*board)) {
             ADD_FAILURE() << "no aim " << (board ? board->GetLogicMgr()->State() : -1) << " "
                           << sApp->mDialogMap.size();
             return;
@@ -1234,16 +1236,17 @@ protected:
         const float amount = board->ZoomAmount();
         const float centreX = board->ZoomCenterX();
         const float centreY = board->ZoomCenterY();
-        board->SetZoomAmount(1.0f);
+        PlayFieldStaging::SetZoomAmount(*board, 1.0f);
         const PixelImage still = DrawScreen();
-        board->SetZoomCenter(centreX + kShift * 600.0f / static_cast<float>(PhysicalDisplayHeight()), centreY);
+        PlayFieldStaging::SetZoomCenter(*board, centreX + kShift * 600.0f / static_cast<float>(PhysicalDisplayHeight()),
+                                        centreY);
         const PixelImage moved = DrawScreen();
-        board->SetZoomCenter(centreX, centreY);
-        board->SetZoomAmount(amount);
+        PlayFieldStaging::SetZoomCenter(*board, centreX, centreY);
+        PlayFieldStaging::SetZoomAmount(*board, amount);
         std::vector<LayoutBox> standing = {
             LayoutBox::Of(TRect<int>(0, 0, kCaps, kCaps)),
             LayoutBox::Of(TRect<int>(frame.width - kCaps, frame.height - kCaps, kCaps, kCaps)),
-            Ink(board->FireButton(), LayoutBounds(LayoutDrawAlone(board->FireButton())))};
+            Ink(BoardStaging::FireButton(*board), LayoutBounds(LayoutDrawAlone(BoardStaging::FireButton(*board))))};
         if (Font* font = Res().FONT_OVERLOAD12OUTLINE)
             standing.push_back(LayoutBox::Of(TRect<int>(
                 Tando::Layout().BOARD_ZOOM_HINT_X - 4, Tando::Layout().BOARD_ZOOM_HINT_Y - font->GetAscent() - 4,
@@ -1270,7 +1273,7 @@ protected:
             faults.push_back("Board: " + std::to_string(staying) + " px in " + stays.Text() +
                              " do not follow the zoom: drawn over the magnified field");
         for (Widget* child : board->mChildren) {
-            if (!child->mVisible || child == board->FireButton())
+            if (!child->mVisible || child == BoardStaging::FireButton(*board))
                 continue;
             const LayoutBox drawn = Ink(child, LayoutBounds(LayoutDrawAlone(child)));
             if (drawn.Overlap(field) > kLayoutSlack)
