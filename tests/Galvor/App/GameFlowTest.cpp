@@ -15,6 +15,9 @@
 #include "Galvor/Menus/ReplayFileDialog.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
+#include "support/PlayFieldStaging.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -79,7 +82,7 @@ public:
 
     LevelEndHost* GetLevelEndHost() override { return &mLevelEnd; }
 
-    RecordingLevelEnd mLevelEnd{GetGameFlow()};
+    RecordingLevelEnd mLevelEnd{GalvorAppStaging::GetGameFlow(*this)};
 };
 
 // The rules' board with the recording application behind it, as the rules'
@@ -125,8 +128,9 @@ public:
 
 bool AnyScreenOpened(GalvorApp& app)
 {
-    return app.CurTrophyScreen() != nullptr || app.CurStoryScreen() != nullptr || app.CurTrophyRoom() != nullptr ||
-           app.CurProgressScreen() != nullptr || app.GetDialog(ReplayFileDialog::DIALOG_ID) != nullptr;
+    return GalvorAppStaging::CurTrophyScreen(app) != nullptr || app.CurStoryScreen() != nullptr ||
+           GalvorAppStaging::CurTrophyRoom(app) != nullptr || GalvorAppStaging::CurProgressScreen(app) != nullptr ||
+           app.GetDialog(ReplayFileDialog::DIALOG_ID) != nullptr;
 }
 
 TEST(GameFlowRoad, TheTapOnTheRewardsReachesTheFlowOnceAndTheRulesOpenNothing)
@@ -148,15 +152,15 @@ TEST(GameFlowRoad, TheTapOnTheRewardsReachesTheFlowOnceAndTheRulesOpenNothing)
         rb.mApp->SetLevelPack(c.pack);
         // The story flag set and a new rank waiting: the old rules opened a
         // screen on every one of these taps.
-        rb.mBoard->EndLevelIntoStory(true);
+        PlayFieldStaging::EndLevelIntoStory(*rb.mBoard, true);
         rb.mProfile.SetmAdventureWinCount(1);
         rb.mProfile.mRank = 0;
         rb.Recorded().mKeepRewards = c.keep;
         Effect* ribbon = c.ribbon ? rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true) : nullptr;
         Effect* badge = c.badge ? rb.mBoard->GetEffectMgr()->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true) : nullptr;
         l.SetState(LOGICSTATE_LEVELDONE);
-        l.SetStateFrame(40);
-        l.SetEndRewardWait(true);
+        LogicMgrStaging::StateFrame(l) = 40;
+        LogicMgrStaging::EndRewardWait(l) = true;
 
         EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false)) << where;
         EXPECT_EQ(rb.Recorded().mTaps, 1) << where;
@@ -198,7 +202,7 @@ TEST(GameFlowRoad, ThePausesEndReachesTheFlowOnceAndTheRulesStartNothing)
         LogicMgr& l = *rb.mLogic;
         if (c.replay) {
             l.SetReplaying(true);
-            rb.mBoard->SetReplayMode(true);
+            PlayFieldStaging::SetReplayMode(*rb.mBoard, true);
         }
         const int retries = rb.mBoard->Retries();
         l.DoLevelDone();
@@ -247,18 +251,18 @@ TEST(GameFlow, TheTapOnTheRewardsOpensWhatFollowsThemPerPackAndMode)
         TandoTest::RulesAppBoard rb;
         rb.mApp->SetLevelPack(c.pack);
         rb.mBoard->SetGameMode(c.mode);
-        rb.mBoard->EndLevelIntoStory(c.story);
+        PlayFieldStaging::EndLevelIntoStory(*rb.mBoard, c.story);
         rb.mProfile.mRank = c.newRank ? 0 : 3;
         rb.mProfile.SetmAdventureWinCount(c.newRank || c.firstAdventureWin ? 1 : 0);
         if (c.firstAdventureWin) {
             rb.mProfile.SetmLastStageStage(rb.mProfile.mLastStage + 1);
             rb.mProfile.SetmLastStageLevel(0);
         }
-        const bool keeps = rb.mApp->GetGameFlow().EndRewardsTapped(*rb.mBoard, c.ribbons, c.badge);
+        const bool keeps = GalvorAppStaging::GetGameFlow(*rb.mApp).EndRewardsTapped(*rb.mBoard, c.ribbons, c.badge);
         std::string opened;
         if (rb.mApp->CurStoryScreen() != nullptr)
             opened = "story";
-        else if (rb.mApp->CurTrophyScreen() != nullptr)
+        else if (GalvorAppStaging::CurTrophyScreen(*rb.mApp) != nullptr)
             opened = "trophy screen";
         EXPECT_EQ(opened, c.opens) << where;
         EXPECT_EQ(keeps, c.keeps) << where;

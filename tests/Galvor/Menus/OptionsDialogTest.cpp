@@ -281,7 +281,7 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         mProfile.SetmNeedShowStory(c.storyDue);
         const std::string where =
             std::to_string(ToInt(c.mode)) + "@" + std::to_string(c.stage) + "." + std::to_string(c.level);
-        EXPECT_EQ(sApp->GetGameFlow().GoOnAfterWonStage(board), c.goesOn) << where;
+        EXPECT_EQ(GalvorAppStaging::GetGameFlow(*sApp).GoOnAfterWonStage(board), c.goesOn) << where;
         const auto* room = dynamic_cast<TrophyRoom*>(GalvorAppStaging::CurTrophyRoom(*sApp));
         const auto* progress = dynamic_cast<ProgressScreen*>(GalvorAppStaging::CurProgressScreen(*sApp));
         std::string shown;
