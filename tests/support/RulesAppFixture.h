@@ -4,6 +4,7 @@
 // the stage catalogue, the statistics and the dialog registry, on the
 // 1024 by 768 layout.
 
+#include <functional>
 #include <memory>
 
 #include "Galvor/App/GalvorApp.h"
@@ -44,6 +45,16 @@ public:
 class RulesAppBoard : public RulesBoard {
 public:
     explicit RulesAppBoard(uint32_t seed = 4357)
+        : RulesAppBoard(seed,
+                        [](const Tando::GameServices& services) { return std::make_unique<RulesTestApp>(services); })
+    {
+    }
+
+protected:
+    using AppMaker = std::function<std::unique_ptr<RulesTestApp>(const Tando::GameServices&)>;
+
+    // For a fixture whose application stands in for more of the real one.
+    RulesAppBoard(uint32_t seed, const AppMaker& makeApp)
         : RulesBoard(seed)
     {
         // The application draws on from the generator the board was seeded
@@ -53,7 +64,7 @@ public:
         services.mRandom = Tando::GetGameServices().mRandom;
         services.mLastSortId = Tando::GetGameServices().mLastSortId;
         services.mResources = Tando::GetGameServices().mResources;
-        mApp = std::make_unique<RulesTestApp>(services);
+        mApp = makeApp(services);
         LeaveServicesToApplication();
         mApp->ChooseDisplay(768, 1024);
         mBoard->SetHost(mApp.get());
@@ -67,6 +78,7 @@ public:
         mProfile.mLastStage = 10;
     }
 
+public:
     ~RulesAppBoard()
     {
         mBoard.reset();

@@ -87,22 +87,12 @@ public:
 
 // The rules' board with the recording application behind it, as the rules'
 // application fixture sets its own up.
-class RecordedBoard : public TandoTest::RulesBoard {
+class RecordedBoard : public TandoTest::RulesAppBoard {
 public:
     explicit RecordedBoard(GameMode mode)
+        : RulesAppBoard(4357, [](const GameServices& services) { return std::make_unique<RecordingApp>(services); })
     {
-        GameServices services;
-        services.mRandom = GetGameServices().mRandom;
-        services.mLastSortId = GetGameServices().mLastSortId;
-        services.mResources = GetGameServices().mResources;
-        mApp = std::make_unique<RecordingApp>(services);
-        LeaveServicesToApplication();
-        mApp->ChooseDisplay(768, 1024);
-        mBoard->SetHost(mApp.get());
-        mBoard->ResultsHost();
-        mApp->SetCurProfile(&mProfile);
-        mProfile.SetmMaxStage(3);
-        mProfile.mLastStage = 10;
+        mProfile.SetmMaxLevel(0);
         mBoard->SetGameMode(mode);
         mApp->SetGameMode(mode);
         mBoard->SetLevelName("levels/stage3/bluesky.dat");
@@ -111,19 +101,7 @@ public:
         StartLevel();
     }
 
-    ~RecordedBoard()
-    {
-        mBoard.reset();
-        mApp.reset();
-    }
-
-    RecordedBoard(const RecordedBoard&) = delete;
-    RecordedBoard& operator=(const RecordedBoard&) = delete;
-
-    RecordingLevelEnd& Recorded() { return mApp->mLevelEnd; }
-
-    std::unique_ptr<RecordingApp> mApp;
-    PlayerInfo mProfile;
+    RecordingLevelEnd& Recorded() { return static_cast<RecordingApp&>(*mApp).mLevelEnd; }
 };
 
 bool AnyScreenOpened(GalvorApp& app)
