@@ -339,8 +339,8 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
         }
         StartLevel(*board);
         break;
-    case GameMode::Adventure: ChooseGoOnInAdventure(dialog); break;
-    case GameMode::SecondPackAdventure: ChooseGoOnInSecondAdventure(dialog); break;
+    case GameMode::Adventure:
+    case GameMode::SecondPackAdventure: ChooseGoOnInAdventure(dialog); break;
     default:
         DeleteQuickPlaySave();
         StartLevel(*board);
@@ -357,56 +357,74 @@ bool GameFlow::NewStageReached(bool beaten) const
 
 void GameFlow::ChooseGoOnInAdventure(EndLevelDialog& dialog)
 {
-    PlayerInfo* profile = mApp.CurProfile();
-    const bool beaten = dialog.mMode == EndLevelMode::Beaten;
-    if (NewStageReached(beaten)) {
-        // A new stage has just been reached: on into the game after the room.
-        mApp.ShowTrophyRoom(TrophyRoom::TO_GAME);
+    const AfterLevel next = WhatFollowsLevel(&dialog);
+    if (OpenWhatFollows(next.mScreen))
         dialog.FinishScroll();
-    } else if (profile != nullptr && profile->GetmNeedShowStory() && beaten) {
-        mApp.ShowStoryScreen(false, false);
-        dialog.FinishScroll();
-    } else {
-        // The board loads the current level: the next one after a win.
+    if (next.mStartLevel)
         StartLevel(*dialog.mBoard);
-    }
 }
 
-void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
+// ---- what follows an adventure level ----
+
+GameFlow::AfterLevel GameFlow::WhatFollowsLevel(const EndLevelDialog* results) const
 {
-    PlayerInfo* profile = mApp.CurProfile();
-    Board* board = dialog.mBoard;
-    if (profile != nullptr && profile->GetmNeedShowStory() && dialog.mMode == EndLevelMode::Beaten) {
-        if (profile->GetmAdventureWinCount() == 0 || dialog.mShowTrophy) {
-            if (dialog.mStage == 22) {
-                if (dialog.mTrophiesWon)
-                    mApp.ShowStoryScreen(true, false);
-                else
-                    mApp.ShowProgressScreen(2);
-                dialog.FinishScroll();
-            } else if (dialog.mTrophiesWon) {
-                mApp.ShowStoryScreen(true, false);
-                dialog.FinishScroll();
-                StartLevel(*board);
-            } else {
-                mApp.ShowProgressScreen(1);
-                dialog.FinishScroll();
-            }
-        } else {
-            mApp.ShowStoryScreen(false, false);
-            dialog.FinishScroll();
-            StartLevel(*board);
-        }
-    } else if (dialog.mShowTrophy) {
-        if (dialog.mTrophiesWon)
-            mApp.ShowStoryScreen(true, false);
-        else
-            mApp.ShowProgressScreen(1);
-        dialog.FinishScroll();
-        StartLevel(*board);
-    } else {
-        StartLevel(*board);
+    const PlayerInfo* profile = mApp.CurProfile();
+    const int stage = mApp.CurStage();
+    const int level = mApp.CurLevel();
+    const bool beaten = results != nullptr && results->mMode == EndLevelMode::Beaten;
+    const bool storyDue = profile != nullptr && profile->GetmNeedShowStory();
+    if (mApp.GameMode() == GameMode::Adventure) {
+        // Past the base pack's last stage: its ending.
+        if (beaten && level == 0 && stage > 10)
+            return {AfterLevel::Screen::Story, false};
+        // A new stage reached: on into the game after the room.
+        if (NewStageReached(beaten))
+            return {AfterLevel::Screen::TrophyRoom, false};
+        if (storyDue && beaten)
+            return {AfterLevel::Screen::Story, false};
+        // The board loads the current level: the next one after a win.
+        return {};
     }
+    if (mApp.GameMode() != GameMode::SecondPackAdventure)
+        return {};
+    const bool showTrophy = results != nullptr && results->mShowTrophy;
+    const bool trophiesWon = results != nullptr && results->mTrophiesWon;
+    const bool packEnd = results != nullptr && results->mStage == 22;
+    if (storyDue && beaten) {
+        const bool firstWinOrTrophy = profile->GetmAdventureWinCount() == 0 || showTrophy;
+        // After the pack's last stage there is no level to go on to: the
+        // ending, or the trophies when none was won now.
+        if (packEnd)
+            return {firstWinOrTrophy && !trophiesWon ? AfterLevel::Screen::ProgressToMenu : AfterLevel::Screen::Ending,
+                    false};
+        if (!firstWinOrTrophy)
+            return {AfterLevel::Screen::Story, true};
+        if (trophiesWon)
+            return {AfterLevel::Screen::Ending, true};
+        return {AfterLevel::Screen::ProgressToStory, false};
+    }
+    // Past the second pack's last stage: its ending.
+    if (beaten && level == 0 && stage > 22)
+        return {AfterLevel::Screen::Ending, false};
+    if (showTrophy)
+        return {trophiesWon ? AfterLevel::Screen::Ending : AfterLevel::Screen::ProgressToStory, true};
+    return {};
+}
+
+bool GameFlow::OpenWhatFollows(AfterLevel::Screen screen)
+{
+    switch (screen) {
+    case AfterLevel::Screen::None: return false;
+    case AfterLevel::Screen::TrophyRoom: mApp.ShowTrophyRoom(TrophyRoom::TO_GAME); break;
+    case AfterLevel::Screen::Story:
+        mApp.StopMusic();
+        mApp.ShowStoryScreen(false, false);
+        break;
+    case AfterLevel::Screen::Ending: mApp.ShowStoryScreen(true, false); break;
+    case AfterLevel::Screen::ProgressToStory: mApp.ShowProgressScreen(1); break;
+    case AfterLevel::Screen::ProgressToMenu: mApp.ShowProgressScreen(2); break;
+    }
+    return true;
 }
 
 // ---- moving on from the options ----
@@ -422,37 +440,13 @@ void GameFlow::MoveOnFromOptions()
 
 bool GameFlow::GoOnAfterWonStage(const Board* board)
 {
-    const PlayerInfo* profile = mApp.CurProfile();
-    const int stage = mApp.CurStage();
-    const int level = mApp.CurLevel();
-    const bool advanced = board != nullptr && board->IsLevelCounted();
-    const EndLevelDialog* results = board != nullptr ? board->GetEndLevelDialog() : nullptr;
-    const bool beaten = results != nullptr && results->mMode == EndLevelMode::Beaten;
-    if (mApp.GameMode() == GameMode::Adventure) {
-        // Past the base pack's last stage: its ending.
-        if (advanced && level == 0 && stage > 10) {
-            mApp.StopMusic();
-            mApp.ShowStoryScreen(false, false);
-            return false;
-        }
-        if (NewStageReached(beaten)) {
-            mApp.ShowTrophyRoom(TrophyRoom::TO_GAME);
-            return false;
-        }
+    // A level that did not move the position on is played again: the
+    // options' button reads "restart" then, and nothing else is due.
+    if (board == nullptr || !board->IsLevelCounted())
         return true;
-    }
-    if (mApp.GameMode() == GameMode::SecondPackAdventure && advanced) {
-        // Past the second pack's last stage: its ending.
-        if (level == 0 && stage > 22) {
-            mApp.ShowStoryScreen(true, false);
-            return false;
-        }
-        if (profile != nullptr && profile->GetmNeedShowStory() && beaten) {
-            mApp.ShowProgressScreen(1);
-            return false;
-        }
-    }
-    return true;
+    const AfterLevel next = WhatFollowsLevel(board->GetEndLevelDialog());
+    OpenWhatFollows(next.mScreen);
+    return next.mStartLevel;
 }
 
 // ---- the records of a finished level ----

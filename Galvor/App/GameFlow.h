@@ -63,8 +63,8 @@ public:
     // won stage opens when one is due; else the board goes on to its level.
     void MoveOnFromOptions();
     // Opens the screen the options' level button leads to after a won stage
-    // (story, trophy room, progress screen) when one is due; true when none
-    // is and the board may go on to the application's level.
+    // (story, trophy room, progress screen) when one is due; true when the
+    // board may go on to the application's level.
     bool GoOnAfterWonStage(const Board* board);
 
     // ---- the records of a finished level ----
@@ -86,7 +86,22 @@ private:
     bool NewStageReached(bool beaten) const;
     void ChooseGoOn(EndLevelDialog& dialog);
     void ChooseGoOnInAdventure(EndLevelDialog& dialog);
-    void ChooseGoOnInSecondAdventure(EndLevelDialog& dialog);
+
+    // What follows an adventure level, the same whichever road the player
+    // goes on by (the results' go-on or the options' level button): the
+    // screen due, if any, and whether the board starts the application's
+    // level behind it.
+    struct AfterLevel {
+        enum class Screen { None, TrophyRoom, Story, Ending, ProgressToStory, ProgressToMenu };
+        Screen mScreen = Screen::None;
+        bool mStartLevel = true;
+    };
+    // Decided from the application's mode and position, the profile's story
+    // flag and wins, and the level's results (beaten, the stage played, the
+    // trophies); null results count as a level not beaten.
+    AfterLevel WhatFollowsLevel(const EndLevelDialog* results) const;
+    // Opens the screen; false when none is due.
+    bool OpenWhatFollows(AfterLevel::Screen screen);
     void DeleteQuickPlaySave();
 
     GalvorApp& mApp;

@@ -13,7 +13,12 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/Results/ProgressScreen.h"
+#include "Galvor/Results/ResultsListener.h"
+#include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/GalvorAppStaging.h"
 #include "support/LogicMgrStaging.h"
@@ -247,6 +252,95 @@ TEST(GameFlow, TheTapOnTheRewardsOpensWhatFollowsThemPerPackAndMode)
         rb.mApp->CleanupScreens(false, false);
         rb.mApp->ProcessSafeDeleteList();
         rb.mApp->SetLevelPack(0);
+    }
+}
+
+// What follows a won adventure level is the same whichever road the player
+// goes on by: the results' go-on button or the options' level button.
+TEST(GameFlow, TheResultsAndTheOptionsAgreeOnWhatFollowsAWonLevel)
+{
+    struct Case {
+        const char* name;
+        GameMode mode;
+        int stage, level; // the position the win moved to
+        int playedStage;
+        int maxStage;
+        bool story;
+        int wins;
+        bool showTrophy, trophiesWon;
+        const char* opens; // "trophy room", "story", "ending", "progress N" or ""
+        bool starts;       // the board goes on to the next level behind it
+    };
+    const Case cases[] = {
+        {"new stage reached", GameMode::Adventure, 4, 0, 3, 4, true, 0, false, false, "trophy room", false},
+        {"stage reached before", GameMode::Adventure, 4, 0, 3, 6, true, 1, false, false, "story", false},
+        {"next level", GameMode::Adventure, 4, 2, 4, 4, false, 0, false, false, "", true},
+        {"base pack's end", GameMode::Adventure, 11, 0, 10, 11, true, 1, false, false, "story", false},
+        {"stage done, first time", GameMode::SecondPackAdventure, 15, 0, 14, 15, true, 0, false, false, "progress 1",
+         false},
+        {"stage done, trophy won", GameMode::SecondPackAdventure, 15, 0, 14, 15, true, 0, true, true, "ending", true},
+        {"stage done, won before", GameMode::SecondPackAdventure, 15, 0, 14, 15, true, 2, false, false, "story", true},
+        {"trophy won within a stage", GameMode::SecondPackAdventure, 14, 3, 14, 14, false, 0, true, true, "ending",
+         true},
+        {"trophy held from before", GameMode::SecondPackAdventure, 14, 3, 14, 14, false, 0, true, false, "progress 1",
+         true},
+        {"second pack's end", GameMode::SecondPackAdventure, 23, 0, 22, 23, true, 1, true, true, "ending", false},
+        {"second pack's end, no trophy", GameMode::SecondPackAdventure, 23, 0, 22, 23, true, 1, true, false,
+         "progress 2", false},
+        {"second pack's end, won again", GameMode::SecondPackAdventure, 23, 0, 22, 23, true, 2, false, false, "ending",
+         false},
+        {"second pack, next level", GameMode::SecondPackAdventure, 14, 3, 14, 14, false, 1, false, false, "", true},
+    };
+    for (const Case& c : cases) {
+        std::string seen[2];
+        bool started[2] = {false, false};
+        for (int road = 0; road < 2; ++road) {
+            TandoTest::RulesAppBoard rb;
+            GalvorApp& app = *rb.mApp;
+            const bool second = c.mode == GameMode::SecondPackAdventure;
+            app.SetLevelPack(second ? 1 : 0);
+            rb.mProfile.mFirstStage = second ? 11 : 0;
+            rb.mProfile.mLastStage = second ? 22 : 10;
+            app.SetGameMode(c.mode);
+            rb.mBoard->SetGameMode(c.mode);
+            app.SetCurStage(c.stage);
+            app.SetCurLevel(c.level);
+            rb.mProfile.SetmMaxStage(c.maxStage);
+            rb.mProfile.SetmNeedShowStory(c.story);
+            rb.mProfile.SetmAdventureWinCount(c.wins);
+            rb.mBoard->SetLevelCounted(true);
+            EndLevelDialog* results = rb.mBoard->GetEndLevelDialog();
+            ASSERT_NE(results, nullptr) << c.name;
+            results->mMode = EndLevelMode::Beaten;
+            results->mStage = c.playedStage;
+            results->mShowTrophy = c.showTrophy;
+            results->mTrophiesWon = c.trophiesWon;
+            const int resets = rb.mBoard->Retries();
+            GameFlow& flow = GalvorAppStaging::GetGameFlow(app);
+            if (road == 0) {
+                flow.ResultsChosen(*results, ResultsChoice::No);
+            } else if (flow.GoOnAfterWonStage(rb.mBoard.get())) {
+                flow.StartLevel(*rb.mBoard);
+            }
+            started[road] = rb.mBoard->Retries() > resets;
+            const auto* story = dynamic_cast<const StoryScreen*>(app.CurStoryScreen());
+            const auto* room = dynamic_cast<const TrophyRoom*>(GalvorAppStaging::CurTrophyRoom(app));
+            const auto* progress = dynamic_cast<const ProgressScreen*>(GalvorAppStaging::CurProgressScreen(app));
+            if (story != nullptr)
+                seen[road] = story->mShowEnding ? "ending" : "story";
+            else if (room != nullptr && room->mDestination == TrophyRoom::TO_GAME)
+                seen[road] = "trophy room";
+            else if (progress != nullptr)
+                seen[road] = "progress " + std::to_string(static_cast<int>(progress->GetCloseTo()));
+            app.CleanupScreens(false, false);
+            app.CleanupScreens(true, false);
+            app.ProcessSafeDeleteList();
+            app.SetLevelPack(0);
+        }
+        EXPECT_EQ(seen[0], c.opens) << c.name << " (results)";
+        EXPECT_EQ(seen[1], c.opens) << c.name << " (options)";
+        EXPECT_EQ(started[0], c.starts) << c.name << " (results)";
+        EXPECT_EQ(started[1], c.starts) << c.name << " (options)";
     }
 }
 
