@@ -5,10 +5,8 @@
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Effects/Emitter.h"
-#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
-#include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 
 namespace Tando {
@@ -47,24 +45,6 @@ const GameServices& GetGameServices()
 ImageMgr* GetImageMgr()
 {
     return GetGameServices().mPictures;
-}
-
-bool IsLivePlay()
-{
-    GalvorApp* app = GetGalvorApp();
-    Board* board = app ? app->CurBoard() : nullptr;
-    if (!board)
-        return false;
-    return app->GameMode() != GameMode::ReplayViewing && !(board->GetLogicMgr() && board->GetLogicMgr()->IsReplaying());
-}
-
-bool FadeOutOnBoard(SoundInstance* sound)
-{
-    Board* board = GetBoard();
-    if (!board || !board->GetSoundMgr())
-        return false;
-    board->GetSoundMgr()->AddFadeSound(sound);
-    return true;
 }
 
 } // namespace Tando

@@ -54,6 +54,19 @@ void Board::RemoveHatFollower(Ball* follower)
     RemoveObj(follower);
 }
 
+bool Board::LoopsAudible() const
+{
+    return IsAppBoard() && mHost->GameMode() != GameMode::ReplayViewing && !(mLogicMgr && mLogicMgr->IsReplaying());
+}
+
+bool Board::FadeOutLoop(SoundInstance* sound)
+{
+    if (mSoundMgr == nullptr)
+        return false;
+    mSoundMgr->AddFadeSound(sound);
+    return true;
+}
+
 void Board::AddPolyBubbles(int soundId, int x, int y)
 {
     if (soundId >= 0)
@@ -172,6 +185,9 @@ Board::Board(PlayHost* host)
 
 Board::~Board()
 {
+    // The balls that die from here on, or outlive the board, stop their
+    // loops themselves.
+    mLoopField.reset();
     CheckIncTip();
     // A board that left the screen goes after the one that replaced it was
     // made, and that one draws with the same game pictures.

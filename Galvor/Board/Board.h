@@ -114,6 +114,10 @@ public:
     void AddHatFollower(Ball* follower) override;
     void RemoveHatFollower(Ball* follower) override;
     void AddPolyBubbles(int soundId, int x, int y) override;
+    // A ball's loops play while this is the shown board in live play, and
+    // fade on its sound queue.
+    bool LoopsAudible() const override;
+    bool FadeOutLoop(SoundInstance* sound) override;
     // Hands the launcher what it reads of the session (its GunPlay): on
     // construction, at each sub-step, before the launcher's update and at the
     // end of the board's update. Whatever draws the guide hands it first too.

@@ -36,6 +36,7 @@ void Board::Reload()
     ball->mGravity = GetGravity();
     if (mLogicMgr && mLogicMgr->MagicHat())
         ball->SetHat(true, true, this);
+    ball->HearLoopsOn(mLoopField);
     mGun->Reload(ball);
 }
 

@@ -134,8 +134,12 @@ void Board::SyncState(DataSync& sync)
 
     try {
         if (v >= 4) {
-            if (mGun)
+            if (mGun) {
                 mGun->SyncState(sync);
+                // A ball read into the launcher sounds on this board.
+                if (sync.GetReader() != nullptr && mGun->mBall)
+                    mGun->mBall->HearLoopsOn(mLoopField);
+            }
             sync.SyncBool(mSlowMo);
             sync.SyncLong(mSlowMoAccum);
             sync.SyncLong(mSlowMoRate);

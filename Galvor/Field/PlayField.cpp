@@ -41,8 +41,10 @@ void PlayField::AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator wher
     SmartPtr<PhysObj> keep(obj);
     mObjects.insert(where, keep);
     obj->mField = this;
-    if (Ball* anyBall = dynamic_cast<Ball*>(obj))
+    if (Ball* anyBall = dynamic_cast<Ball*>(obj)) {
         anyBall->mGravity = mGravity;
+        anyBall->HearLoopsOn(mLoopField);
+    }
     mCollisionMgr->AddObj(obj);
     if (IsGameBall(obj)) {
         Ball* ball = static_cast<Ball*>(obj);

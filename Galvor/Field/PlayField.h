@@ -235,6 +235,9 @@ protected:
     bool IsGameBall(PhysObj* obj) const;
 
     // ---- owned and borrowed ----
+    // What the field's balls hear their loops through: it lapses with the
+    // field, so a ball that outlives it stops its loops itself.
+    std::shared_ptr<FieldHost> mLoopField{static_cast<FieldHost*>(this), [](FieldHost*) {}};
     SmartPtr<Gun> mGun;
     PlayHost* mHost;
     CharacterMgr* mCharacterMgr = nullptr;

@@ -18,7 +18,6 @@ namespace Tando {
 class Dialog;
 class GameServices;
 class ImageMgr;
-class SoundInstance;
 
 // Style shots, in the order of styleshot_names.
 enum StyleShot : int {
@@ -110,13 +109,6 @@ float GetAngleConstraint();
 const GameServices& GetGameServices();
 // The services' picture cache; null without one.
 ImageMgr* GetImageMgr();
-
-// What a ball's loop sounds ask of the running play field.
-// True while a play field runs and no replay plays: live play makes sounds.
-bool IsLivePlay();
-// Hands a loop sound to the play field's sound queue to fade out; false,
-// keeping the sound, without a play field.
-bool FadeOutOnBoard(SoundInstance* sound);
 
 // Sizes the dialog to at least minWidth and its header's width, and centres
 // it on the application's screen. The last two arguments are ignored.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,11 @@ public:
     void SetHat(bool on, bool makeFollower, FieldHost* field);
     void SetFireball(bool on);
     void SetElectrified(bool on, int soundDelay);
+    // The field whose sound the ball's loops go to, given by the field the
+    // ball joins or by the one whose launcher holds it; the loops due start.
+    // A ball with none (a probe, one made apart) is silent, and one that
+    // outlives its field stops its loops itself.
+    void HearLoopsOn(std::weak_ptr<FieldHost> field);
     // The hat behind a ball that wears it.
     void DrawHat(Graphics* g);
 
@@ -184,6 +190,8 @@ private:
     void UpdateLightningSound();
     // A dying ball with no board to fade its loops to stops them itself.
     void ReleaseLoopSounds();
+
+    std::weak_ptr<FieldHost> mLoopField;
 };
 
 } // namespace Tando

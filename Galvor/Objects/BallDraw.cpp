@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
@@ -29,9 +32,10 @@ float ToScreen(float v)
 
 // Starts a loop into the slot, asking for an instance first when the ball
 // has none. Replays and probe balls make no sound.
-void StartLoop(SoundInstance*& slot, int soundId, bool live)
+void StartLoop(const std::weak_ptr<FieldHost>& field, SoundInstance*& slot, int soundId, bool live)
 {
-    if (!IsLivePlay())
+    const std::shared_ptr<FieldHost> heard = field.lock();
+    if (!heard || !heard->LoopsAudible())
         return;
     if (!slot && live)
         slot = GetGameServices().SoundInstanceOf(soundId);
@@ -41,11 +45,14 @@ void StartLoop(SoundInstance*& slot, int soundId, bool live)
         slot->Play(true, false);
 }
 
-// Hands the loop to the board's sound queue to fade out; without a board the
+// Hands the loop to the field's sound queue to fade out; without a field the
 // ball keeps it.
-void StopLoop(SoundInstance*& slot)
+void StopLoop(const std::weak_ptr<FieldHost>& field, SoundInstance*& slot)
 {
-    if (slot && FadeOutOnBoard(slot))
+    if (!slot)
+        return;
+    const std::shared_ptr<FieldHost> heard = field.lock();
+    if (heard && heard->FadeOutLoop(slot))
         slot = nullptr;
 }
 
@@ -62,23 +69,35 @@ void ReleaseLoop(SoundInstance*& slot)
 
 void Ball::StartFireballSound()
 {
-    StartLoop(mFireballSound, Res().SOUND_FIREBALLLOOP, mLive);
+    StartLoop(mLoopField, mFireballSound, Res().SOUND_FIREBALLLOOP, mLive);
 }
 
 void Ball::StartLightningSound()
 {
-    StartLoop(mLightningSound, Res().SOUND_LIGHTNING_LOOP, mLive);
+    StartLoop(mLoopField, mLightningSound, Res().SOUND_LIGHTNING_LOOP, mLive);
 }
 
 void Ball::StopFireballSound()
 {
-    StopLoop(mFireballSound);
+    StopLoop(mLoopField, mFireballSound);
 }
 
 void Ball::StopLightningSound()
 {
-    StopLoop(mLightningSound);
+    StopLoop(mLoopField, mLightningSound);
     mLightningSoundDelay = 0;
+}
+
+void Ball::HearLoopsOn(std::weak_ptr<FieldHost> field)
+{
+    mLoopField = std::move(field);
+    // A follower's fire is its look only.
+    if (mIsHatFollower)
+        return;
+    if (mFireball)
+        StartFireballSound();
+    if (mElectrified && mLightningSoundDelay <= 0)
+        StartLightningSound();
 }
 
 void Ball::ReleaseLoopSounds()

@@ -122,6 +122,13 @@ protected:
         mBoard.reset();
         mApp.reset();
     }
+    // A ball in play on the board, which hands it the sound its loops go to.
+    SmartPtr<Ball> BallOnBoard()
+    {
+        SmartPtr<Ball> ball(new Ball(false));
+        mBoard->AddObj(ball.get());
+        return ball;
+    }
     // Board updates of the sound queue: fades move on.
     void RunQueue(int n)
     {
@@ -136,7 +143,7 @@ protected:
 
 TEST_F(BallEffects, FireballLoopPlaysUntilTurnedOffThenFadesOut)
 {
-    SmartPtr<Ball> ball(new Ball(false));
+    SmartPtr<Ball> ball = BallOnBoard();
     ball->SetFireball(true);
     EXPECT_EQ(ball->mRadius, 10.0f);
     ASSERT_EQ(mSounds->Count(FIRE_LOOP), 1);
@@ -179,7 +186,7 @@ TEST_F(BallEffects, ReplaysAndProbeBallsMakeNoLoopSound)
     for (const Case& c : cases) {
         mApp->SetGameMode(c.gameMode);
         mBoard->GetLogicMgr()->SetReplaying(c.replaying);
-        SmartPtr<Ball> ball(new Ball(false));
+        SmartPtr<Ball> ball = BallOnBoard();
         ball->mLive = c.live;
         ball->SetFireball(true);
         ball->SetElectrified(true, 0);
@@ -199,7 +206,7 @@ TEST_F(BallEffects, ReplaysAndProbeBallsMakeNoLoopSound)
 
 TEST_F(BallEffects, LightningLoopStartsAfterItsDelayUnlessCancelled)
 {
-    SmartPtr<Ball> ball(new Ball(false));
+    SmartPtr<Ball> ball = BallOnBoard();
     ball->SetElectrified(true, 30);
     for (int i = 1; i < 30; ++i) {
         ball->Update();
@@ -211,7 +218,7 @@ TEST_F(BallEffects, LightningLoopStartsAfterItsDelayUnlessCancelled)
     EXPECT_TRUE(mSounds->Last()->mLooping);
     EXPECT_FALSE(mSounds->Last()->mAutoRelease);
 
-    SmartPtr<Ball> other(new Ball(false));
+    SmartPtr<Ball> other = BallOnBoard();
     other->SetElectrified(true, 30);
     for (int i = 0; i < 10; ++i)
         other->Update();
@@ -223,7 +230,7 @@ TEST_F(BallEffects, LightningLoopStartsAfterItsDelayUnlessCancelled)
     EXPECT_EQ(mSounds->Count(LIGHTNING_LOOP), 1);
 
     // A delay of 0 starts at once.
-    SmartPtr<Ball> third(new Ball(false));
+    SmartPtr<Ball> third = BallOnBoard();
     third->SetElectrified(true, 0);
     EXPECT_NE(third->mLightningSound, nullptr);
 }
@@ -256,11 +263,12 @@ TEST_F(BallEffects, DyingBallHandsItsLoopsToTheBoardToFade)
     RecordingInstance* fire = nullptr;
     RecordingInstance* lightning = nullptr;
     {
-        SmartPtr<Ball> ball(new Ball(false));
+        SmartPtr<Ball> ball = BallOnBoard();
         ball->SetFireball(true);
         fire = mSounds->Last();
         ball->SetElectrified(true, 0);
         lightning = mSounds->Last();
+        mBoard->RemoveObj(ball.get());
     }
     EXPECT_EQ(fire->mReleases, 0);
     RunQueue(25);
@@ -270,7 +278,7 @@ TEST_F(BallEffects, DyingBallHandsItsLoopsToTheBoardToFade)
 
 TEST_F(BallEffects, DyingBallWithoutABoardStopsAndReleasesItsLoops)
 {
-    SmartPtr<Ball> ball(new Ball(false));
+    SmartPtr<Ball> ball = BallOnBoard();
     ball->SetFireball(true);
     RecordingInstance* fire = mSounds->Last();
     ball->SetElectrified(true, 0);
@@ -279,6 +287,7 @@ TEST_F(BallEffects, DyingBallWithoutABoardStopsAndReleasesItsLoops)
     // The board goes first, as when the play field closes while a ball is
     // still referenced elsewhere.
     mApp->SetCurBoard(nullptr);
+    mBoard.reset();
     ball->SetFireball(false); // no board: the loop stays with the ball
     EXPECT_EQ(ball->mFireballSound, fire);
     ball = nullptr;
@@ -286,6 +295,66 @@ TEST_F(BallEffects, DyingBallWithoutABoardStopsAndReleasesItsLoops)
     EXPECT_EQ(fire->mReleases, 1);
     EXPECT_FALSE(lightning->mPlaying);
     EXPECT_EQ(lightning->mReleases, 1);
+}
+
+// The loops sound where the board says they do, not wherever the
+// application's shown board happens to be.
+TEST_F(BallEffects, OnlyABallOnTheShownBoardOrInItsLauncherSounds)
+{
+    struct Case {
+        const char* where;
+        bool onBoard, inLauncher, shown;
+        int loops;
+    };
+    const Case cases[] = {
+        {"on the shown board", true, false, true, 2},
+        {"in the shown board's launcher", false, true, true, 2},
+        {"on a board not shown", true, false, false, 0},
+        {"in the launcher of a board not shown", false, true, false, 0},
+        {"made apart while a board is shown", false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        const size_t before = mSounds->mInstances.size();
+        mApp->SetCurBoard(c.shown ? mBoard.get() : nullptr);
+        SmartPtr<Ball> ball;
+        if (c.onBoard) {
+            ball = BallOnBoard();
+        } else if (c.inLauncher) {
+            mBoard->Reload();
+            ball = mBoard->GetGun()->mBall;
+        } else {
+            ball = new Ball(false);
+        }
+        ASSERT_NE(ball.get(), nullptr) << c.where;
+        ball->SetFireball(true);
+        ball->SetElectrified(true, 0);
+        EXPECT_EQ(static_cast<int>(mSounds->mInstances.size() - before), c.loops) << c.where;
+    }
+}
+
+// A loop due when the ball joins the board starts then: a ball read from a
+// save or a replay point is made before it is on any board. A hat follower's
+// fire is its look only.
+TEST_F(BallEffects, LoopsDueStartWhenTheBallJoinsTheBoard)
+{
+    SmartPtr<Ball> ball(new Ball(false));
+    ball->SetFireball(true);
+    ball->SetElectrified(true, 0);
+    EXPECT_TRUE(mSounds->mInstances.empty());
+    mBoard->AddObj(ball.get());
+    EXPECT_EQ(mSounds->Count(FIRE_LOOP), 1);
+    EXPECT_EQ(mSounds->Count(LIGHTNING_LOOP), 1);
+
+    // A charge still waiting out its delay starts after it, not on joining.
+    SmartPtr<Ball> waiting(new Ball(false));
+    waiting->SetElectrified(true, 30);
+    mBoard->AddObj(waiting.get());
+    EXPECT_EQ(mSounds->Count(LIGHTNING_LOOP), 1);
+
+    SmartPtr<Ball> hatted = BallOnBoard();
+    hatted->SetHat(true, true, mBoard.get());
+    ASSERT_NE(hatted->mHatBall.get(), nullptr);
+    EXPECT_EQ(mSounds->Count(FIRE_LOOP), 1);
 }
 
 TEST_F(BallEffects, WithoutABoardNoLoopStarts)
