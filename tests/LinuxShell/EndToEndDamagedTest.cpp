@@ -9,12 +9,15 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +39,7 @@ constexpr int kListOkX = 476, kListOkY = 680;
 constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
 
 const char* const kKeptAside = "cannot be read; kept it aside as";
+const char* const kStartMessageTitle = "Zindle cannot start";
 
 std::vector<char> Bytes(const std::string& path)
 {
@@ -75,6 +79,20 @@ double MiddleDifference(const Screenshot& a, const Screenshot& b)
     return static_cast<double>(changed) / all;
 }
 
+// Share of the picture not in its most common colour: the text and frames
+// on a plain ground.
+double InkShare(const Screenshot& shot)
+{
+    std::map<uint32_t, int> counts;
+    for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+        ++counts[(uint32_t{shot.rgb[i]} << 16) | (uint32_t{shot.rgb[i + 1]} << 8) | shot.rgb[i + 2]];
+    int most = 0;
+    for (const auto& count : counts)
+        most = std::max(most, count.second);
+    const size_t all = shot.rgb.size() / 3;
+    return all ? 1.0 - static_cast<double>(most) / static_cast<double>(all) : 0.0;
+}
+
 class EndToEndDamagedTest : public EndToEndRoad {
 protected:
     void TearDown() override { unsetenv("ZINDLE_DATA"); }
@@ -97,8 +115,9 @@ protected:
     std::string UserData() const { return mFolder + "/data/zindle/userdata/"; }
 };
 
-// A picture of the content cut short stops the program before any window,
-// with a message that names the file.
+// A picture of the content cut short stops the program before the game's
+// window, with a message that names the file: on standard error and in a
+// message box, which waits until the player closes it.
 TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
 {
     const std::string content = CopyBundle();
@@ -110,17 +129,54 @@ TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
                            {"XDG_DATA_HOME", mFolder + "/data"},
                            {"XDG_CONFIG_HOME", mFolder + "/config"}},
                           log));
+    ASSERT_TRUE(mX.WaitForWindow(kStartMessageTitle, 120s)) << "no message box\n" << ReadFile(log);
+    // The box is drawn when it is first exposed.
+    std::this_thread::sleep_for(1s);
+    const Screenshot box = mX.Capture();
+    EXPECT_TRUE(WritePng(box, mFolder + "/01-damaged-picture.png"));
+    EXPECT_TRUE(WritePng(box, BuildFolder() + "/LinuxShell/start-message-damaged-picture.png"));
+    // Its two lines of text and its button on a plain ground.
+    EXPECT_GT(InkShare(box), 0.02) << "the box is blank";
+    EXPECT_GT(box.width, 400) << "the box is as wide as its longest line";
+    EXPECT_TRUE(mX.Running()) << "it waits for the player";
+    const std::string said = "holds damaged content: images/1024x768/BOARD.png is cut short";
+    EXPECT_NE(ReadFile(log).find(said), std::string::npos) << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("Showing the start-up message in a window"), std::string::npos) << ReadFile(log);
+    // Return on the box, under the pointer, closes it.
+    mX.MoveTo(box.width / 2, box.height / 2);
+    mX.Key("Return");
     int status = 0;
-    ASSERT_TRUE(mX.WaitForExit(120s, &status)) << ReadFile(log);
+    ASSERT_TRUE(mX.WaitForExit(60s, &status)) << ReadFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << ReadFile(log);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(ReadFile(log).find("The start-up message was closed"), std::string::npos) << ReadFile(log);
+    EXPECT_EQ(ReadFile(log).find("starting"), std::string::npos) << "no game was started";
+    EXPECT_FALSE(fs::exists(UserData())) << "nothing was written";
+}
+
+// Headless, on a display where a box could be shown, the program waits on
+// no box no one would see: the message goes to standard error and it ends.
+TEST_F(EndToEndDamagedTest, AHeadlessStartWaitsOnNoMessageBox)
+{
+    const std::string content = CopyBundle();
+    ASSERT_NO_FATAL_FAILURE(CutShort(content + "/images/1024x768/BOARD.png", 3000));
+    const std::string log = mFolder + "/zindle-headless.txt";
+    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--data", content},
+                          {{"SDL_VIDEODRIVER", "offscreen"},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_DATA_HOME", mFolder + "/data"},
+                           {"XDG_CONFIG_HOME", mFolder + "/config"}},
+                          log));
+    int status = 0;
+    ASSERT_TRUE(mX.WaitForExit(60s, &status)) << "it waits\n" << ReadFile(log);
     ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << ReadFile(log);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(ReadFile(log).find("holds damaged content: images/1024x768/BOARD.png is cut short"), std::string::npos)
         << ReadFile(log);
-    // No window came: the screen is the bare display.
-    const Screenshot shot = mX.Capture();
-    EXPECT_TRUE(WritePng(shot, mFolder + "/01-damaged-picture.png"));
-    EXPECT_LE(shot.Colours(), 2);
-    EXPECT_FALSE(fs::exists(UserData())) << "nothing was written";
+    EXPECT_NE(ReadFile(log).find("not shown in a window: the video driver is headless"), std::string::npos)
+        << ReadFile(log);
+    // The bare display: no box was left behind.
+    EXPECT_LE(mX.Capture().Colours(), 2);
 }
 
 // A level file cut in half, met when a continued level is restarted: the
