@@ -6,17 +6,20 @@
 // and CI: --frames N quits cleanly after presenting N frames, --clock WHEN and
 // --seed N fix the game's clock and random seed (the game reads them from its
 // environment). A content folder or a replay that cannot serve stops the
-// program before any window, with a message (exit code 2).
+// program before the game's window, with a message on standard error and in
+// a message box (exit code 2).
 
 #include "Galvor/App/AppEntry.h"
 #include "LinuxShell/AppController.h"
 #include "LinuxShell/HeapSettings.h"
+#include "LinuxShell/StartupMessage.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -125,10 +128,17 @@ std::string DefaultDataFolder()
     return path.substr(0, path.rfind('/')) + "/data";
 }
 
+// What stops the program at start: where (the folder or the file, and
+// whence it was named) and what is wrong with it.
+struct StartProblem {
+    std::string where;
+    std::string what;
+};
+
 // A content folder that lacks the game's content, or a replay named at start
 // that cannot be played, stops the program here with a message naming it:
 // the game would only show an empty window.
-bool CheckStartFiles(const std::string& dataFolder)
+bool CheckStartFiles(const std::string& dataFolder, StartProblem* problem)
 {
     std::string named = dataFolder;
     const char* from = "--data";
@@ -142,29 +152,38 @@ bool CheckStartFiles(const std::string& dataFolder)
     }
     const std::string folder = Tando::GetResourceDir();
     if (folder.empty()) {
-        std::fprintf(stderr, "zindle: the content folder '%s' (from %s) does not exist\n", named.c_str(), from);
+        *problem = {"the content folder '" + named + "' (from " + from + ")", "does not exist"};
         return false;
     }
     const std::string missing = AppMissingContent(folder);
     if (!missing.empty()) {
-        std::fprintf(stderr, "zindle: the folder '%s' (from %s) does not hold the game's content: %s is missing\n",
-                     named.c_str(), from, missing.c_str());
+        *problem = {"the folder '" + named + "' (from " + from + ")",
+                    "does not hold the game's content: " + missing + " is missing"};
         return false;
     }
     const std::string damaged = AppDamagedContent(folder);
     if (!damaged.empty()) {
-        std::fprintf(stderr, "zindle: the folder '%s' (from %s) holds damaged content: %s\n", named.c_str(), from,
-                     damaged.c_str());
+        *problem = {"the folder '" + named + "' (from " + from + ")", "holds damaged content: " + damaged};
         return false;
     }
     if (const char* replay = std::getenv("ZINDLE_REPLAY"); replay && *replay) {
-        const std::string problem = AppReplayProblem(replay);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "zindle: cannot play the replay '%s': %s\n", replay, problem.c_str());
+        const std::string why = AppReplayProblem(replay);
+        if (!why.empty()) {
+            *problem = {"cannot play the replay '" + std::string(replay) + "':", why};
             return false;
         }
     }
     return true;
+}
+
+// Said on standard error, and in a message box for a player who started the
+// game from the desktop, where standard error goes nowhere.
+void SayStartProblem(const StartProblem& problem)
+{
+    std::fprintf(stderr, "zindle: %s %s\n", problem.where.c_str(), problem.what.c_str());
+    std::string text = problem.where + "\n" + problem.what + ".";
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    Tando::ShowStartupMessage("Zindle cannot start", text);
 }
 
 } // namespace
@@ -183,8 +202,10 @@ int main(int argc, char** argv)
     case Parsed::REFUSED: return 2;
     case Parsed::RUN: break;
     }
-    if (!CheckStartFiles(dataFolder))
+    if (StartProblem problem; !CheckStartFiles(dataFolder, &problem)) {
+        SayStartProblem(problem);
         return 2;
+    }
     // The log's clock starts with its first line: launch times count from here.
     Tando::Log(Tando::LogLevel::Info, "Shell", "zindle " ZINDLE_VERSION " starting");
 

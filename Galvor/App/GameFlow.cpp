@@ -226,6 +226,10 @@ void GameFlow::ShowResults(Board& board)
     if (board.mManager && !dialog->mManager)
         board.mManager->AddWidget(dialog);
     dialog->Move(board.mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X, dialog->mY);
+    // A save that failed as the level ended was said just before the
+    // results came: it stays above them, where the player sees it.
+    if (Dialog* notice = mApp.GetDialog(DIALOG_SAVE_ERROR); notice && notice->mManager)
+        notice->mManager->BringToFront(notice);
 }
 
 void GameFlow::PlaceResults(Board& board)

@@ -196,7 +196,9 @@ MainMenu::MainMenu(MenuApp* app)
 
 MainMenu::~MainMenu()
 {
-    if (mApp)
+    // A menu that slides away after a new one came (a board left at once for
+    // the menu) leaves the new one its pictures.
+    if (mApp && (mApp->CurMainMenu() == nullptr || mApp->CurMainMenu() == this))
         mApp->UnloadMainMenuResources();
     RemoveAllWidgets(true, false);
 }

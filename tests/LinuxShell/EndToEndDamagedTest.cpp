@@ -1,20 +1,24 @@
 // Damaged files met as a player meets them in a real X window: a picture of
-// the content cut short, a level file cut in half and a profile list cut in
-// half. Each is said (at start-up, on the board, over the menu) and nothing
-// the player had is lost: the saved game stays byte for byte, and every
-// player whose own file is whole is listed again. The content is a copy of
+// the content cut short, a level file cut in half, a profile list cut in
+// half, a player file and a saved game cut short. Each is said (at start-up
+// in a message box, on the board, over the menu) and nothing the player had
+// is lost: the saved game stays byte for byte, every player whose own file
+// is whole is listed again, and a damaged file is kept aside as it was. The content is a copy of
 // the bundle as links, with the one file damaged.
 
 #include "support/EndToEndRoad.h"
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,8 +38,36 @@ constexpr int kUserLinkX = 519, kUserLinkY = 133;
 constexpr int kCreateUserX = 623, kCreateUserY = 526;
 constexpr int kListOkX = 476, kListOkY = 680;
 constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
+// The profile list's second row: the current player is first.
+constexpr int kSecondRowX = 667, kSecondRowY = 206;
 
 const char* const kKeptAside = "cannot be read; kept it aside as";
+const char* const kStartMessageTitle = "Zindle cannot start";
+
+// Ada from the first launch, then Bea from the profile list (user1.dat and
+// user2.dat; Bea is the current player), and the program quit.
+const std::vector<Step> kTwoPlayers = {
+    {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000, nullptr},
+    {"", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 500, nullptr},
+    {"", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 8000, nullptr},
+    {"", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 5000, nullptr},
+    {"", Act::CLICK, kCreateUserX, kCreateUserY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000, nullptr},
+    {"", Act::TYPE, 0, 0, "Bea", Expect::RUNS, "", 500, nullptr},
+    {"02-two-players", Act::KEY, 0, 0, "Return", Expect::RUNS, "", 20000, nullptr},
+    {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+    {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+};
+
+// The level in progress left through the board's menu (which saves it) and
+// the program quit.
+const std::vector<Step> kLeaveAndQuit = {
+    {"", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
+    {"", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+    {"", Act::CLICK, kLeaveX, kLeaveY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+    {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+    {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+};
 
 std::vector<char> Bytes(const std::string& path)
 {
@@ -75,6 +107,35 @@ double MiddleDifference(const Screenshot& a, const Screenshot& b)
     return static_cast<double>(changed) / all;
 }
 
+// Share of the window's top right that is the day sky the main menu draws
+// behind its buttons (a plain dark ground when its pictures are gone).
+double SkyShare(const Screenshot& shot)
+{
+    int sky = 0, all = 0;
+    for (int y = 0; y < std::min(40, shot.height); ++y) {
+        for (int x = 640; x < std::min(1000, shot.width); ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)) * 3;
+            sky += shot.rgb[i + 2] > 150 && shot.rgb[i + 2] >= shot.rgb[i];
+            ++all;
+        }
+    }
+    return all ? static_cast<double>(sky) / all : 0.0;
+}
+
+// Share of the picture not in its most common colour: the text and frames
+// on a plain ground.
+double InkShare(const Screenshot& shot)
+{
+    std::map<uint32_t, int> counts;
+    for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+        ++counts[(uint32_t{shot.rgb[i]} << 16) | (uint32_t{shot.rgb[i + 1]} << 8) | shot.rgb[i + 2]];
+    int most = 0;
+    for (const auto& count : counts)
+        most = std::max(most, count.second);
+    const size_t all = shot.rgb.size() / 3;
+    return all ? 1.0 - static_cast<double>(most) / static_cast<double>(all) : 0.0;
+}
+
 class EndToEndDamagedTest : public EndToEndRoad {
 protected:
     void TearDown() override { unsetenv("ZINDLE_DATA"); }
@@ -97,8 +158,9 @@ protected:
     std::string UserData() const { return mFolder + "/data/zindle/userdata/"; }
 };
 
-// A picture of the content cut short stops the program before any window,
-// with a message that names the file.
+// A picture of the content cut short stops the program before the game's
+// window, with a message that names the file: on standard error and in a
+// message box, which waits until the player closes it.
 TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
 {
     const std::string content = CopyBundle();
@@ -110,17 +172,54 @@ TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
                            {"XDG_DATA_HOME", mFolder + "/data"},
                            {"XDG_CONFIG_HOME", mFolder + "/config"}},
                           log));
+    ASSERT_TRUE(mX.WaitForWindow(kStartMessageTitle, 120s)) << "no message box\n" << ReadFile(log);
+    // The box is drawn when it is first exposed.
+    std::this_thread::sleep_for(1s);
+    const Screenshot box = mX.Capture();
+    EXPECT_TRUE(WritePng(box, mFolder + "/01-damaged-picture.png"));
+    EXPECT_TRUE(WritePng(box, BuildFolder() + "/LinuxShell/start-message-damaged-picture.png"));
+    // Its two lines of text and its button on a plain ground.
+    EXPECT_GT(InkShare(box), 0.02) << "the box is blank";
+    EXPECT_GT(box.width, 400) << "the box is as wide as its longest line";
+    EXPECT_TRUE(mX.Running()) << "it waits for the player";
+    const std::string said = "holds damaged content: images/1024x768/BOARD.png is cut short";
+    EXPECT_NE(ReadFile(log).find(said), std::string::npos) << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("Showing the start-up message in a window"), std::string::npos) << ReadFile(log);
+    // Return on the box, under the pointer, closes it.
+    mX.MoveTo(box.width / 2, box.height / 2);
+    mX.Key("Return");
     int status = 0;
-    ASSERT_TRUE(mX.WaitForExit(120s, &status)) << ReadFile(log);
+    ASSERT_TRUE(mX.WaitForExit(60s, &status)) << ReadFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << ReadFile(log);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(ReadFile(log).find("The start-up message was closed"), std::string::npos) << ReadFile(log);
+    EXPECT_EQ(ReadFile(log).find("starting"), std::string::npos) << "no game was started";
+    EXPECT_FALSE(fs::exists(UserData())) << "nothing was written";
+}
+
+// Headless, on a display where a box could be shown, the program waits on
+// no box no one would see: the message goes to standard error and it ends.
+TEST_F(EndToEndDamagedTest, AHeadlessStartWaitsOnNoMessageBox)
+{
+    const std::string content = CopyBundle();
+    ASSERT_NO_FATAL_FAILURE(CutShort(content + "/images/1024x768/BOARD.png", 3000));
+    const std::string log = mFolder + "/zindle-headless.txt";
+    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--data", content},
+                          {{"SDL_VIDEODRIVER", "offscreen"},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_DATA_HOME", mFolder + "/data"},
+                           {"XDG_CONFIG_HOME", mFolder + "/config"}},
+                          log));
+    int status = 0;
+    ASSERT_TRUE(mX.WaitForExit(60s, &status)) << "it waits\n" << ReadFile(log);
     ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << ReadFile(log);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(ReadFile(log).find("holds damaged content: images/1024x768/BOARD.png is cut short"), std::string::npos)
         << ReadFile(log);
-    // No window came: the screen is the bare display.
-    const Screenshot shot = mX.Capture();
-    EXPECT_TRUE(WritePng(shot, mFolder + "/01-damaged-picture.png"));
-    EXPECT_LE(shot.Colours(), 2);
-    EXPECT_FALSE(fs::exists(UserData())) << "nothing was written";
+    EXPECT_NE(ReadFile(log).find("not shown in a window: the video driver is headless"), std::string::npos)
+        << ReadFile(log);
+    // The bare display: no box was left behind.
+    EXPECT_LE(mX.Capture().Colours(), 2);
 }
 
 // A level file cut in half, met when a continued level is restarted: the
@@ -130,15 +229,7 @@ TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
 TEST_F(EndToEndDamagedTest, ADamagedLevelIsSaidAndTheSavedGameKept)
 {
     ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-damaged-level.png"));
-    const std::vector<Step> leaveAndQuit = {
-        {"", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
-        {"", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000,
-         nullptr},
-        {"", Act::CLICK, kLeaveX, kLeaveY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
-        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
-        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
-    };
-    ASSERT_NO_FATAL_FAILURE(Walk(leaveAndQuit, "contact-sheet-damaged-level.png"));
+    ASSERT_NO_FATAL_FAILURE(Walk(kLeaveAndQuit, "contact-sheet-damaged-level.png"));
     const std::string saved = UserData() + "stage1.sav";
     const std::vector<char> kept = Bytes(saved);
     ASSERT_FALSE(kept.empty());
@@ -173,20 +264,7 @@ TEST_F(EndToEndDamagedTest, ADamagedLevelIsSaidAndTheSavedGameKept)
 TEST_F(EndToEndDamagedTest, ADamagedProfileListIsSaidAndMadeAgain)
 {
     mExpectedErrors = {kKeptAside};
-    const std::vector<Step> twoPlayers = {
-        {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
-        {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000,
-         nullptr},
-        {"", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 500, nullptr},
-        {"", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 8000, nullptr},
-        {"", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 5000, nullptr},
-        {"", Act::CLICK, kCreateUserX, kCreateUserY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000, nullptr},
-        {"", Act::TYPE, 0, 0, "Bea", Expect::RUNS, "", 500, nullptr},
-        {"02-two-players", Act::KEY, 0, 0, "Return", Expect::RUNS, "", 20000, nullptr},
-        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
-        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
-    };
-    ASSERT_NO_FATAL_FAILURE(Walk(twoPlayers, "contact-sheet-damaged-list.png"));
+    ASSERT_NO_FATAL_FAILURE(Walk(kTwoPlayers, "contact-sheet-damaged-list.png"));
     const std::string list = UserData() + "users.dat";
     const std::vector<char> whole = Bytes(list);
     ASSERT_FALSE(whole.empty());
@@ -226,6 +304,88 @@ TEST_F(EndToEndDamagedTest, ADamagedProfileListIsSaidAndMadeAgain)
         {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, "Damaged File"},
     };
     ASSERT_NO_FATAL_FAILURE(Walk(third, "contact-sheet-damaged-list.png"));
+}
+
+// A player file cut short, met when that player is chosen again: the notice
+// over the main menu says it was kept aside, the cut bytes are kept as they
+// were, and the other player, the current one, starts with their own file.
+TEST_F(EndToEndDamagedTest, ADamagedPlayerFileIsSaidAndTheOtherPlayerKept)
+{
+    mExpectedErrors = {kKeptAside};
+    ASSERT_NO_FATAL_FAILURE(Walk(kTwoPlayers, "contact-sheet-damaged-player.png"));
+    const std::string ada = UserData() + "user1.dat";
+    const std::string bea = UserData() + "user2.dat";
+    const std::vector<char> beaBefore = Bytes(bea);
+    ASSERT_FALSE(beaBefore.empty());
+    ASSERT_NO_FATAL_FAILURE(CutShort(ada, Bytes(ada).size() / 2));
+    const std::vector<char> cut = Bytes(ada);
+
+    const std::vector<Step> again = {
+        {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"03-bea-plays-on", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 3000,
+         "Damaged File"},
+        {"", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 5000, "Damaged File"},
+        {"04-ada-chosen", Act::CLICK, kSecondRowX, kSecondRowY, nullptr, Expect::RUNS, "", 1000, nullptr},
+        {"05-player-notice", Act::CLICK, kListOkX, kListOkY, nullptr, Expect::LOG,
+         "Damaged File: The player file user1.dat was damaged and has been kept aside as user1.dat.damaged; this "
+         "player's progress starts afresh.",
+         6000, nullptr},
+        {"06-main-menu", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(again, "contact-sheet-damaged-player.png"));
+    EXPECT_GT(MiddleDifference(Picture("05-player-notice"), Picture("06-main-menu")), 0.2) << "the notice is drawn";
+    EXPECT_EQ(Bytes(ada + ".damaged"), cut) << "the damaged file is kept as it was";
+    EXPECT_EQ(Bytes(bea), beaBefore) << "the other player's file is untouched";
+    // Both players are still listed.
+    const std::vector<char> list = Bytes(UserData() + "users.dat");
+    const std::string text(list.begin(), list.end());
+    EXPECT_NE(text.find("Ada"), std::string::npos);
+    EXPECT_NE(text.find("Bea"), std::string::npos);
+}
+
+// A saved game cut short, met when the player continues it: the notice over
+// the main menu says it was kept aside, the cut bytes are kept as they were,
+// and the player's own files are as they were.
+TEST_F(EndToEndDamagedTest, ADamagedSavedGameIsSaidAndNothingElseLost)
+{
+    mExpectedErrors = {kKeptAside};
+    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-damaged-save.png"));
+    ASSERT_NO_FATAL_FAILURE(Walk(kLeaveAndQuit, "contact-sheet-damaged-save.png"));
+    const std::string saved = UserData() + "stage1.sav";
+    ASSERT_NO_FATAL_FAILURE(CutShort(saved, Bytes(saved).size() / 2));
+    const std::vector<char> cut = Bytes(saved);
+    const std::vector<char> player = Bytes(UserData() + "user1.dat");
+    const std::vector<char> list = Bytes(UserData() + "users.dat");
+    ASSERT_FALSE(player.empty());
+    ASSERT_FALSE(list.empty());
+
+    const std::vector<Step> continued = {
+        {"", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+        {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500,
+         nullptr},
+        // The saved game's header is whole: the question comes.
+        {"03-continue-question", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG,
+         "Shown Tando::ContinueDialog", 3000, nullptr},
+        {"04-save-notice", Act::CLICK, kContinueX, kContinueY, nullptr, Expect::LOG,
+         "Damaged File: The saved game stage1.sav was damaged and has been kept aside as stage1.sav.damaged; the "
+         "game in progress cannot be continued.",
+         3000, "Autoplay aimed"},
+        {"05-main-menu", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(continued, "contact-sheet-damaged-save.png"));
+    EXPECT_GT(MiddleDifference(Picture("04-save-notice"), Picture("05-main-menu")), 0.2) << "the notice is drawn";
+    // The menu the notice leads back to is whole: the board came and went at
+    // once, and the menu that slid away before it keeps none of its pictures.
+    EXPECT_GT(SkyShare(Picture("05-main-menu")), 0.8) << "the main menu lost its pictures";
+    EXPECT_EQ(Bytes(saved + ".damaged"), cut) << "the damaged game is kept as it was";
+    EXPECT_FALSE(fs::exists(saved)) << "nothing was saved back over it";
+    EXPECT_EQ(Bytes(UserData() + "user1.dat"), player);
+    EXPECT_EQ(Bytes(UserData() + "users.dat"), list);
 }
 
 } // namespace

@@ -31,6 +31,8 @@ constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
 // Restart Level in the board's menu; Restart on the question that follows.
 constexpr int kRestartLevelX = 308, kRestartLevelY = 467;
 constexpr int kRestartYesX = 354, kRestartYesY = 440;
+// Retry Level on the results of a lost level.
+constexpr int kRetryX = 509, kRetryY = 695;
 
 const char* const kCannotWrite = "Cannot write the saved game";
 const char* const kSaveNotice = "could not be saved";
@@ -166,6 +168,57 @@ TEST_F(EndToEndSavesTest, AContinuedGameRestartsOnAReadOnlyFolder)
     };
     ASSERT_NO_FATAL_FAILURE(Walk(shot, "contact-sheet-restart.png"));
     EXPECT_EQ(Bytes(SavedGame()), kept);
+    ASSERT_NO_FATAL_FAILURE(ReadOnly(false));
+}
+
+// A continued game lost on a read-only save folder and retried from its
+// results, the intro closed and played on: the road of the crash inside the
+// C library, which came right after the intro of a retried level closed.
+// The person aims here (no autoplay): every shot falls straight down, so
+// the level is lost.
+TEST_F(EndToEndSavesTest, AContinuedGameLostAndRetriedOnAReadOnlyFolder)
+{
+    const std::string sheet = "contact-sheet-retry.png";
+    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, sheet));
+    ASSERT_NO_FATAL_FAILURE(Walk(Leave("03-left", "Main menu shown"), sheet));
+    const std::vector<Step> quit = {
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(quit, sheet));
+    ASSERT_FALSE(Bytes(SavedGame()).empty());
+    ASSERT_NO_FATAL_FAILURE(ReadOnly(true));
+    const std::vector<Step> continued = {
+        {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+        {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500,
+         nullptr},
+        {"", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::ContinueDialog", 3000, nullptr},
+        {"04-continued", Act::CLICK, kContinueX, kContinueY, nullptr, Expect::LOG, "Shown Tando::Board", 3000, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(continued, sheet));
+    // FIRE until the level is lost: a press while a ball flies is ignored.
+    const std::vector<Step> fire = {
+        {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 2500, nullptr},
+    };
+    const std::string results = "Shown Tando::EndLevelDialog";
+    const size_t from = ReadFile(mLog).size();
+    for (int shot = 0; shot < 40 && ReadFile(mLog).find(results, from) == std::string::npos; ++shot)
+        ASSERT_NO_FATAL_FAILURE(Walk(fire, sheet));
+    ASSERT_NE(ReadFile(mLog).find(results, from), std::string::npos) << "the level did not end";
+    const std::vector<Step> retry = {
+        // The results' saves fail: the notice stands above the results.
+        {"05-lost-notice", Act::WAIT, 0, 0, nullptr, Expect::RUNS, "", 4000, nullptr},
+        {"06-results", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"07-intro", Act::CLICK, kRetryX, kRetryY, nullptr, Expect::LOG, "Shown Tando::StageDialog", 2500, nullptr},
+        {"", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::RUNS, "", 1500, nullptr},
+        {"08-retried", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 500, nullptr},
+        {"09-played-on", Act::WAIT, 0, 0, nullptr, Expect::RUNS, "", 5000, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(retry, sheet));
+    EXPECT_NE(ReadFile(mLog).find(kSaveNotice, from), std::string::npos) << "the results' save error is said";
+    EXPECT_GT(Picture("05-lost-notice").Difference(Picture("06-results")), 0.1) << "the notice is drawn";
     ASSERT_NO_FATAL_FAILURE(ReadOnly(false));
 }
 

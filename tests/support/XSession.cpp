@@ -380,13 +380,21 @@ bool XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds
     for (;;) {
         // The program's windows by its process; the one with the title is
         // the window (the others are the hidden surfaces of its worker GL
-        // contexts). A search by name misses titles set as UTF-8 only.
-        std::istringstream windows(mProgram > 0 ? Tool("search --pid " + std::to_string(mProgram)) : "");
-        std::string found, candidate;
-        while (found.empty() && std::getline(windows, candidate))
-            if (!candidate.empty() && candidate.find_first_not_of("0123456789") == std::string::npos &&
-                Tool("getwindowname " + candidate) == title)
-                found = candidate;
+        // contexts). A search by name misses titles set as UTF-8 only. A
+        // window that names no process (a message box SDL draws from a
+        // process of its own) is looked for among all of them.
+        auto titled = [&](const std::string& list) {
+            std::istringstream windows(list);
+            std::string candidate;
+            while (std::getline(windows, candidate))
+                if (!candidate.empty() && candidate.find_first_not_of("0123456789") == std::string::npos &&
+                    Tool("getwindowname " + candidate) == title)
+                    return candidate;
+            return std::string();
+        };
+        std::string found = titled(mProgram > 0 ? Tool("search --pid " + std::to_string(mProgram)) : "");
+        if (found.empty())
+            found = titled(Tool("search --classname ''"));
         if (!found.empty()) {
             std::istringstream place(Tool("getwindowgeometry --shell " + found));
             std::string line;

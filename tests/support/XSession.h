@@ -80,8 +80,9 @@ public:
     // Asks it to end (SIGTERM) and waits; false when it did not end.
     bool Terminate(std::chrono::milliseconds limit, int* status);
 
-    // Waits for the program's window by its exact title; false when none
-    // came. Remembers the window's place for the calls below.
+    // Waits for the program's window by its exact title (or for a window
+    // that names no process, as a message box); false when none came.
+    // Remembers the window's place for the calls below.
     bool WaitForWindow(const std::string& title, std::chrono::milliseconds limit);
     const std::string& Window() const { return mWindow; }
 

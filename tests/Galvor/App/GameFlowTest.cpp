@@ -14,12 +14,15 @@
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
 #include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Results/ProgressScreen.h"
 #include "Galvor/Results/ResultsListener.h"
 #include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/GalvorAppStaging.h"
 #include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
@@ -199,6 +202,28 @@ TEST(GameFlowRoad, ThePausesEndReachesTheFlowOnceAndTheRulesStartNothing)
                                                                                               : "";
         EXPECT_EQ(next, c.next) << where;
     }
+}
+
+// A save that fails as the level ends is said a moment before the results
+// come up over the board: the notice stays above them, where it is seen.
+TEST(GameFlow, ASaveErrorSaidAsTheLevelEndsStaysAboveTheResults)
+{
+    RecordedBoard rb(GameMode::Adventure);
+    WidgetManager& screen = *rb.mApp->mWidgetManager;
+    screen.AddWidget(rb.mBoard.get());
+    GameFlow& flow = GalvorAppStaging::GetGameFlow(*rb.mApp);
+    flow.AttachResults(*rb.mBoard);
+    rb.mApp->ShowSaveError();
+    Dialog* notice = rb.mApp->GetDialog(DIALOG_SAVE_ERROR);
+    ASSERT_NE(notice, nullptr);
+    flow.ShowResults(*rb.mBoard);
+    EndLevelDialog* results = rb.mBoard->GetEndLevelDialog();
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->mManager, &screen);
+    EXPECT_TRUE(screen.IsBelow(results, notice)) << "the results cover the notice";
+    rb.mApp->KillDialog(DIALOG_SAVE_ERROR);
+    screen.RemoveWidget(results);
+    screen.RemoveWidget(rb.mBoard.get());
 }
 
 // What the flow opens on the tap, per pack and mode, on the real
