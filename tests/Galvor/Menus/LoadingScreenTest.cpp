@@ -56,6 +56,17 @@ protected:
         return GalvorAppStaging::CurLoadingScreen(*sApp);
     }
 
+    // Steps until the start-up groups are bound, at most `most`: how many
+    // it took, or -1.
+    static int StepsUntilStartedUp(int most)
+    {
+        for (int step = 1; step <= most; ++step) {
+            sApp->UpdateFrames();
+            if (!sApp->StartupGroupsPending())
+                return step;
+        }
+        return -1;
+    }
     void Step(LoadingScreen* screen, int updates)
     {
         for (int i = 0; i < updates; ++i)
@@ -340,9 +351,13 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         const int h = Res().IMAGE_LOAD_BREVANE->GetHeight();
         EXPECT_GT(TandoTest::SumRGB(first, (1024 - w) / 2, (768 - h) / 2, w, h), 0) << "the maker's logo is drawn";
 
-        // The next step brings the rest, the music and its song, then the
-        // loading thread's start.
-        sApp->UpdateFrames();
+        // The next steps bring the rest, each at least one resource and no
+        // more than fit in its share of a frame, then the music and its
+        // song, then the loading thread's start.
+        const int resources = manager->GetNumResources("LoadCommon") + manager->GetNumResources(group);
+        const int steps = StepsUntilStartedUp(resources + 1);
+        EXPECT_GE(steps, 1) << "still pending after a step a resource";
+        EXPECT_LE(steps, resources);
         EXPECT_FALSE(sApp->StartupGroupsPending());
         EXPECT_FALSE(GalvorAppStaging::StartDeferred(*sApp));
         EXPECT_EQ(sApp->MusicSlot(), GalvorApp::MUSIC_OPENING);
@@ -363,7 +378,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
 
 // The frame drawn as the window loses its focus (also the last one before a
 // quit) loads nothing more and starts no loading thread; the first step with
-// the focus back does both.
+// the focus back starts both.
 TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
 {
     ResourceManager* manager = sApp->mResourceManager;
@@ -389,7 +404,7 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     EXPECT_EQ(Res().IMAGE_LOAD_BACK, nullptr);
 
     sApp->GotFocus();
-    sApp->UpdateFrames();
+    EXPECT_GE(StepsUntilStartedUp(manager->GetNumResources("LoadCommon") + manager->GetNumResources("Load")), 1);
     EXPECT_FALSE(sApp->StartupGroupsPending());
     EXPECT_FALSE(GalvorAppStaging::StartDeferred(*sApp));
     EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
