@@ -207,6 +207,7 @@ void GalvorApp::LoadFirstFramePictures()
         }
     }
     mStartupGroupsPending = true;
+    mStartupGroupDraws = -1;
 }
 
 void GalvorApp::Start()
@@ -309,8 +310,13 @@ void GalvorApp::UpdateFrames()
     // other pictures, then the loading thread. Not in the frame drawn as the
     // window loses its focus, which is also the one drawn before a quit: the
     // next frame with the focus back loads them.
-    if (mStartupGroupsPending && !mFocusLost && (!mLoadingScreen || mLoadingScreen->mDrawn))
+    // One share of them a drawn frame: the steps that catch up after a long
+    // frame would otherwise each take one.
+    if (mStartupGroupsPending && !mFocusLost && (!mLoadingScreen || mLoadingScreen->mDrawn) &&
+        (!mLoadingScreen || mLoadingScreen->mDraws != mStartupGroupDraws)) {
+        mStartupGroupDraws = mLoadingScreen ? mLoadingScreen->mDraws : -1;
         ContinueStartupGroups();
+    }
     TandoApp::UpdateFrames();
     // Player files found damaged while loading are said once a menu or a
     // board is up.

@@ -567,6 +567,7 @@ private:
     bool mStartupGroupsPending = false;
     size_t mStartupGroup = 0;          // the start-up group loading now
     bool mStartupGroupStarted = false; // its one-at-a-time walk is started
+    int mStartupGroupDraws = -1;       // the loading screen's frames at the last share
     bool mStartDeferred = false;
     // Between LostFocus and GotFocus: the pending groups wait.
     bool mFocusLost = false;

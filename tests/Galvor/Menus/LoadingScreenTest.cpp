@@ -56,14 +56,15 @@ protected:
         return GalvorAppStaging::CurLoadingScreen(*sApp);
     }
 
-    // Steps until the start-up groups are bound, at most `most`: how many
-    // it took, or -1.
-    static int StepsUntilStartedUp(int most)
+    // Frames (a step and a drawing) until the start-up groups are bound, at
+    // most `most`: how many it took, or -1.
+    int FramesUntilStartedUp(int most)
     {
-        for (int step = 1; step <= most; ++step) {
+        for (int frame = 1; frame <= most; ++frame) {
             sApp->UpdateFrames();
             if (!sApp->StartupGroupsPending())
-                return step;
+                return frame;
+            DrawScreen();
         }
         return -1;
     }
@@ -355,8 +356,8 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         // more than fit in its share of a frame, then the music and its
         // song, then the loading thread's start.
         const int resources = manager->GetNumResources("LoadCommon") + manager->GetNumResources(group);
-        const int steps = StepsUntilStartedUp(resources + 1);
-        EXPECT_GE(steps, 1) << "still pending after a step a resource";
+        const int steps = FramesUntilStartedUp(resources + 1);
+        EXPECT_GE(steps, 1) << "still pending after a frame a resource";
         EXPECT_LE(steps, resources);
         EXPECT_FALSE(sApp->StartupGroupsPending());
         EXPECT_FALSE(GalvorAppStaging::StartDeferred(*sApp));
@@ -404,7 +405,7 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     EXPECT_EQ(Res().IMAGE_LOAD_BACK, nullptr);
 
     sApp->GotFocus();
-    EXPECT_GE(StepsUntilStartedUp(manager->GetNumResources("LoadCommon") + manager->GetNumResources("Load")), 1);
+    EXPECT_GE(FramesUntilStartedUp(manager->GetNumResources("LoadCommon") + manager->GetNumResources("Load")), 1);
     EXPECT_FALSE(sApp->StartupGroupsPending());
     EXPECT_FALSE(GalvorAppStaging::StartDeferred(*sApp));
     EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
