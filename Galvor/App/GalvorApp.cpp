@@ -29,8 +29,10 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace Tando {
 
@@ -180,7 +182,7 @@ void GalvorApp::Init()
     Log(LogLevel::Debug, "App", "Start-up: resource maps read");
 
     // Only the first frame's pictures: the rest of the start-up groups and
-    // the music load after that frame (FinishStartupGroups).
+    // the music load after that frame (ContinueStartupGroups).
     LoadFirstFramePictures();
     Log(LogLevel::Debug, "App", "Start-up: first frame's pictures bound");
 
@@ -205,6 +207,7 @@ void GalvorApp::LoadFirstFramePictures()
         }
     }
     mStartupGroupsPending = true;
+    mStartupGroupDraws = -1;
 }
 
 void GalvorApp::Start()
@@ -216,13 +219,40 @@ void GalvorApp::Start()
     TandoApp::Start();
 }
 
-void GalvorApp::FinishStartupGroups()
+void GalvorApp::ContinueStartupGroups()
 {
     if (!mStartupGroupsPending)
         return;
+    // The loading screen animates meanwhile: resources one at a time, as
+    // many as fit in a step's share of the frame, at least one.
+    constexpr std::chrono::milliseconds STEP_BUDGET(8);
+    const auto deadline = std::chrono::steady_clock::now() + STEP_BUDGET;
+    const std::string groups[] = {"LoadCommon", mEveningTheme ? "LoadQuorls" : "Load"};
+    while (mStartupGroup < std::size(groups)) {
+        const std::string& group = groups[mStartupGroup];
+        if (!mStartupGroupStarted) {
+            mResourceManager->StartLoadResources(group);
+            mStartupGroupStarted = true;
+        }
+        bool more = false;
+        do {
+            more = mResourceManager->LoadNextResource();
+        } while (more && std::chrono::steady_clock::now() < deadline);
+        if (more)
+            return;
+        if (mResourceManager->HadError())
+            ShowResourceError(true);
+        else
+            mResourceManager->SetGroupAsLoaded(group);
+        if (!ExtractResourcesByName(mResourceManager, group.c_str(), false))
+            ShowResourceError(true);
+        mStartupGroupStarted = false;
+        ++mStartupGroup;
+        if (mStartupGroup < std::size(groups) && std::chrono::steady_clock::now() >= deadline)
+            return;
+    }
     mStartupGroupsPending = false;
-    LoadAndBindGroup("LoadCommon", false);
-    LoadAndBindGroup(mEveningTheme ? "LoadQuorls" : "Load", false);
+    mStartupGroup = 0;
     Log(LogLevel::Debug, "App", "Start-up: start-up groups bound");
     LoadAllMusic();
     Log(LogLevel::Debug, "App", "Start-up: music loaded");
@@ -280,8 +310,13 @@ void GalvorApp::UpdateFrames()
     // other pictures, then the loading thread. Not in the frame drawn as the
     // window loses its focus, which is also the one drawn before a quit: the
     // next frame with the focus back loads them.
-    if (mStartupGroupsPending && !mFocusLost && (!mLoadingScreen || mLoadingScreen->mDrawn))
-        FinishStartupGroups();
+    // One share of them a drawn frame: the steps that catch up after a long
+    // frame would otherwise each take one.
+    if (mStartupGroupsPending && !mFocusLost && (!mLoadingScreen || mLoadingScreen->mDrawn) &&
+        (!mLoadingScreen || mLoadingScreen->mDraws != mStartupGroupDraws)) {
+        mStartupGroupDraws = mLoadingScreen ? mLoadingScreen->mDraws : -1;
+        ContinueStartupGroups();
+    }
     TandoApp::UpdateFrames();
     // Player files found damaged while loading are said once a menu or a
     // board is up.

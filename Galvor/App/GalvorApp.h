@@ -362,9 +362,10 @@ public:
     // first frame draws; the rest of the groups is then pending.
     void LoadFirstFramePictures();
     void Start() override;
-    // The rest of the start-up groups, then the loading thread when Start
-    // was asked for it. Does nothing unless they are still to load.
-    void FinishStartupGroups();
+    // A step's share of the rest of the start-up groups; once they are all
+    // bound, the music, then the loading thread when Start was asked for it.
+    // Does nothing unless they are still to load.
+    void ContinueStartupGroups();
     // ---- end of the launch block ----
 
     // ==== What the menus and the rooms read and set of the application
@@ -564,6 +565,9 @@ private:
     std::wstring mContinueText;
     bool mHelpGoesToBoard = false;
     bool mStartupGroupsPending = false;
+    size_t mStartupGroup = 0;          // the start-up group loading now
+    bool mStartupGroupStarted = false; // its one-at-a-time walk is started
+    int mStartupGroupDraws = -1;       // the loading screen's frames at the last share
     bool mStartDeferred = false;
     // Between LostFocus and GotFocus: the pending groups wait.
     bool mFocusLost = false;

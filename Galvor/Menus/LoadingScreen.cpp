@@ -507,6 +507,7 @@ void LoadingScreen::CountLoadingFrame(bool drawn)
 void LoadingScreen::Draw(Graphics* g)
 {
     mDrawn = true;
+    ++mDraws;
     CountLoadingFrame(true);
     PreflightNextImage(g);
     if (mCompletionCounter == 0 && mUpdates <= 159) {

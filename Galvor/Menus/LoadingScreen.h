@@ -120,6 +120,7 @@ public:
     int mUpdates = 0;
     // Drawn at least once.
     bool mDrawn = false;
+    int mDraws = 0; // frames drawn
     // Frames drawn from the first one's end until the loading completes,
     // logged then: whether the loading lets the screen keep its frame rate.
     struct LoadingFrames {

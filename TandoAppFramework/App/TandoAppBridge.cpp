@@ -2,7 +2,9 @@
 
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Text/RenderCommand.h"
 #include "TandoAppFramework/Widgets/EditManager.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -151,6 +153,8 @@ void TandoAppBridge_Draw()
     Tando::BeginFrame();
     gTandoAppBase->DrawDirtyStuff();
     Tando::EndFrame();
+    if (Tando::TextureStorageFreedThisFrame())
+        Tando::ReleaseFreedMemory();
 }
 
 // The font lock comes before the graphics lock everywhere: a frame may draw

@@ -1,9 +1,12 @@
 #pragma once
 
 // One sound id's sound: decoded whole into memory at load, as interleaved
-// float frames at the file's own rate, with the volume and pan every instance
+// frames at the file's own rate, with the volume and pan every instance
 // starts from. The data never changes while an instance plays from it.
+// Sixteen-bit files (the game's) stay sixteen-bit, half the bytes of floats
+// and the same samples; other files are held as floats.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,12 +24,20 @@ public:
     bool IsLoaded() const { return mLoaded; }
     // Frames of the sound (one packet is one frame once decoded).
     unsigned int GetPacketCount() const { return mFrames; }
-    const float* GetInterleavedDataPtr() const { return mData.data(); }
+    // Sample `at` of the interleaved frames, in -1..1.
+    float Sample(unsigned int at) const
+    {
+        return mShorts.empty() ? mData[at] : static_cast<float>(mShorts[at]) * (1.0f / 32768.0f);
+    }
+    // Bytes the samples take.
+    size_t DataBytes() const { return mData.size() * sizeof(float) + mShorts.size() * sizeof(int16_t); }
     // Frees the data; the base volume and pan stay.
     void Clear();
 
     std::string mFileName;
-    std::vector<float> mData; // mFrames x mChannels samples
+    // mFrames x mChannels samples, in one of the two.
+    std::vector<float> mData;
+    std::vector<int16_t> mShorts;
     unsigned int mFrames;
     int mChannels; // 1 or 2
     double mSampleRate;

@@ -318,7 +318,8 @@ void CoreAudioSoundInstance::FeedAudioUnit(float* stereo, int frames)
     if (!playing && !mFadingOut)
         return;
     const unsigned int count = mSound->mFrames;
-    const float* data = mSound->mData.data();
+    const CoreAudioSoundBuffer& sound = *mSound;
+    auto data = [&sound](unsigned int at) { return sound.Sample(at); };
     const bool twoChannels = mSound->mChannels == 2;
     if (count == 0) {
         if (playing)
@@ -344,14 +345,14 @@ void CoreAudioSoundInstance::FeedAudioUnit(float* stereo, int frames)
             hasNext = true;
         }
         if (twoChannels) {
-            float l0 = data[2 * i], r0 = data[2 * i + 1];
-            float l1 = hasNext ? data[2 * j] : 0.0f;
-            float r1 = hasNext ? data[2 * j + 1] : 0.0f;
+            float l0 = data(2 * i), r0 = data(2 * i + 1);
+            float l1 = hasNext ? data(2 * j) : 0.0f;
+            float r1 = hasNext ? data(2 * j + 1) : 0.0f;
             stereo[2 * f] += (l0 + (l1 - l0) * frac) * mGainL;
             stereo[2 * f + 1] += (r0 + (r1 - r0) * frac) * mGainR;
         } else {
-            float s0 = data[i];
-            float s1 = hasNext ? data[j] : 0.0f;
+            float s0 = data(i);
+            float s1 = hasNext ? data(j) : 0.0f;
             float s = s0 + (s1 - s0) * frac;
             stereo[2 * f] += s * mGainL;
             stereo[2 * f + 1] += s * mGainR;

@@ -110,6 +110,7 @@ bool CoreAudioSoundManager::LoadCoreAudioFile(unsigned int soundId, const std::s
     CoreAudioSoundBuffer& sound = mSounds[soundId];
     sound.mFileName = std::move(decoded.mFileName);
     sound.mData = std::move(decoded.mData);
+    sound.mShorts = std::move(decoded.mShorts);
     sound.mFrames = decoded.mFrames;
     sound.mChannels = decoded.mChannels;
     sound.mSampleRate = decoded.mSampleRate;

@@ -1,17 +1,30 @@
 #include "TandoAppFramework/Graphics/Image.h"
 
 #include "TandoAppFramework/Graphics/AnimInfo.h"
+#include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace Tando {
 
 namespace {
+
+// A texture this large freed leaves heap pages worth handing back.
+constexpr size_t RELEASE_TEXTURE_BYTES = 256 * 1024;
+// The frame that bound it last and the next one: by then GL has let it go.
+constexpr int RELEASE_AFTER_FRAMES = 2;
+std::atomic<int> gFramesUntilRelease(0);
+
+// A picture is uploaded in bands of about this many bytes, the graphics lock
+// taken for each: a frame waits for one band, never for a whole picture.
+constexpr size_t UPLOAD_BAND_BYTES = 128 * 1024;
 
 TextureSides gTextureSides = TextureSides::ASK_GL;
 
@@ -77,63 +90,60 @@ Image::Image()
 Image::Image(PixelFormat format, int width, int height, void* pixels)
     : Image()
 {
-    AutoCrit lock(GraphicsCritSect);
-
-    mWidth = mTextureImageWidth = width;
-    mHeight = mTextureImageHeight = height;
-
-    int textureWidth = width;
-    int textureHeight = height;
-    bool guttered = false;
-    if (!HasLimitedNpot()) {
-        guttered = HasFullNpot();
-        textureWidth = guttered ? GutteredSide(width) : PowerOf2AtLeast16(width);
-        textureHeight = guttered ? GutteredSide(height) : PowerOf2AtLeast16(height);
-    }
-    mFormat = format;
-    mTextureWidth = textureWidth;
-    mTextureHeight = textureHeight;
-
-    GLint savedTexture = 0;
-    GLint savedAlignment = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    mTexture = texture;
-    glBindTexture(GL_TEXTURE_2D, mTexture);
-    mOwnsTexture = true;
-    mIsSubImage = false;
-    mName = "";
-
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    mLinearFilter = true;
-
     unsigned int glFormat = 0;
     unsigned int glType = 0;
-    bool known = GetGLFormatAndType(format, &glFormat, &glType);
-    bool exact = textureWidth == width && textureHeight == height;
-    if (known) {
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), textureWidth, textureHeight, 0, glFormat, glType,
-                     exact ? pixels : nullptr);
-    }
+    const bool known = GetGLFormatAndType(format, &glFormat, &glType);
+    const size_t rowBytes =
+        static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(1, GetBytesPerPixel(format)));
+    const bool hasPixels = known && pixels != nullptr && width > 0 && height > 0;
+    const bool oneBand = rowBytes * static_cast<size_t>(std::max(0, height)) <= UPLOAD_BAND_BYTES;
+    bool exact = false;
+    bool guttered = false;
+    {
+        AutoCrit lock(GraphicsCritSect);
 
-    mOffsetX = 0;
-    mOffsetY = 0;
-    if (exact) {
-        mMaxU = 1.0f;
-        mMaxV = 1.0f;
-    } else {
+        mWidth = mTextureImageWidth = width;
+        mHeight = mTextureImageHeight = height;
+
+        int textureWidth = width;
+        int textureHeight = height;
+        if (!HasLimitedNpot()) {
+            guttered = HasFullNpot();
+            textureWidth = guttered ? GutteredSide(width) : PowerOf2AtLeast16(width);
+            textureHeight = guttered ? GutteredSide(height) : PowerOf2AtLeast16(height);
+        }
+        mFormat = format;
+        mTextureWidth = textureWidth;
+        mTextureHeight = textureHeight;
+
+        GLint savedTexture = 0;
+        GLint savedAlignment = 4;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        mTexture = texture;
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        mOwnsTexture = true;
+        mIsSubImage = false;
+        mName = "";
+
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        mLinearFilter = true;
+
+        exact = textureWidth == width && textureHeight == height;
+        if (known) {
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), textureWidth, textureHeight, 0, glFormat,
+                         glType, exact && oneBand ? pixels : nullptr);
+        }
         // Only the picture's corner is written; padding stays as GL left it,
         // but a gutter is cleared, as filtering reads it at every edge.
-        if (known && pixels != nullptr && width > 0 && height > 0)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, glFormat, glType, pixels);
-        if (known && guttered) {
+        if (known && guttered && !exact) {
             const int bytes = std::max(1, GetBytesPerPixel(format));
             std::vector<unsigned char> clear(static_cast<size_t>(std::max(textureWidth, textureHeight)) *
                                              static_cast<size_t>(bytes));
@@ -142,12 +152,40 @@ Image::Image(PixelFormat format, int width, int height, void* pixels)
             if (textureHeight > height)
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height, textureWidth, 1, glFormat, glType, clear.data());
         }
-        mMaxU = static_cast<float>(width) / static_cast<float>(textureWidth);
-        mMaxV = static_cast<float>(height) / static_cast<float>(textureHeight);
-    }
+        if (hasPixels && oneBand && !exact)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, glFormat, glType, pixels);
 
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
+
+        mOffsetX = 0;
+        mOffsetY = 0;
+        mMaxU = exact ? 1.0f : static_cast<float>(width) / static_cast<float>(textureWidth);
+        mMaxV = exact ? 1.0f : static_cast<float>(height) / static_cast<float>(textureHeight);
+    }
+    if (!hasPixels || oneBand)
+        return;
+    // The picture in bands of whole rows, each under the lock on its own; the
+    // texture is nobody else's until this constructor returns. Between bands
+    // the thread steps aside, so a frame waiting for the lock gets it.
+    const int bandRows = std::max(1, static_cast<int>(UPLOAD_BAND_BYTES / rowBytes));
+    const auto* bytes = static_cast<const unsigned char*>(pixels);
+    for (int row = 0; row < height; row += bandRows) {
+        {
+            AutoCrit lock(GraphicsCritSect);
+            GLint savedTexture = 0;
+            GLint savedAlignment = 4;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
+            glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glBindTexture(GL_TEXTURE_2D, mTexture);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, std::min(bandRows, height - row), glFormat, glType,
+                            bytes + static_cast<size_t>(row) * rowBytes);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
+            glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
+        }
+        std::this_thread::yield();
+    }
 }
 
 Image::Image(Image* parent, int x, int y, int width, int height)
@@ -186,8 +224,23 @@ Image::~Image()
         }
         GLuint texture = mTexture;
         glDeleteTextures(1, &texture);
+        const size_t bytes = static_cast<size_t>(std::max(0, mTextureWidth)) *
+                             static_cast<size_t>(std::max(0, mTextureHeight)) *
+                             static_cast<size_t>(std::max(1, GetBytesPerPixel(mFormat)));
+        if (bytes >= RELEASE_TEXTURE_BYTES)
+            gFramesUntilRelease.store(RELEASE_AFTER_FRAMES);
     }
     delete mAnimInfo;
+}
+
+bool TextureStorageFreedThisFrame()
+{
+    int left = gFramesUntilRelease.load();
+    while (left > 0) {
+        if (gFramesUntilRelease.compare_exchange_weak(left, left - 1))
+            return left == 1;
+    }
+    return false;
 }
 
 // Image descriptions may give 0 rows or columns; a grid has at least one.

@@ -124,4 +124,9 @@ enum class TextureSides {
 };
 void SetTextureSides(TextureSides sides);
 
+// GL frees a deleted texture's storage only once no frame draws with it any
+// more, after the heap was last trimmed. A large texture's deletion asks for
+// a trim a few frames later: true once, on the frame that has come to it.
+bool TextureStorageFreedThisFrame();
+
 } // namespace Tando

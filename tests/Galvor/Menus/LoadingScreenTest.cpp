@@ -56,6 +56,18 @@ protected:
         return GalvorAppStaging::CurLoadingScreen(*sApp);
     }
 
+    // Frames (a step and a drawing) until the start-up groups are bound, at
+    // most `most`: how many it took, or -1.
+    int FramesUntilStartedUp(int most)
+    {
+        for (int frame = 1; frame <= most; ++frame) {
+            sApp->UpdateFrames();
+            if (!sApp->StartupGroupsPending())
+                return frame;
+            DrawScreen();
+        }
+        return -1;
+    }
     void Step(LoadingScreen* screen, int updates)
     {
         for (int i = 0; i < updates; ++i)
@@ -340,9 +352,13 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         const int h = Res().IMAGE_LOAD_BREVANE->GetHeight();
         EXPECT_GT(TandoTest::SumRGB(first, (1024 - w) / 2, (768 - h) / 2, w, h), 0) << "the maker's logo is drawn";
 
-        // The next step brings the rest, the music and its song, then the
-        // loading thread's start.
-        sApp->UpdateFrames();
+        // The next steps bring the rest, each at least one resource and no
+        // more than fit in its share of a frame, then the music and its
+        // song, then the loading thread's start.
+        const int resources = manager->GetNumResources("LoadCommon") + manager->GetNumResources(group);
+        const int steps = FramesUntilStartedUp(resources + 1);
+        EXPECT_GE(steps, 1) << "still pending after a frame a resource";
+        EXPECT_LE(steps, resources);
         EXPECT_FALSE(sApp->StartupGroupsPending());
         EXPECT_FALSE(GalvorAppStaging::StartDeferred(*sApp));
         EXPECT_EQ(sApp->MusicSlot(), GalvorApp::MUSIC_OPENING);
@@ -363,7 +379,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
 
 // The frame drawn as the window loses its focus (also the last one before a
 // quit) loads nothing more and starts no loading thread; the first step with
-// the focus back does both.
+// the focus back starts both.
 TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
 {
     ResourceManager* manager = sApp->mResourceManager;
@@ -389,7 +405,7 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     EXPECT_EQ(Res().IMAGE_LOAD_BACK, nullptr);
 
     sApp->GotFocus();
-    sApp->UpdateFrames();
+    EXPECT_GE(FramesUntilStartedUp(manager->GetNumResources("LoadCommon") + manager->GetNumResources("Load")), 1);
     EXPECT_FALSE(sApp->StartupGroupsPending());
     EXPECT_FALSE(GalvorAppStaging::StartDeferred(*sApp));
     EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using Tando::Image;
@@ -112,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{1, 1, 1, 1.0f, 1.0f}, SizeCase{1, 17, 200, 1.0f, 1.0f},
                       // one texel past a side that padding would have grown
                       SizeCase{2, 100, 30, 100.0f / 101.0f, 30.0f / 31.0f}, SizeCase{2, 1, 1, 0.5f, 0.5f},
-                      SizeCase{2, 64, 64, 1.0f, 1.0f}, SizeCase{2, 16, 8, 1.0f, 8.0f / 9.0f}),
+                      SizeCase{2, 64, 64, 1.0f, 1.0f}, SizeCase{2, 16, 8, 1.0f, 8.0f / 9.0f},
+                      // more than one upload band: whole, into the corner, before a gutter
+                      SizeCase{0, 256, 256, 1.0f, 1.0f}, SizeCase{0, 300, 130, 300.0f / 512.0f, 130.0f / 256.0f},
+                      SizeCase{2, 300, 130, 300.0f / 301.0f, 130.0f / 131.0f}),
     [](const ::testing::TestParamInfo<SizeCase>& caseInfo) {
         const char* kind = caseInfo.param.npot == 2 ? "Gutter" : caseInfo.param.npot ? "Npot" : "Pot";
         return std::string(kind) + std::to_string(caseInfo.param.width) + "x" + std::to_string(caseInfo.param.height);
@@ -458,3 +462,40 @@ TEST_F(ImageTest, DestroyingDrawsPendingVerticesAndForgetsTheBinding)
 }
 
 } // namespace
+
+// GL keeps a deleted texture's storage while the last frames still draw with
+// it: a large texture's deletion asks for the heap to be trimmed once, on the
+// second frame after it; small textures and sub-images never ask.
+TEST_F(ImageTest, ALargeTextureDeletedAsksForATrimTwoFramesLater)
+{
+    // Past any request still counting down.
+    auto drain = [] {
+        for (int frame = 0; frame < 4; ++frame)
+            Tando::TextureStorageFreedThisFrame();
+    };
+    drain();
+    struct Case {
+        const char* what;
+        int side;
+        bool subImage; // the deleted image is a sub-image of one that side
+        bool asks;
+    };
+    const Case cases[] = {
+        {"256 x 256 at four bytes", 256, false, true},
+        {"a sub-image of 256 x 256", 256, true, false},
+        {"128 x 128", 128, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> pixels(static_cast<size_t>(c.side) * static_cast<size_t>(c.side), 0xFF00FF00u);
+        auto owner = std::make_unique<Image>(PIXEL_FORMAT_RGBA8888, c.side, c.side, pixels.data());
+        auto deleted = c.subImage ? std::make_unique<Image>(owner.get(), 0, 0, c.side, c.side) : std::move(owner);
+        EXPECT_FALSE(Tando::TextureStorageFreedThisFrame()) << "nothing deleted yet";
+        deleted.reset();
+        EXPECT_FALSE(Tando::TextureStorageFreedThisFrame()) << "the frame that may still draw it";
+        EXPECT_EQ(Tando::TextureStorageFreedThisFrame(), c.asks);
+        EXPECT_FALSE(Tando::TextureStorageFreedThisFrame()) << "once";
+        owner.reset();
+        drain();
+    }
+}
