@@ -16,7 +16,9 @@
 // objects (Box2D: awake bodies) and its objects (ours: held and collidable;
 // Box2D: bodies and shapes by type) are printed, so anyone can see that the
 // two did the same work. Scenes: one ball among 100 pegs, a made-up dense
-// level, and the bundle's level with the most zids.
+// level, and the bundle's level with the most zids. Box2D is built with the
+// benchmark's own flags, as a game ships it, when the build is given its
+// source (bench/fetch-box2d-source.sh); how it was built is printed.
 
 #include "BenchSupport.h"
 #include "Galvor/Foundation/GameServices.h"
@@ -670,11 +672,12 @@ Comparison Compare(const char* scene, Build build)
     std::printf("%s: ours %.2f us, Box2D %.2f us, ratio %.2fx; per 1000 updates: drops %.1f / %.1f, "
                 "contacts %.0f / %.0f; moving objects / awake bodies %d / %d (ours / Box2D)\n"
                 "  objects: ours %d held (%d moving), %d collidable (%d moving); Box2D %d static body with %d shapes, "
-                "%d kinematic bodies with %d shapes, %d dynamic bodies\n",
+                "%d kinematic bodies with %d shapes, %d dynamic bodies\n"
+                "  Box2D: %s\n",
                 scene, c.oursMicros, c.theirMicros, c.oursMicros / c.theirMicros, c.oursDrops, c.theirDrops,
                 c.oursContacts, c.theirContacts, c.oursMoving, c.theirAwake, c.oursHeld, c.oursHeldMoving,
                 c.oursCollidable, c.oursMoving, c.theirStatic, c.theirStaticShapes, c.theirKinematic,
-                c.theirKinematicShapes, c.theirDynamic);
+                c.theirKinematicShapes, c.theirDynamic, ZINDLE_BOX2D_BUILD);
 #else
     std::printf("%s: ours %.2f us (Box2D not installed)\n", scene, c.oursMicros);
 #endif
