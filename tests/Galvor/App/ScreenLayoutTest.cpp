@@ -1540,14 +1540,7 @@ const LayoutAllowance kLayoutAllowed[] = {
 
 // Faults still open; each must still be found, so the table shrinks as they
 // are mended.
-const std::vector<LayoutAllowance> kLayoutOpen = {
-    {"challenge-", "TrophyThumbnailsWidget: drawing (90,100)-(935,645) shown in GalvorScrollWidget",
-     "the challenge rows are wider than the picker's panel: their thumbnails' sizes and gaps are laid out for a "
-     "wider frame"},
-    {"results-", "EndLevelWidget: drawing",
-     "the tally's rules and right-aligned figures reach the scroll view's width, "
-     "a few pixels past the results dialog's panel"},
-};
+const std::vector<LayoutAllowance> kLayoutOpen = {};
 
 // Whether the fault is the entry's: on a screen whose name starts with its own, its text
 // part of the fault's line.
