@@ -164,6 +164,11 @@ bool Board::DoZoom(Graphics*)
 
 void Board::Draw(Graphics* g)
 {
+    // While the zoom's frame shows, the fire key is drawn over it (in the
+    // overlay pass) rather than under it with the other widgets: the frame's
+    // right band would cut its letters.
+    if (auto* fire = dynamic_cast<GalvorButton*>(mFireButton))
+        fire->SetDraw(mZoomSteps == 0);
     if (mShakeTime > 0) {
         const int s = mShakeSmall ? Tando::Layout().BOARD_SHAKE_SMALL : Tando::Layout().BOARD_SHAKE_LARGE;
         mShakeX = std::rand() % s - s / 2;
@@ -371,6 +376,14 @@ void Board::DrawOverlay(Graphics* g)
             DrawPicture(g, Res().IMAGE_FEVERCAM, 0, 0);
         if (pushed)
             Graphics::PopTransform();
+        if (auto* fire = dynamic_cast<GalvorButton*>(mFireButton); fire != nullptr && fire->mVisible) {
+            // Where the widgets stand: not shaken.
+            Graphics gFire(*g);
+            gFire.Translate(fire->mX - mShakeX, fire->mY - mShakeY);
+            fire->SetDraw(true);
+            fire->Draw(&gFire);
+            fire->SetDraw(false);
+        }
     } else {
         EndZindleZoom();
     }

@@ -283,7 +283,9 @@ void EndLevelDialog::DrawChallengeResult(Graphics* g)
 {
     const int boxHeight =
         mDrawY != 0 ? Tando::Layout().END_LEVEL_CHALLENGE_TEXT_SMALL_H : Tando::Layout().END_LEVEL_CHALLENGE_TEXT_BIG_H;
-    const int width = Tando::Layout().END_LEVEL_SCROLL_W - 2;
+    // Off the panel's rims on both sides.
+    const int margin = Tando::Layout().END_LEVEL_COL_SPACING_W;
+    const int width = Tando::Layout().END_LEVEL_SCROLL_W - 2 * margin;
     g->SetFont(Res().FONT_OVERLOAD24OUTLINE);
     const int h = Res().FONT_OVERLOAD24OUTLINE != nullptr ? GetWordWrappedHeight(g, width, mResultText, -1) : 0;
     const int offset = std::max(0, boxHeight / 2 - h / 2 - 8);
@@ -291,8 +293,9 @@ void EndLevelDialog::DrawChallengeResult(Graphics* g)
     g->SetColor(Color(0xFFFF88, 255));
     int drawn = 0;
     if (Res().FONT_OVERLOAD24OUTLINE != nullptr)
-        drawn = WriteWordWrapped(g, TRect<int>(2, top + Tando::Layout().END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y, width, 0),
-                                 mResultText, -1, 0);
+        drawn =
+            WriteWordWrapped(g, TRect<int>(margin, top + Tando::Layout().END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y, width, 0),
+                             mResultText, -1, 0);
     mDrawY = top + Tando::Layout().END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y + drawn;
 }
 

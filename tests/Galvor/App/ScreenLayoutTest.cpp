@@ -9,9 +9,9 @@
 // field; no character portrait meets a character button; a picture a
 // scroll view cuts at rest is cut by more than a sliver; a dialog over
 // another covers its title whole or not at all; the zoomed play field shows
-// only what follows the zoom inside a solid frame. Each screen's
-// picture is written to the test's working folder, and all of them to one
-// contact sheet.
+// only what follows the zoom inside a solid frame, the fire key whole over
+// it. Each screen's picture is written to the test's working folder, and
+// all of them to one contact sheet.
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -1243,10 +1243,10 @@ protected:
         const PixelImage moved = DrawScreen();
         PlayFieldStaging::SetZoomCenter(*board, centreX, centreY);
         PlayFieldStaging::SetZoomAmount(*board, amount);
+        ButtonWidget* fire = BoardStaging::FireButton(*board);
         std::vector<LayoutBox> standing = {
             LayoutBox::Of(TRect<int>(0, 0, kCaps, kCaps)),
-            LayoutBox::Of(TRect<int>(frame.width - kCaps, frame.height - kCaps, kCaps, kCaps)),
-            Ink(BoardStaging::FireButton(*board), LayoutBounds(LayoutDrawAlone(BoardStaging::FireButton(*board))))};
+            LayoutBox::Of(TRect<int>(frame.width - kCaps, frame.height - kCaps, kCaps, kCaps)), LayoutRect(fire)};
         if (Font* font = Res().FONT_OVERLOAD12OUTLINE)
             standing.push_back(LayoutBox::Of(TRect<int>(
                 Tando::Layout().BOARD_ZOOM_HINT_X - 4, Tando::Layout().BOARD_ZOOM_HINT_Y - font->GetAscent() - 4,
@@ -1272,8 +1272,35 @@ protected:
         if (staying > 200)
             faults.push_back("Board: " + std::to_string(staying) + " px in " + stays.Text() +
                              " do not follow the zoom: drawn over the magnified field");
+        // The fire key shows whole over the zoom's frame: where its own
+        // drawing shows, the screen changes with it.
+        if (auto* key = dynamic_cast<GalvorButton*>(fire); key != nullptr && key->mVisible) {
+            const bool draws = key->mDrawButton;
+            key->SetDraw(true);
+            const LayoutBox own = Ink(key, LayoutBounds(LayoutDrawAlone(key)));
+            key->SetDraw(draws);
+            key->mVisible = false;
+            const PixelImage without = DrawScreen();
+            key->mVisible = true;
+            const PixelImage with = DrawScreen();
+            LayoutBox shows;
+            for (int y = std::max(0, static_cast<int>(own.y0)); y < std::min(with.height, static_cast<int>(own.y1));
+                 ++y)
+                for (int x = std::max(0, static_cast<int>(own.x0)); x < std::min(with.width, static_cast<int>(own.x1));
+                     ++x) {
+                    const TandoTest::Pixel a = with.At(x, y);
+                    const TandoTest::Pixel b = without.At(x, y);
+                    if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) {
+                        shows.Add(static_cast<float>(x), static_cast<float>(y));
+                        shows.Add(static_cast<float>(x + 1), static_cast<float>(y + 1));
+                    }
+                }
+            if (own.Empty() || !own.Inside(shows))
+                faults.push_back("Board: the fire key " + own.Text() + " shows only " + shows.Text() +
+                                 " over the zoomed field: drawing covers it");
+        }
         for (Widget* child : board->mChildren) {
-            if (!child->mVisible || child == BoardStaging::FireButton(*board))
+            if (!child->mVisible || child == fire)
                 continue;
             const LayoutBox drawn = Ink(child, LayoutBounds(LayoutDrawAlone(child)));
             if (drawn.Overlap(field) > kLayoutSlack)
@@ -1540,14 +1567,7 @@ const LayoutAllowance kLayoutAllowed[] = {
 
 // Faults still open; each must still be found, so the table shrinks as they
 // are mended.
-const std::vector<LayoutAllowance> kLayoutOpen = {
-    {"challenge-", "TrophyThumbnailsWidget: drawing (90,100)-(935,645) shown in GalvorScrollWidget",
-     "the challenge rows are wider than the picker's panel: their thumbnails' sizes and gaps are laid out for a "
-     "wider frame"},
-    {"results-", "EndLevelWidget: drawing",
-     "the tally's rules and right-aligned figures reach the scroll view's width, "
-     "a few pixels past the results dialog's panel"},
-};
+const std::vector<LayoutAllowance> kLayoutOpen = {};
 
 // Whether the fault is the entry's: on a screen whose name starts with its own, its text
 // part of the fault's line.

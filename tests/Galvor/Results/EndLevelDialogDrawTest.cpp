@@ -271,18 +271,21 @@ TEST_F(EndLevelDialogDrawTest, ADuelsStatisticRowsStayInsideThePanelsFrame)
     const int sy = mDialog->mScrollWidget->mY;
     auto isFrame = [](const TandoTest::Pixel& p) { return p.r > 120 && p.b > 230; };
     auto isRow = [](const TandoTest::Pixel& p) { return p.r > 150 && p.g > 150 && p.b < 120; };
-    // The frame's columns, found above the section.
+    // The frame's columns, found above the section: the scroll view spans the
+    // panel, so they stand just beside it.
+    constexpr int kBeside = 6;
     int frameLeft = -1;
     int frameRight = -1;
-    for (int x = sx; x < sx + Tando::Layout().END_LEVEL_SCROLL_W; ++x) {
+    for (int x = sx - kBeside; x < sx + Tando::Layout().END_LEVEL_SCROLL_W + kBeside; ++x) {
         if (!isFrame(image.At(x, sy + 40)))
             continue;
         if (frameLeft < 0)
             frameLeft = x;
         frameRight = x;
     }
-    ASSERT_GT(frameLeft, sx);
-    ASSERT_LT(frameRight, sx + Tando::Layout().END_LEVEL_SCROLL_W - 1);
+    ASSERT_GE(frameLeft, sx - kBeside);
+    ASSERT_LT(frameLeft, sx + kBeside);
+    ASSERT_GT(frameRight, sx + Tando::Layout().END_LEVEL_SCROLL_W - kBeside);
     int rowPixels = 0;
     int outside = 0;
     for (int y = sy; y < sy + mDialog->mScrollWidget->mHeight; ++y)
