@@ -22,6 +22,7 @@
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
@@ -191,6 +192,8 @@ void Board::SyncState(DataSync& sync)
             read.clear();
             read.swap(kept);
             for (SmartPtr<PhysObj>& obj : read) {
+                const Ball* ball = dynamic_cast<Ball*>(obj.get());
+                Require(!ball || !ball->IsStillGameBall(), L"a ball in play that cannot move");
                 if (obj->mBackground) {
                     Require(IsSafeBackgroundName(obj->mImageName), L"background name");
                     RenameBackground(obj.get());

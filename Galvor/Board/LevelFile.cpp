@@ -8,6 +8,7 @@
 #include "DataLib/DataSync.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "TandoAppFramework/Base/Buffer.h"
 
@@ -61,6 +62,11 @@ LevelFile LevelFile::Read(const std::string& path)
             sync, read, [](DataSync& s, SmartPtr<PhysObj>& obj) { DataSync_SyncSmartPtrFactory<PhysObj>(s, obj); },
             [] { return SmartPtr<PhysObj>(); });
         sync.SyncPointers();
+        for (const SmartPtr<PhysObj>& obj : read) {
+            const Ball* ball = dynamic_cast<Ball*>(obj.get());
+            if (ball && ball->IsStillGameBall())
+                throw DataReaderException(L"A ball in play that cannot move.");
+        }
     } catch (const DataReaderException& e) {
         // The objects read so far may name each other; cut those rings.
         ObjectLinks::CutAll(read);

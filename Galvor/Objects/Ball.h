@@ -99,6 +99,10 @@ public:
     void Translate(float dx, float dy) override;
     void SetVelocity(float vx, float vy) override;
     void Update() override;
+    // A game ball that stands still: only the launcher holds one, and that
+    // ball is not in play. One among the balls in play (only a file can put
+    // it there) would keep its shot from ever ending: readers refuse it.
+    bool IsStillGameBall() const { return mType == PHYSOBJ_TYPE_BALL && mStationary && !mIsHatFollower; }
     // A peg with nothing running: its update only marks the step done.
     bool IsIdlePeg() const
     {

@@ -212,6 +212,27 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
     EXPECT_EQ(b.mBoard->GetTrophy(), nullptr);
 }
 
+// Only the launcher holds a game ball still, and that ball is not in play: a
+// saved shot with such a ball in play would never end, so it is refused.
+TEST(BoardSave, AShotWithABallInPlayThatCannotMoveIsRefused)
+{
+    SavedGame a;
+    a.ToFirstTurn();
+    a.Aim(200, 300);
+    ASSERT_TRUE(a.Fire());
+    ASSERT_EQ(a.mBoard->Balls().size(), 1u);
+    const Bytes moving = Save(*a.mBoard);
+    a.mBoard->Balls().front()->mStationary = true;
+    const Bytes still = Save(*a.mBoard);
+
+    SavedGame b;
+    EXPECT_FALSE(Load(*b.mBoard, still));
+    EXPECT_TRUE(b.mBoard->Objects().empty());
+    ASSERT_TRUE(Load(*b.mBoard, moving));
+    ASSERT_EQ(b.mBoard->Balls().size(), 1u);
+    EXPECT_TRUE(b.RunUntil([&] { return b.mLogic->State() != LOGICSTATE_SHOT; }));
+}
+
 // A resumed challenge pulls its balls as hard as the challenge asks, as the
 // game did before it was saved.
 TEST(BoardSave, AResumedChallengeKeepsItsGravity)

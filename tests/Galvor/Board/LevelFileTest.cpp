@@ -6,11 +6,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <vector>
 
+#include "DataLib/DataSync.h"
+#include "DataLib/DataSyncTemplates.h"
+#include "DataLib/DataWriter.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/LevelFile.h"
+#include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "support/BundleLevels.h"
 #include "support/TestScratchDir.h"
@@ -97,6 +102,41 @@ TEST(LevelFile, MissingOrDamagedFilesAnswerNoObjects)
         EXPECT_TRUE(file.mObjects.empty()) << c.name;
         if (!c.message.empty()) {
             EXPECT_EQ(file.mError, c.message) << c.name;
+        }
+    }
+}
+
+// A game ball in a level is in play from the start; one that cannot move
+// would keep every shot from ending.
+TEST(LevelFile, AGameBallThatCannotMoveIsRefused)
+{
+    const std::filesystem::path dir = TandoTest::TestScratchDir("LevelFileTest");
+    for (const bool still : {false, true}) {
+        std::list<SmartPtr<PhysObj>> objects;
+        objects.push_back(SmartPtr<PhysObj>(new Ball(true)));
+        Ball* ball = new Ball(false);
+        ball->mStationary = still;
+        objects.push_back(SmartPtr<PhysObj>(ball));
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(256);
+        sync.SetVersion(LevelFile::VERSION);
+        sync.SetSyncType(1);
+        int version = LevelFile::VERSION;
+        sync.SyncLong(version);
+        bool levelVariant = true;
+        sync.SyncBool(levelVariant);
+        DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+        sync.SyncPointers();
+        const char* data = reinterpret_cast<const char*>(writer->GetDataPtr());
+        const std::filesystem::path path = dir / (still ? "still-ball.dat" : "moving-ball.dat");
+        LevelFileTestWrite(path, std::vector<char>(data, data + writer->GetDataLen()));
+
+        const LevelFile file = LevelFile::Read(path.string());
+        EXPECT_TRUE(file.mFound) << still;
+        EXPECT_EQ(file.mDamaged, still);
+        EXPECT_EQ(file.mObjects.size(), still ? 0u : 2u);
+        if (still) {
+            EXPECT_EQ(file.mError, L"A ball in play that cannot move.");
         }
     }
 }
