@@ -171,8 +171,9 @@ void ClusterGoals(LevelKit* k, const std::vector<TandoVector2>& centres, int cou
 // where they stand thickest (moving ones and bricks too, where they stand
 // when the level starts), so a good shot clears several; each further
 // cluster's centre keeps apart from the earlier ones. Balls arrive from the
-// top: of equally thick places the higher one wins.
-void DenseGoals(LevelKit* k, int count, int clusters = 1)
+// top: of equally thick places the higher one wins. With pegsOnly the goal
+// pegs are pegs alone, never the bricks, which a shot meets far more easily.
+void DenseGoals(LevelKit* k, int count, int clusters = 1, bool pegsOnly = false)
 {
     const float reach = 70.0f, apart = 200.0f;
     std::vector<TandoVector2> places;
@@ -206,7 +207,7 @@ void DenseGoals(LevelKit* k, int count, int clusters = 1)
     }
     std::vector<PhysObj*> zids;
     for (SmartPtr<PhysObj>& obj : k->Objects())
-        if (obj->mZidInfo)
+        if (obj->mZidInfo && (!pegsOnly || obj->mType == PHYSOBJ_TYPE_ZIDBALL))
             zids.push_back(obj.get());
     if (!centres.empty())
         FixGoalsNearest(std::move(zids), centres, count);
@@ -373,7 +374,9 @@ void Spiral(LevelKit* k, int d)
 // Orbit: rings of pegs turning round fixed centres.
 void OrbitLayout(LevelKit* k, int d)
 {
-    int time = 900 - 100 * d;
+    // Each level's rings turn at a pace of their own: the first slowest.
+    static const int TIMES[5] = {1200, 700, 700, 1000, 500};
+    const int time = TIMES[d];
     if (d == 2) {
         // Counterturn: four rings, each turning against its neighbours.
         SpinningRing(k, MID_X, 320, 120, 16, time);
@@ -386,10 +389,11 @@ void OrbitLayout(LevelKit* k, int d)
         return;
     }
     if (d == 4) {
-        // An orrery: a small sun, two planets' rings round it, two moons low.
+        // An orrery: a small sun, two planets' rings round it, two moons
+        // low; the outer ring keeps below the band of fixed pegs.
         SpinningRing(k, MID_X, 320, 35, 5, -time);
         SpinningRing(k, MID_X, 320, 90, 12, time);
-        SpinningRing(k, MID_X, 320, 145, 18, -time);
+        SpinningRing(k, MID_X, 320, 124, 18, -time);
         SpinningRing(k, 95, 230, 45, 6, time);
         SpinningRing(k, 555, 230, 45, 6, -time);
         SpinningRing(k, 95, 440, 45, 6, -time);
@@ -419,8 +423,7 @@ void Orbit(LevelKit* k, int d)
 {
     OrbitLayout(k, d);
     // A thick band of fixed pegs over the rings, clear of where they turn.
-    const float bottom = d == 4 ? 150.0f : 174.0f;
-    PegFill(k, 185, bottom - 64.0f, 465, bottom, 40, 32);
+    PegFill(k, 185, 110, 465, 174, 40, 32);
     DenseGoals(k, 25, d == 2 ? 2 : 1);
 }
 
@@ -430,8 +433,12 @@ void PendulumLayout(LevelKit* k, int d)
     int pendulums = 3 + d / 2;
     const float swing = Rad(40.0f + 5.0f * d);
     // The second level's three swing against each other (they stand far
-    // enough apart); the fourth's hang lower on shorter strings.
+    // enough apart); the fourth's hang lower on shorter strings. The first
+    // and third swing slower. The first, third and last raise their field to
+    // just clear of the strings' lowest pegs, closer to the shot.
     const float pivotY = d == 3 ? 160.0f : 150.0f;
+    static const int TIMES[5] = {420, 300, 420, 260, 240};
+    const float fieldTop = d % 2 == 0 ? 316.0f : 340.0f;
     for (int i = 0; i < pendulums; ++i) {
         float x = 100.0f + (450.0f * i) / (pendulums - 1);
         for (int j = 0; j < 4; ++j) {
@@ -439,7 +446,7 @@ void PendulumLayout(LevelKit* k, int d)
             plan.mType = 6;
             plan.mRadius = d == 3 ? 38 + 30 * j : 40 + 34 * j;
             // Elsewhere all swing in step, so neighbours never meet.
-            plan.mTime = 320 - 20 * d;
+            plan.mTime = TIMES[d];
             plan.mMaxAngle = swing;
             if (d == 1 && i % 2 == 1)
                 plan.mPhase = 0.5f;
@@ -457,9 +464,9 @@ void PendulumLayout(LevelKit* k, int d)
         PegGrid(k, 170, 350, 480, 446, 40, 32);
         PegArc(k, MID_X, 130, 370, 238, 302, 15);
     } else if (d == 3) {
-        PegGrid(k, 70, 340, 580, 468, 42, 32);
+        PegGrid(k, 70, fieldTop, 580, 468, 42, 32);
     } else {
-        PegGrid(k, 90, 340, 560, 468, 40, 32);
+        PegGrid(k, 90, fieldTop, 560, 468, 40, 32);
     }
     if (d >= 2)
         for (int i = 0; i < pendulums - 1; ++i) {
@@ -476,7 +483,7 @@ void PendulumLayout(LevelKit* k, int d)
 void Pendulum(LevelKit* k, int d)
 {
     PendulumLayout(k, d);
-    DenseGoals(k, 25, d == 2 || d == 4 ? 2 : 1);
+    DenseGoals(k, 25, d == 4 ? 2 : 1);
 }
 
 // A bunch of three flowers whose stems meet low in the middle, tied there.
@@ -540,7 +547,7 @@ void GardenLayout(LevelKit* k, int d)
 void Garden(LevelKit* k, int d)
 {
     GardenLayout(k, d);
-    DenseGoals(k, 25);
+    DenseGoals(k, 25, 2);
 }
 
 // Tide: waves of bricks; later waves roll sideways. Each level has its own
@@ -583,7 +590,7 @@ void TideLayout(LevelKit* k, int d)
 void Tide(LevelKit* k, int d)
 {
     TideLayout(k, d);
-    DenseGoals(k, 25, 2);
+    DenseGoals(k, 25, 3, true);
 }
 
 // Gates: solid stones that are not pegs, with pegs in the gaps, and holes
@@ -643,7 +650,7 @@ void GatesLayout(LevelKit* k, int d)
 void Gates(LevelKit* k, int d)
 {
     GatesLayout(k, d);
-    DenseGoals(k, 25, d == 1 ? 2 : 1);
+    DenseGoals(k, 25, d == 0 || d == 3 ? 1 : 2);
 }
 
 // Clockwork: bars turning in place, and rings riding wheels.
@@ -692,7 +699,7 @@ void ClockworkLayout(LevelKit* k, int d)
     if (d >= 2)
         PegLine(k, 230, 505, 420, 505, 5);
     // A thick band over the works, where the goal pegs gather.
-    PegFill(k, 150, 90, 500, 154, 40, 32);
+    PegFill(k, 150, 90, 500, 186, 40, 32);
 }
 
 void Clockwork(LevelKit* k, int d)
@@ -789,7 +796,7 @@ void FortressLayout(LevelKit* k, int d)
 void Fortress(LevelKit* k, int d)
 {
     FortressLayout(k, d);
-    DenseGoals(k, 25);
+    DenseGoals(k, 25, d == 0 ? 2 : 1);
 }
 
 // Finale: a clock face of rings, spokes and walls; each level its own face.
@@ -1048,7 +1055,9 @@ void Windmill(LevelKit* k, int d)
 // Canyon: rock walls close in from the sides; pegs fill the gorge.
 void Canyon(LevelKit* k, int d)
 {
-    float narrow = 78.0f - 12.0f * d;
+    // How far the rocks reach in: each gorge its own width.
+    static const float NARROW[5] = {15, 40, 54, 40, 15};
+    const float narrow = NARROW[d];
     std::vector<TandoVector2> left = {{20, 200}, {70 + narrow, 260}, {40 + narrow, 360}, {90 + narrow, 450}, {20, 470}};
     std::vector<TandoVector2> right = {
         {630, 200}, {630, 470}, {560 - narrow, 450}, {610 - narrow, 360}, {580 - narrow, 260}};
@@ -1286,9 +1295,11 @@ void GrandFinale(LevelKit* k, int d)
         {330, 165, 210, 15, 8, 90, 14, 45, 8, 185, 20, 160, 14, 40, 7, 42},
     };
     const Wheel& w = WHEELS[d];
+    // How long the carousel's ring takes to turn, level by level.
+    static const int RING_TIMES[5] = {600, 700, 400, 480, 440};
     BrickArc(k, MID_X, w.mCy, w.mArcRadius, w.mArcStart, w.mArcStep, w.mArcBricks);
     Mover* track = HubMover(k, 3, 25, 900, MID_X, w.mCy);
-    SpinningRing(k, MID_X, w.mCy, w.mRingRadius, w.mRingPegs, 600 - 40 * d, track);
+    SpinningRing(k, MID_X, w.mCy, w.mRingRadius, w.mRingPegs, RING_TIMES[d], track);
     SpinningRing(k, MID_X, w.mCy, w.mInnerRadius, w.mInnerPegs, -300, track);
     PegArc(k, MID_X, w.mCy, w.mTopRadius, w.mTopFrom, w.mTopTo, w.mTopPegs);
     for (int s = 0; s < 2; ++s) {
@@ -1442,13 +1453,17 @@ namespace {
 // level (0: none), and how high they start: the first levels of a stage
 // keep the ball closer to its goal pegs than the last.
 const float WALL_REACH[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {
-    {150, 140, 130, 120, 100}, {70, 60, 70, 80, 90}, {55, 0, 90, 55, 55},       {110, 130, 120, 0, 70},
-    {70, 90, 0, 45, 60},       {0, 0, 0, 0, 0},      {100, 100, 100, 100, 100}, {110, 90, 95, 0, 90},
-    {0, 60, 60, 60, 60},       {45, 45, 85, 80, 85}, {110, 100, 90, 80, 0},     {80, 75, 70, 65, 70}};
+    {150, 120, 110, 120, 60}, {70, 90, 70, 80, 120}, {55, 0, 0, 0, 0},          {110, 130, 120, 0, 70},
+    {70, 90, 0, 45, 60},      {0, 0, 0, 0, 0},       {100, 100, 100, 100, 100}, {110, 90, 95, 0, 90},
+    {0, 0, 60, 60, 60},       {45, 45, 85, 80, 85},  {110, 0, 90, 80, 0},       {80, 75, 70, 95, 70}};
 const float WALL_TOP[STAGE_COUNT - FIRST_QUORLS_STAGE] = {190, 260, 190, 190, 190, 190, 380, 190, 190, 190, 190, 190};
+// Where the goal pegs gather, level by level (0: round the middle). The
+// third gorge gathers them low, past its narrows.
+const float GOAL_HEIGHT[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {{}, {}, {}, {}, {}, {0, 0, 450, 0, 0},
+                                                                               {}, {}, {}, {}, {}, {}};
 
 // The stages from Lattice on fix their goal pegs round the middle, where
-// the ball falls, and wall the field in.
+// the ball falls (or at their own height), and wall the field in.
 void FinishLevel(LevelKit* k, const LevelEntry& e)
 {
     const int stage = e.mStage - FIRST_QUORLS_STAGE;
@@ -1457,7 +1472,8 @@ void FinishLevel(LevelKit* k, const LevelEntry& e)
     const float reach = WALL_REACH[stage][e.mIndex];
     if (reach > 0.0f)
         SideWalls(k, reach, WALL_TOP[stage]);
-    ClusterAllGoals(k, {{MID_X, 330}}, 25);
+    const float goalY = GOAL_HEIGHT[stage][e.mIndex];
+    ClusterAllGoals(k, {{MID_X, goalY > 0.0f ? goalY : 330.0f}}, 25);
 }
 
 } // namespace
