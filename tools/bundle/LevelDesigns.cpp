@@ -1055,9 +1055,7 @@ void Windmill(LevelKit* k, int d)
 // Canyon: rock walls close in from the sides; pegs fill the gorge.
 void Canyon(LevelKit* k, int d)
 {
-    // How far the rocks reach in: each gorge its own width.
-    static const float NARROW[5] = {15, 40, 54, 40, 15};
-    const float narrow = NARROW[d];
+    float narrow = 78.0f - 12.0f * d;
     std::vector<TandoVector2> left = {{20, 200}, {70 + narrow, 260}, {40 + narrow, 360}, {90 + narrow, 450}, {20, 470}};
     std::vector<TandoVector2> right = {
         {630, 200}, {630, 470}, {560 - narrow, 450}, {610 - narrow, 360}, {580 - narrow, 260}};
@@ -1453,7 +1451,7 @@ namespace {
 // level (0: none), and how high they start: the first levels of a stage
 // keep the ball closer to its goal pegs than the last.
 const float WALL_REACH[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {
-    {150, 120, 110, 120, 60}, {70, 90, 70, 80, 120}, {55, 0, 0, 0, 0},          {110, 130, 120, 0, 70},
+    {150, 120, 110, 120, 60}, {70, 60, 70, 80, 120}, {55, 0, 0, 0, 0},          {110, 130, 120, 0, 70},
     {70, 90, 0, 45, 60},      {0, 0, 0, 0, 0},       {100, 100, 100, 100, 100}, {110, 90, 95, 0, 90},
     {0, 0, 60, 60, 60},       {45, 45, 85, 80, 85},  {110, 0, 90, 80, 0},       {80, 75, 70, 95, 70}};
 const float WALL_TOP[STAGE_COUNT - FIRST_QUORLS_STAGE] = {190, 260, 190, 190, 190, 190, 380, 190, 190, 190, 190, 190};
