@@ -1,15 +1,15 @@
 # make run  - install missing packages, build the release build, start the game
 # make test - install missing packages, build with ASan+UBSan, run every test
-# make whole - compile every source, tests too, with each folder's sources
+# make whole - parse every source, tests too, with each folder's sources
 #             as one file: two sources of a folder whose file-local names
-#             clash fail it the day they are written (CI runs it; it compiles
-#             without optimising and links and runs nothing, to stay quick)
+#             clash fail it the day they are written (CI runs it; it makes no
+#             code, links and runs nothing, to stay quick)
 # make alone - parse every source by itself, and every header its own source
 #             does not include first, with its target's flags (no code, no
 #             sanitizers, no optimisation; the standard library and GoogleTest
 #             precompiled): a file that compiles only beside its batch
-#             neighbours fails it (about half an hour of processor time: run it
-#             before a change lands)
+#             neighbours fails it (about a quarter of an hour of processor
+#             time: run it before a change lands)
 # make fuzz - build the fuzz targets with clang and libFuzzer, run each over its
 #             seeds, then each for a while (FUZZ_SECONDS, default 120;
 #             FUZZ_PARALLEL, default 4; FUZZ_TARGETS, default all)
@@ -43,7 +43,7 @@ test: deps
 
 whole: deps
 	@cmake -S . -B $(WHOLE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=None -DZINDLE_TESTS=ON \
-	  -DZINDLE_BATCH_SIZE=100000 -DZINDLE_TEST_BATCH_SIZE=100000 >/dev/null
+	  -DZINDLE_BATCH_SIZE=100000 -DZINDLE_TEST_BATCH_SIZE=100000 -DZINDLE_PARSE_ONLY=ON >/dev/null
 	@cd $(WHOLE_DIR) && ninja -j $(JOBS) $$(ninja -t targets all | sed -n 's/^\([^:]*\.o\): .*/\1/p')
 
 ALONE_DIR := build/alone

@@ -15,7 +15,8 @@ Kept cheap enough for CI in two ways:
   for the tests: a file that borrows one of those from a neighbour is not
   caught (--no-pch parses them too). clang parses, where it is installed:
   it reads from a precompiled header only what a file uses, where GCC loads
-  all of it each time.
+  all of it each time, and the header holds the templates it uses already
+  instantiated, which halves each file's time again.
 
 Usage: scripts/check-alone.py BUILD_DIR [-j JOBS] [--no-pch] [--gcc] [FILE...]
 FILEs (source root relative) restrict the check to them, each header parsed
@@ -189,6 +190,8 @@ def make_pchs(jobs, files, out_dir, pool, compiler):
         with open(header, "w") as f:
             f.write("#pragma once\n" + "\n".join(lines) + "\n")
         cmd = [a for a in with_compiler(flags, compiler) if not a.startswith(("-D", "-U")) or PCH_MACRO.match(a)]
+        if compiler:
+            cmd.append("-fpch-instantiate-templates")
         cmd += ["-x", "c++-header", header, "-o", header + (".pch" if compiler else ".gch")]
         p = subprocess.run(cmd, cwd=directory, capture_output=True, text=True)
         if p.returncode != 0:
@@ -285,6 +288,11 @@ def main():
             else:
                 cmd += ["-x", "c++", "-"]
             p = subprocess.run(cmd, cwd=directory, input=stdin, capture_output=True, text=True)
+            if p.returncode != 0 and compiler:
+                # clang may lack a language feature the build's compiler
+                # has: the build's compiler, without the header, decides.
+                cmd = flags + ["-fsyntax-only"] + ([os.path.join(ROOT, rel)] if stdin is None else ["-x", "c++", "-"])
+                p = subprocess.run(cmd, cwd=directory, input=stdin, capture_output=True, text=True)
             return rel, p.returncode, p.stderr
 
         failed = []
