@@ -453,8 +453,9 @@
     INT(HELPSCREEN_SCROLL_H, 450, SCALE) \
     INT(HELPSCREEN_BTN_W, 348, SCALE) \
     INT(HELPSCREEN_BTN_Y, 22, SCALE) \
-    INT(HELPSCREEN_NEXT_BTN_X, 656, SCALE) \
-    INT(HELPSCREEN_PREV_BTN_X, 12, SCALE) \
+    /* Previous and Next stand as far inside the panel's side lines as from OK. */ \
+    INT(HELPSCREEN_NEXT_BTN_X, 646, SCALE) \
+    INT(HELPSCREEN_PREV_BTN_X, 30, SCALE) \
     INT(HELPSCREEN_NEXT_BTN_Y, 648, SCALE) \
     /* Launcher */ \
     INT(GUN_BALL_PADDING, 6, SCALE) \

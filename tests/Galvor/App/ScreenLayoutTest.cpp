@@ -591,7 +591,7 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
                               " px off the dialog's centre");
         }
         // A dialog's own buttons do not stand across its panel's edges, on
-        // the frame's rim.
+        // the frame's rim, nor meet them.
         if (LayoutPanel(root, &panel))
             for (LayoutItem& item : items) {
                 if (item.clip != nullptr || item.widget->mParent != root ||
@@ -607,6 +607,10 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
                 if (across(panel.x0) || across(panel.x1))
                     add(item.widget,
                         "drawing " + item.drawn.Text() + " stands across the panel's edge " + panel.Text());
+                // Inside, it keeps off the line the frame draws along the
+                // panel's side.
+                else if (item.drawn.x0 < panel.x0 || item.drawn.x1 > panel.x1)
+                    add(item.widget, "drawing " + item.drawn.Text() + " reaches the panel's side " + panel.Text());
             }
         // Buttons and check boxes: their pictures do not meet.
         std::vector<const LayoutItem*> buttons;
@@ -1798,11 +1802,14 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                                if (auto* screen = dynamic_cast<AdventureScreen*>(sApp->CurAdventureScreen()))
                                    screen->mScrollWidget->SetPage(page, 0, false);
                            }});
-    for (int page = 1; page <= 13; ++page)
+    // Each page turned to with Next, as a player reaches it: Previous shows
+    // from the second page on.
+    for (int page = HelpWidget::FIRST_PAGE; page <= HelpWidget::LAST_PAGE; ++page)
         screens.push_back({"help-page-" + std::to_string(page), [page] {
                                sApp->ShowHelpScreen(false, false);
-                               if (auto* help = dynamic_cast<HelpScreen*>(sApp->CurHelpScreen()))
-                                   help->mContent->SetCurPage(page);
+                               auto* help = dynamic_cast<HelpScreen*>(sApp->CurHelpScreen());
+                               for (int turned = HelpWidget::FIRST_PAGE; help != nullptr && turned < page; ++turned)
+                                   help->ButtonDepress(HelpScreen::NEXT_ID);
                            }});
     std::vector<std::string> found;
     for (const LayoutScreen& screen : screens) {
