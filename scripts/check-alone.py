@@ -22,8 +22,8 @@ Usage: scripts/check-alone.py BUILD_DIR [-j JOBS] [--no-pch] [--gcc] [FILE...]
 FILEs (source root relative) restrict the check to them, each header parsed
 alone.
 BUILD_DIR is a configured build with compile_commands.json (`make alone`
-makes one). A header takes the flags of the sources beside it, or of the
-nearest folder above that has some.
+makes one). A header takes the flags of a source that includes it, else
+of the sources beside it, or of the nearest folder above that has some.
 """
 
 import argparse
@@ -49,6 +49,10 @@ HEADER_EXT = (".h", ".hpp")
 DROP_WITH_ARG = {"-o", "-c", "-MF", "-MT", "-MQ", "-include", "--include"}
 DROP_PREFIX = ("-fsanitize", "-fno-sanitize", "-O", "-g", "-Winvalid-pch", "-MD", "-MMD", "-fno-omit-frame-pointer",
                "-fuse-ld", "-fpch")
+
+
+# Projects of their own, each built by its own test from a single source.
+OWN_PROJECT = ("tests/subproject/",)
 
 
 def tracked_files():
@@ -108,6 +112,12 @@ STD_INCLUDE = re.compile(r'^\s*#\s*include\s*<([a-z_]+)>')
 # read; the project's own macros appear in neither.
 PCH_KEY_PREFIX = ("-std", "-f", "-m")
 PCH_MACRO = re.compile(r"^-[DU](_|GTEST_)")
+
+
+def quoted_includes(path):
+    """Every header a source names in quotes, in order."""
+    with open(os.path.join(ROOT, path), errors="replace") as f:
+        return [m.group(1) for m in map(FIRST_INCLUDE.match, f) if m]
 
 
 def first_include(path):
@@ -232,6 +242,18 @@ def main():
             folder = os.path.dirname(folder)
 
     files = tracked_files()
+    # A header takes the flags of a source that includes it: a test helper
+    # needs its test program's definitions and include folders, not those
+    # of the library beside it.
+    includer_flags = {}
+    for rel in files:
+        entry = by_source.get(rel)
+        if entry is None or not rel.endswith(SOURCE_EXT):
+            continue
+        for include in quoted_includes(rel):
+            header = resolve(include, rel, entry[1])
+            if header is not None:
+                includer_flags.setdefault(header, entry)
     if args.only:
         wanted = set(os.path.normpath(f) for f in args.only)
         files = [f for f in files if f in wanted]
@@ -240,6 +262,8 @@ def main():
     headers = []
     covered = set()
     for rel in files:
+        if rel.startswith(OWN_PROJECT):
+            continue
         if rel.endswith(SOURCE_EXT):
             entry = by_source.get(rel)
             if entry is None:
@@ -262,7 +286,7 @@ def main():
     for rel in headers:
         if rel in covered:
             continue
-        entry = folder_flags(rel)
+        entry = includer_flags.get(rel) or folder_flags(rel)
         if entry is None:
             unplaced.append(rel)
             continue
