@@ -8,8 +8,8 @@
 #             does not include first, with its target's flags (no code, no
 #             sanitizers, no optimisation; the standard library and GoogleTest
 #             precompiled): a file that compiles only beside its batch
-#             neighbours fails it (about a quarter of an hour of processor
-#             time: run it before a change lands)
+#             neighbours fails it (CI runs it; about a quarter of an hour of
+#             processor time)
 # make fuzz - build the fuzz targets with clang and libFuzzer, run each over its
 #             seeds, then each for a while (FUZZ_SECONDS, default 120;
 #             FUZZ_PARALLEL, default 4; FUZZ_TARGETS, default all)
