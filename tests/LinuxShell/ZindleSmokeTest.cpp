@@ -232,10 +232,12 @@ TEST(ZindleSmoke, BadArgumentsAreRefused)
 
 // --frames counts the frames presented, the first one included. Quitting
 // while the loading screen is up ends the program at once and cleanly.
-// Before any frame, or right after the first: the rest of the start-up is
-// never loaded and no loading thread starts. With the second frame the
-// loading thread has just started: it stops at its next resource. Either
-// way the resume state and the settings are written.
+// Before any frame, or right after the first: the start-up groups are not
+// in and no loading thread starts. The groups load a share a frame (at
+// least one of their fifteen resources), so by the twentieth frame they are
+// in and the loading thread, which runs for about a second, is stopped at
+// its next resource. Either way the resume state and the settings are
+// written.
 TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
 {
     struct Case {
@@ -244,7 +246,7 @@ TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
         bool restLoaded; // the start-up groups after the first frame
         bool threadRan;  // the loading thread started and was stopped
     };
-    const Case cases[] = {{"0", false, false, false}, {"1", true, false, false}, {"2", true, true, true}};
+    const Case cases[] = {{"0", false, false, false}, {"1", true, false, false}, {"20", true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("frames ") + c.frames);
         std::string home = ScratchFolder() + "/quit-loading-" + std::to_string(getpid()) + "-" + c.frames;
