@@ -5,6 +5,7 @@
 #include "Galvor/Foundation/GameServices.h"
 
 #include "Galvor/Foundation/GameCommon.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "support/TestApplication.h"
