@@ -156,6 +156,23 @@ protected:
         return copy;
     }
     std::string UserData() const { return mFolder + "/data/zindle/userdata/"; }
+
+    // Starts the game on a copy of the bundle whose BOARD.png is cut short,
+    // with the video driver given; returns its log's path.
+    std::string LaunchOnADamagedPicture(const char* videoDriver)
+    {
+        const std::string content = CopyBundle();
+        CutShort(content + "/images/1024x768/BOARD.png", 3000);
+        const std::string log = mFolder + "/zindle-damaged-picture-" + videoDriver + ".txt";
+        const bool launched = mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--data", content},
+                                        {{"SDL_VIDEODRIVER", videoDriver},
+                                         {"SDL_AUDIODRIVER", "dummy"},
+                                         {"XDG_DATA_HOME", mFolder + "/data"},
+                                         {"XDG_CONFIG_HOME", mFolder + "/config"}},
+                                        log);
+        EXPECT_TRUE(launched) << videoDriver;
+        return log;
+    }
 };
 
 // A picture of the content cut short stops the program before the game's
@@ -163,15 +180,8 @@ protected:
 // message box, which waits until the player closes it.
 TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
 {
-    const std::string content = CopyBundle();
-    ASSERT_NO_FATAL_FAILURE(CutShort(content + "/images/1024x768/BOARD.png", 3000));
-    const std::string log = mFolder + "/zindle-damaged-picture.txt";
-    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--data", content},
-                          {{"SDL_VIDEODRIVER", "x11"},
-                           {"SDL_AUDIODRIVER", "dummy"},
-                           {"XDG_DATA_HOME", mFolder + "/data"},
-                           {"XDG_CONFIG_HOME", mFolder + "/config"}},
-                          log));
+    const std::string log = LaunchOnADamagedPicture("x11");
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(mX.WaitForWindow(kStartMessageTitle, 120s)) << "no message box\n" << ReadFile(log);
     // The box is drawn when it is first exposed.
     std::this_thread::sleep_for(1s);
@@ -201,15 +211,8 @@ TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
 // no box no one would see: the message goes to standard error and it ends.
 TEST_F(EndToEndDamagedTest, AHeadlessStartWaitsOnNoMessageBox)
 {
-    const std::string content = CopyBundle();
-    ASSERT_NO_FATAL_FAILURE(CutShort(content + "/images/1024x768/BOARD.png", 3000));
-    const std::string log = mFolder + "/zindle-headless.txt";
-    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--data", content},
-                          {{"SDL_VIDEODRIVER", "offscreen"},
-                           {"SDL_AUDIODRIVER", "dummy"},
-                           {"XDG_DATA_HOME", mFolder + "/data"},
-                           {"XDG_CONFIG_HOME", mFolder + "/config"}},
-                          log));
+    const std::string log = LaunchOnADamagedPicture("offscreen");
+    ASSERT_FALSE(HasFailure());
     int status = 0;
     ASSERT_TRUE(mX.WaitForExit(60s, &status)) << "it waits\n" << ReadFile(log);
     ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << ReadFile(log);
