@@ -75,7 +75,7 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames, std::string* dataF
             const char* folder = i + 1 < argc ? argv[++i] : "";
             struct stat info;
             if (*folder == '\0' || stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) {
-                std::fprintf(stderr, "zindle: --data needs an existing folder, not '%s'\n", folder);
+                Tando::Log(Tando::LogLevel::Error, "zindle", "--data needs an existing folder, not '%s'", folder);
                 return Parsed::REFUSED;
             }
             Tando::SetResourceDirOption(folder);
@@ -92,7 +92,7 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames, std::string* dataF
                 continue;
             const char* value = i + 1 < argc ? argv[++i] : "";
             if (*value == '\0') {
-                Tando::Log(Tando::LogLevel::Error, "Shell", "%s needs a value", option[0]);
+                Tando::Log(Tando::LogLevel::Error, "zindle", "%s needs a value", option[0]);
                 return Parsed::REFUSED;
             }
             setenv(option[1], value, 1);
@@ -101,7 +101,8 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames, std::string* dataF
         if (taken)
             continue;
         if (std::strcmp(argv[i], "--frames") != 0) {
-            std::fprintf(stderr, "zindle: unknown argument '%s'\n%s", argv[i], USAGE);
+            Tando::Log(Tando::LogLevel::Error, "zindle", "unknown argument '%s'", argv[i]);
+            std::fputs(USAGE, stderr);
             return Parsed::REFUSED;
         }
         const char* count = i + 1 < argc ? argv[++i] : "";
@@ -109,7 +110,7 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames, std::string* dataF
         errno = 0;
         long frames = std::strtol(count, &end, 10);
         if (*count == '\0' || *end != '\0' || frames < 0 || errno == ERANGE) {
-            std::fprintf(stderr, "zindle: --frames needs a whole number of frames, not '%s'\n", count);
+            Tando::Log(Tando::LogLevel::Error, "zindle", "--frames needs a whole number of frames, not '%s'", count);
             return Parsed::REFUSED;
         }
         *maxFrames = frames;
@@ -180,7 +181,7 @@ bool CheckStartFiles(const std::string& dataFolder, StartProblem* problem)
 // game from the desktop, where standard error goes nowhere.
 void SayStartProblem(const StartProblem& problem)
 {
-    std::fprintf(stderr, "zindle: %s %s\n", problem.where.c_str(), problem.what.c_str());
+    Tando::Log(Tando::LogLevel::Error, "zindle", "%s %s", problem.where.c_str(), problem.what.c_str());
     std::string text = problem.where + "\n" + problem.what + ".";
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     Tando::ShowStartupMessage("Zindle cannot start", text);
