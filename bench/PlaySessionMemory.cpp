@@ -187,7 +187,7 @@ double Mb(long kb)
 
 void Print(const std::string& point, const Memory& m)
 {
-    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f %9.1f\n", point.c_str(), Mb(m.rssKb), Mb(m.anonKb), Mb(m.fileKb),
+    std::printf("%-36s %9.1f %9.1f %9.1f %9.1f %9.1f\n", point.c_str(), Mb(m.rssKb), Mb(m.anonKb), Mb(m.fileKb),
                 static_cast<double>(m.heapBytes) / (1024.0 * 1024.0),
                 static_cast<double>(m.textureBytes) / (1024.0 * 1024.0));
     std::fflush(stdout);
@@ -384,11 +384,15 @@ private:
             return;
         }
         if (auto* story = dynamic_cast<StoryScreen*>(app->CurStoryScreen()); OnScreen(story)) {
-            if (OnScreen(story->mNextButton)) {
-                if (Settled(story->mNextButton)) {
+            // A stage's page leaves by Next, the ending by its Continue.
+            Widget* next = OnScreen(story->mNextButton)     ? static_cast<Widget*>(story->mNextButton)
+                           : OnScreen(story->mContinueLink) ? story->mContinueLink
+                                                            : nullptr;
+            if (next != nullptr) {
+                if (Settled(next)) {
                     if (mOnStory)
                         mOnStory();
-                    TapOn(story->mNextButton);
+                    TapOn(next);
                 }
             } else if (Settled(story)) {
                 // Its corner, clear of the text and the button.
@@ -594,7 +598,7 @@ int main(int argc, char** argv)
     ConfigureHeap();
 
     const auto started = std::chrono::steady_clock::now();
-    std::printf("%-34s %9s %9s %9s %9s %9s\n", "point (MiB)", "VmRSS", "anon", "file", "heap", "textures");
+    std::printf("%-36s %9s %9s %9s %9s %9s\n", "point (MiB)", "VmRSS", "anon", "file", "heap", "textures");
 
     AppController::Options options;
     // The game on the benchmark's wall clock and seed, the person's turns
@@ -824,7 +828,11 @@ int main(int argc, char** argv)
                 if (!App()->CurBoard() && !PickFirstLevel(player))
                     why = player.mStuck;
                 const int results = player.mResults;
+                // The ending's story and trophy room may follow a win and
+                // lead to the menu themselves.
                 if (why.empty() && !player.PlayUntil("the challenge's end", 60000, [&] {
+                        if (MenuUp())
+                            return true;
                         return player.mResults > results && (player.mLastResult == EndLevelMode::Failed ||
                                                              player.mLastResult == EndLevelMode::ChallengeBeaten ||
                                                              player.mLastResult == EndLevelMode::Plain);
@@ -903,12 +911,12 @@ int main(int argc, char** argv)
             std::printf("  trophy room: %s\n", why.c_str());
     }
 
-    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", "growth, adventure to the modes' end",
+    std::printf("%-36s %9.1f %9.1f %9.1f %9.1f\n", "growth, adventure to the modes' end",
                 Mb(Sample().rssKb - afterAdventure.rssKb), Mb(Sample().anonKb - afterAdventure.anonKb),
                 Mb(Sample().fileKb - afterAdventure.fileKb),
                 (static_cast<double>(Sample().heapBytes) - static_cast<double>(afterAdventure.heapBytes)) /
                     (1024.0 * 1024.0));
-    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", ("growth, level 1 to " + std::to_string(levels)).c_str(),
+    std::printf("%-36s %9.1f %9.1f %9.1f %9.1f\n", ("growth, level 1 to " + std::to_string(levels)).c_str(),
                 Mb(atLevel.back().rssKb - atLevel.front().rssKb), Mb(atLevel.back().anonKb - atLevel.front().anonKb),
                 Mb(atLevel.back().fileKb - atLevel.front().fileKb),
                 (static_cast<double>(atLevel.back().heapBytes) - static_cast<double>(atLevel.front().heapBytes)) /
