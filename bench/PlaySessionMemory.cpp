@@ -1,8 +1,9 @@
 // Resident memory of the game played the way a player plays it, headless:
 // the shell's start-up road on the generated bundle with a test clock, a new
-// profile, ten adventure levels in a row played to their ends, won or lost
-// (the computer's shot search aims each of the player's turns, the player
-// fires and taps on),
+// profile, twelve adventure levels in a row played to their ends, won or
+// lost (the computer's shot search aims each of the player's turns, the
+// player fires and taps on, through the trophy room and the story at a
+// stage's end),
 // then quick play with its replay saved, a duel against the computer, a
 // challenge, the saved replay watched from the browser and the trophy room.
 // Frames run as fast as they go; each drawn frame moves the clock 0.1 s, the
@@ -43,6 +44,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
 #include "LinuxShell/AppController.h"
+#include "LinuxShell/GameView.h"
 #include "LinuxShell/HeapSettings.h"
 #include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Base/Log.h"
@@ -50,10 +52,12 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 #include "tests/support/GalvorAppStaging.h"
 #include "tests/support/LogicMgrStaging.h"
 #include "tests/support/PlayFieldStaging.h"
 
+#include <SDL.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -183,7 +187,7 @@ double Mb(long kb)
 
 void Print(const std::string& point, const Memory& m)
 {
-    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f %9.1f\n", point.c_str(), Mb(m.rssKb), Mb(m.anonKb), Mb(m.fileKb),
+    std::printf("%-36s %9.1f %9.1f %9.1f %9.1f %9.1f\n", point.c_str(), Mb(m.rssKb), Mb(m.anonKb), Mb(m.fileKb),
                 static_cast<double>(m.heapBytes) / (1024.0 * 1024.0),
                 static_cast<double>(m.textureBytes) / (1024.0 * 1024.0));
     std::fflush(stdout);
@@ -240,8 +244,10 @@ public:
     // the answer itself (true).
     std::function<bool(EndLevelDialog*)> mOnResults;
     bool mDuelAgainstComputer = false;
-    // Called once a trophy room is readable, before the player leaves it.
+    // Called once a trophy room can be left, before the player leaves it.
     std::function<void()> mOnTrophyRoom;
+    // Called once a story's Next is up, before the player taps it.
+    std::function<void()> mOnStory;
 
     // One frame as the shell draws it.
     void Frame()
@@ -314,6 +320,35 @@ public:
 private:
     static constexpr int kSettleFrames = 20;
 
+    // A finger on the window at a point of the game's screen, down and up,
+    // through the shell's own mouse handling; delivered at the next frame.
+    void TapAt(int x, int y)
+    {
+        const TRect<int> picture = mShell.EaglView()->GetPictureRect();
+        GalvorApp* app = App();
+        if (picture.mWidth <= 0 || app == nullptr || app->mWidth <= 0 || app->mHeight <= 0)
+            return;
+        SDL_Event event{};
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.clicks = 1;
+        event.button.x = picture.mX + (2 * x + 1) * picture.mWidth / (2 * app->mWidth);
+        event.button.y = picture.mY + (2 * y + 1) * picture.mHeight / (2 * app->mHeight);
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.state = SDL_PRESSED;
+        SDL_PushEvent(&event);
+        event.type = SDL_MOUSEBUTTONUP;
+        event.button.state = SDL_RELEASED;
+        SDL_PushEvent(&event);
+        mSeen = nullptr;
+    }
+
+    // A tap on the middle of a widget where it is drawn now.
+    void TapOn(Widget* widget)
+    {
+        const TPoint<int> at = widget->GetAbsPos();
+        TapAt(at.mX + widget->mWidth / 2, at.mY + widget->mHeight / 2);
+    }
+
     void Tap(Board* board)
     {
         _Touch touch{};
@@ -338,6 +373,34 @@ private:
             if (ReactToDialog(app, id, dialog))
                 return;
         }
+        // The rooms and the story cover the board: Continue, once the new
+        // badges are revealed; the story's typing tapped away, then Next.
+        if (auto* room = dynamic_cast<TrophyRoom*>(GalvorAppStaging::CurTrophyRoom(*app)); OnScreen(room)) {
+            if (!room->IsScrolling() && OnScreen(room->mLeaveButton) && Settled(room)) {
+                if (mOnTrophyRoom)
+                    mOnTrophyRoom();
+                TapOn(room->mLeaveButton);
+            }
+            return;
+        }
+        if (auto* story = dynamic_cast<StoryScreen*>(app->CurStoryScreen()); OnScreen(story)) {
+            // A stage's page leaves by Next, the ending by its Continue.
+            Widget* next = OnScreen(story->mNextButton)     ? static_cast<Widget*>(story->mNextButton)
+                           : OnScreen(story->mContinueLink) ? story->mContinueLink
+                                                            : nullptr;
+            if (next != nullptr) {
+                if (Settled(next)) {
+                    if (mOnStory)
+                        mOnStory();
+                    TapOn(next);
+                }
+            } else if (Settled(story)) {
+                // Its corner, clear of the text and the button.
+                const TPoint<int> at = story->GetAbsPos();
+                TapAt(at.mX + 10, at.mY + 10);
+            }
+            return;
+        }
         if (Board* board = app->CurBoard(); board && OnScreen(board)) {
             if (OnScreen(board->GetEndLevelDialog())) {
                 ReactToResults(board->GetEndLevelDialog());
@@ -358,11 +421,6 @@ private:
                 }
                 return;
             }
-        }
-        if (auto* story = dynamic_cast<StoryScreen*>(app->CurStoryScreen()); OnScreen(story)) {
-            if (Settled(story))
-                story->ButtonDepress(0);
-            return;
         }
     }
 
@@ -389,14 +447,6 @@ private:
             characters->ButtonDepress(characters->mDoneButton->mVisible ? CharacterDialog::DONE_ID
                                                                         : CharacterDialog::NEXT_ID);
             mSeen = nullptr;
-            return true;
-        }
-        if (auto* room = dynamic_cast<TrophyRoom*>(dialog)) {
-            if (Settled(room)) {
-                if (mOnTrophyRoom)
-                    mOnTrophyRoom();
-                room->ButtonDepress(TrophyRoom::LEAVE_BUTTON_ID);
-            }
             return true;
         }
         // Screens and bars the phases drive themselves.
@@ -507,7 +557,7 @@ int Fail(Player& player, const char* what)
 
 int main(int argc, char** argv)
 {
-    int levels = 10;
+    int levels = 12;
     bool pictures = false;
     bool mappings = false;
     for (int i = 1; i < argc; ++i) {
@@ -548,7 +598,7 @@ int main(int argc, char** argv)
     ConfigureHeap();
 
     const auto started = std::chrono::steady_clock::now();
-    std::printf("%-34s %9s %9s %9s %9s %9s\n", "point (MiB)", "VmRSS", "anon", "file", "heap", "textures");
+    std::printf("%-36s %9s %9s %9s %9s %9s\n", "point (MiB)", "VmRSS", "anon", "file", "heap", "textures");
 
     AppController::Options options;
     // The game on the benchmark's wall clock and seed, the person's turns
@@ -616,14 +666,36 @@ int main(int argc, char** argv)
         player.Frame();
     App()->GetDialog(GameSelectDialog::DIALOG_ID)->ButtonDepress(GameSelectDialog::BUTTON_BASE_PACK);
 
-    // Ten levels played to their ends in a row: Next after a win, Try Again
+    // The levels played to their ends in a row: Next after a win, Try Again
     // after a loss (the only way on the results allow); the last one's
     // results lead to the menu.
     std::vector<Memory> atLevel;
+    int roomAfter = 0;
+    player.mOnTrophyRoom = [&] {
+        if (roomAfter == static_cast<int>(atLevel.size()))
+            return;
+        roomAfter = static_cast<int>(atLevel.size());
+        Print("in the trophy room (after level " + std::to_string(roomAfter) + ")", Sample());
+    };
+    int storyAfter = -1;
+    player.mOnStory = [&] {
+        if (storyAfter == static_cast<int>(atLevel.size()))
+            return;
+        storyAfter = static_cast<int>(atLevel.size());
+        Print(storyAfter == 0 ? std::string("at the story (before level 1)")
+                              : "at the story (after level " + std::to_string(storyAfter) + ")",
+              Sample());
+    };
+    // Each level is read at its results, before the player answers them:
+    // the last one's answer leaves for the menu.
+    int stage = 0;
+    int level = 0;
     player.mOnResults = [&](EndLevelDialog* results) {
-        if (player.mResults == 1)
-            Print("at the results (level 1)", Sample());
-        if (player.mResults < levels)
+        atLevel.push_back(Sample());
+        Print("at level " + std::to_string(atLevel.size()) + "'s results (" + std::to_string(stage + 1) + "-" +
+                  std::to_string(level + 1) + (results->mMode == EndLevelMode::Beaten ? " won)" : " lost)"),
+              atLevel.back());
+        if (static_cast<int>(atLevel.size()) < levels)
             return false;
         results->ButtonDepress(Dialog::ButtonIdYes);
         return true;
@@ -638,16 +710,14 @@ int main(int argc, char** argv)
     Print("on the board (level 1)", Sample());
     while (static_cast<int>(atLevel.size()) < levels) {
         const int results = player.mResults;
-        const int stage = App()->CurStage();
-        const int level = App()->CurLevel();
+        stage = App()->CurStage();
+        level = App()->CurLevel();
         if (!player.PlayUntil("a level's results", 60000, [&] { return player.mResults > results; }))
             return Fail(player, "a level's end");
-        atLevel.push_back(Sample());
-        Print("after level " + std::to_string(atLevel.size()) + " (" + std::to_string(stage + 1) + "-" +
-                  std::to_string(level + 1) + (player.mLastResult == EndLevelMode::Beaten ? " won)" : " lost)"),
-              atLevel.back());
     }
     player.mOnResults = nullptr;
+    player.mOnTrophyRoom = nullptr;
+    player.mOnStory = nullptr;
     if (!player.PlayUntil("the main menu after the adventure", 3000, MenuUp))
         return Fail(player, "the main menu after the adventure");
     Print("after the adventure, at the menu", Sample());
@@ -723,7 +793,7 @@ int main(int argc, char** argv)
     }
 
     // A challenge: the first of the base pack's. Challenges open once the
-    // adventure has been won, which ten levels do not reach: the profile is
+    // adventure has been won, which a dozen levels do not reach: the profile is
     // given that win.
     if (MenuUp()) {
         App()->CurProfile()->mPacks[0].mAdventureWinCount = 1;
@@ -758,7 +828,11 @@ int main(int argc, char** argv)
                 if (!App()->CurBoard() && !PickFirstLevel(player))
                     why = player.mStuck;
                 const int results = player.mResults;
+                // The ending's story and trophy room may follow a win and
+                // lead to the menu themselves.
                 if (why.empty() && !player.PlayUntil("the challenge's end", 60000, [&] {
+                        if (MenuUp())
+                            return true;
                         return player.mResults > results && (player.mLastResult == EndLevelMode::Failed ||
                                                              player.mLastResult == EndLevelMode::ChallengeBeaten ||
                                                              player.mLastResult == EndLevelMode::Plain);
@@ -837,12 +911,12 @@ int main(int argc, char** argv)
             std::printf("  trophy room: %s\n", why.c_str());
     }
 
-    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", "growth, adventure to the modes' end",
+    std::printf("%-36s %9.1f %9.1f %9.1f %9.1f\n", "growth, adventure to the modes' end",
                 Mb(Sample().rssKb - afterAdventure.rssKb), Mb(Sample().anonKb - afterAdventure.anonKb),
                 Mb(Sample().fileKb - afterAdventure.fileKb),
                 (static_cast<double>(Sample().heapBytes) - static_cast<double>(afterAdventure.heapBytes)) /
                     (1024.0 * 1024.0));
-    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", ("growth, level 1 to " + std::to_string(levels)).c_str(),
+    std::printf("%-36s %9.1f %9.1f %9.1f %9.1f\n", ("growth, level 1 to " + std::to_string(levels)).c_str(),
                 Mb(atLevel.back().rssKb - atLevel.front().rssKb), Mb(atLevel.back().anonKb - atLevel.front().anonKb),
                 Mb(atLevel.back().fileKb - atLevel.front().fileKb),
                 (static_cast<double>(atLevel.back().heapBytes) - static_cast<double>(atLevel.front().heapBytes)) /
