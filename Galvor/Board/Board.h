@@ -130,6 +130,8 @@ public:
     // ---- drawing and zoom ----
     void CreateLayers();
     bool DoZoom(Graphics* g);
+    // The zoom draws, or its frame shows: the screen is the camera's.
+    bool CameraShown() const;
     void UpdateZoom();
     void BeginZindleZoom();
     void EndZindleZoom();

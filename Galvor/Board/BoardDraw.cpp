@@ -141,14 +141,20 @@ void Board::DrawFloatingTexts(Graphics& g, int layer)
         mFloatingTextMgr->Draw(&g, layer);
 }
 
+bool Board::CameraShown() const
+{
+    return (mZoomAmount > 0.0f && mZoomEnabled) || mZoomSteps > 0;
+}
+
 bool Board::DoZoom(Graphics*)
 {
     // The score pods are the board's children, drawn after it and outside
-    // the zoom: they would stand over the magnified field.
+    // the zoom: they would stand over the magnified field, or under the
+    // zoom's frame while it closes or opens.
     const bool zoomed = mZoomAmount > 0.0f && mZoomEnabled;
     for (MarqueeWidget* pod : {mLeftPod, mRightPod})
         if (pod != nullptr)
-            pod->SetVisible(!zoomed);
+            pod->SetVisible(!CameraShown());
     if (zoomed) {
         const float s = 1.0f + mZoomAmount;
         const float h = static_cast<float>(Tando::PhysicalDisplayHeight());
@@ -228,6 +234,15 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
     gObj.Translate(origin.mX, origin.mY + 1);
     gFx.Translate(origin.mX, origin.mY);
     CreateLayers();
+    // While the camera is on (zoomed, or its frame still showing) it shows
+    // the field alone: the side columns and the top bar would show magnified
+    // past the field's edges, or cut by the frame, so they go with the score
+    // pods and what lies past the field stays black.
+    const bool camera = CameraShown();
+    if (camera) {
+        g->SetColor(Color(0, 0, 0));
+        g->FillRect(0, 0, mWidth, mHeight);
+    }
     const bool zoomed = DoZoom(g);
     if (zoomed)
         gObj.SetClipRect(-10000, -10000, 20000, 20000);
@@ -289,8 +304,15 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
     }
     if (mLogicMgr->IsDuel() && computer && mBallotronPanel != 2)
         mBallotronPanel = 0;
-    mInterfaceMgr->DrawBack(g);
-    mInterfaceMgr->DrawFront(g);
+    if (!camera) {
+        mInterfaceMgr->DrawBack(g);
+        mInterfaceMgr->DrawFront(g);
+    } else if (mZindleZoom) {
+        // What the overlay's drawing does to the keys under the double-tap zoom.
+        if (mMenuButton != nullptr)
+            mMenuButton->mIsOver = false;
+        HoldReplayRect(false);
+    }
     if (mCharacterMgr)
         mCharacterMgr->DrawFront(&gFx, g, this);
     if (!guideDrawn && mGun && (mInputEnabled || computer))
@@ -323,10 +345,10 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
         }
         gFx.SetDrawMode(0);
     }
-    if (mWasCleared)
+    if (mWasCleared && !camera)
         DrawPicture(g, Res().IMAGE_TINYBLUERIBBON, Tando::Layout().BOARD_CLEARED_RIBBON_OFFSET_X,
                     Tando::Layout().BOARD_RIBBON_OFFSET_Y);
-    if (mWasAced)
+    if (mWasAced && !camera)
         DrawPicture(g, Res().IMAGE_TINYACEDRIBBON, Tando::Layout().BOARD_ACED_RIBBON_OFFSET_X, 1);
     if (zoomed)
         Graphics::PopTransform();

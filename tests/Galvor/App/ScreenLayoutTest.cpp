@@ -10,7 +10,8 @@
 // scroll view cuts at rest is cut by more than a sliver; a dialog over
 // another covers its title whole or not at all; the zoomed play field shows
 // only what follows the zoom inside a solid frame, the fire key whole over
-// it. Each screen's picture is written to the test's working folder, and
+// it, and the finale's camera nothing of the side columns magnified at any
+// step of its travel. Each screen's picture is written to the test's working folder, and
 // all of them to one contact sheet.
 
 #include <cxxabi.h>
@@ -49,6 +50,7 @@
 #include "Galvor/Menus/ThumbnailDialog.h"
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
+#include "Galvor/Objects/Ball.h"
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
@@ -803,13 +805,12 @@ protected:
         }
     }
 
-    // A level aimed at, zoomed in by a double tap on the field; ended, a
-    // second double tap and the zoom run back out.
-    static void Zoom(bool ended)
+    // A quick play level with its character chosen and its intro's pages
+    // turned as a player does it, up to its first aim; null, with a failure
+    // added, when it does not get there.
+    static Board* AimOnLevel()
     {
         Board* board = StartBoard(GameMode::QuickPlay, true);
-        // The character chosen and the intro's pages turned as a player
-        // does it.
         for (int i = 0; board != nullptr && i < 3000; ++i) {
             auto* character = dynamic_cast<CharacterDialog*>(sApp->GetDialog(DIALOG_CHARACTER));
             if (character != nullptr && !character->IsScrolling())
@@ -827,8 +828,18 @@ protected:
             !PlayFieldStaging::IsInputEnabled(*board)) {
             ADD_FAILURE() << "no aim " << (board ? board->GetLogicMgr()->State() : -1) << " "
                           << sApp->mDialogMap.size();
-            return;
+            return nullptr;
         }
+        return board;
+    }
+
+    // A level aimed at, zoomed in by a double tap on the field; ended, a
+    // second double tap and the zoom run back out.
+    static void Zoom(bool ended)
+    {
+        Board* board = AimOnLevel();
+        if (board == nullptr)
+            return;
         _Touch tap{};
         tap.location = TPoint<float>(500.0f, 300.0f);
         tap.previousLocation = tap.location;
@@ -1188,7 +1199,7 @@ protected:
         DrawScreen(); // the board tells whether it drew zoomed
         if (!board->DrawsZoomedIn()) {
             for (Widget* pod : {static_cast<Widget*>(board->LeftPod()), static_cast<Widget*>(board->RightPod())})
-                if (pod != nullptr && !pod->mVisible)
+                if (pod != nullptr && !pod->mVisible && !board->CameraShown())
                     faults.push_back("Board: a score pod stays hidden with the field not zoomed");
             return faults;
         }
@@ -1311,6 +1322,116 @@ protected:
                 faults.push_back("Board: " + LayoutName(child) + " " + drawn.Text() + " stands over the zoomed field " +
                                  field.Text());
         }
+        return faults;
+    }
+
+    // Zoomed in, nothing of the side columns (the fever meter with its orb,
+    // the ball tube, their frames, badges and keys) shows magnified where the
+    // camera's frame leaves the screen open. `plain` is the screen unzoomed,
+    // the columns as they stand; each open point is traced back through the
+    // zoom to the point it magnifies, and a column's picture found there
+    // again is a leftover. The zoomed screen is written as `name`.
+    std::vector<std::string> ZoomLeftoverFaults(const PixelImage& plain, const std::string& name)
+    {
+        std::vector<std::string> faults;
+        Board* board = sApp->CurBoard();
+        if (board == nullptr || !board->mVisible)
+            return faults;
+        const PixelImage zoomed = DrawScreen();
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(zoomed, name).empty()) << name;
+        if (!board->DrawsZoomedIn())
+            return faults;
+        // Without the camera's frame: where both agree, the frame is open.
+        const int steps = board->ZoomSteps();
+        PlayFieldStaging::SetZoomSteps(*board, 0);
+        const PixelImage open = DrawScreen();
+        PlayFieldStaging::SetZoomSteps(*board, steps);
+        const float unit = static_cast<float>(PhysicalDisplayHeight()) / 600.0f;
+        const float scale = 1.0f + board->ZoomAmount();
+        const float centreX = board->ZoomCenterX() * unit + static_cast<float>(board->mX);
+        const float centreY = board->ZoomCenterY() * unit;
+        const TRect<int>& area = board->BoardRect();
+        const float fieldLeft = static_cast<float>(area.mX) * unit;
+        const float fieldRight = static_cast<float>(area.mX + area.mWidth) * unit;
+        // The fire key stands over the frame in its own place.
+        const LayoutBox fire = LayoutRect(BoardStaging::FireButton(*board));
+        auto differ = [](const TandoTest::Pixel& a, const TandoTest::Pixel& b) {
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        };
+        LayoutBox leftover;
+        int count = 0;
+        for (int y = 0; y < zoomed.height; ++y)
+            for (int x = 0; x < zoomed.width; ++x) {
+                const float fx = static_cast<float>(x);
+                const float fy = static_cast<float>(y);
+                if (differ(zoomed.At(x, y), open.At(x, y)) > 30 ||
+                    (fx >= fire.x0 && fx < fire.x1 && fy >= fire.y0 && fy < fire.y1))
+                    continue;
+                const float sx = centreX + (fx + 0.5f - centreX) / scale;
+                const float sy = centreY + (fy + 0.5f - centreY) / scale;
+                if (sx < 0.0f || sy < 0.0f || sx >= static_cast<float>(plain.width) ||
+                    sy >= static_cast<float>(plain.height) || (sx >= fieldLeft && sx < fieldRight))
+                    continue;
+                const TandoTest::Pixel column = plain.At(static_cast<int>(sx), static_cast<int>(sy));
+                // A dark stretch of a column cannot be told from the black past the field.
+                if (std::max({column.r, column.g, column.b}) <= 40 || differ(open.At(x, y), column) > 48)
+                    continue;
+                ++count;
+                leftover.Add(fx, fy);
+                leftover.Add(fx + 1.0f, fy + 1.0f);
+            }
+        // The magnified pictures' sampling matches a column's in a few places.
+        if (count > 200)
+            faults.push_back("Board: " + std::to_string(count) + " px in " + leftover.Text() +
+                             " show the side columns magnified in the zoomed field (zoom " +
+                             std::to_string(board->ZoomAmount()).substr(0, 5) + ", frame step " +
+                             std::to_string(steps) + ")");
+        return faults;
+    }
+
+    // The zoom's frame still opening with the field no longer magnified: the
+    // side columns stay away until it has gone (beside it, its bands and the
+    // camera's marks stand over their widgets). Looked at in the strips of
+    // the columns the frame's bands never reach; `plain` as above.
+    std::vector<std::string> CameraTailFaults(const PixelImage& plain, const std::string& name)
+    {
+        std::vector<std::string> faults;
+        Board* board = sApp->CurBoard();
+        if (board == nullptr || !board->mVisible)
+            return faults;
+        const PixelImage shown = DrawScreen();
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(shown, name).empty()) << name;
+        if (board->DrawsZoomedIn() || board->ZoomSteps() == 0)
+            return faults;
+        const float unit = static_cast<float>(PhysicalDisplayHeight()) / 600.0f;
+        const TRect<int>& area = board->BoardRect();
+        const int fieldLeft = static_cast<int>(static_cast<float>(area.mX) * unit);
+        const int fieldRight = static_cast<int>(static_cast<float>(area.mX + area.mWidth) * unit);
+        constexpr int kBands = 40;
+        // The fire key stands over the frame in its own place.
+        const LayoutBox fire = LayoutRect(BoardStaging::FireButton(*board));
+        LayoutBox columns;
+        int count = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                const float fx = static_cast<float>(x);
+                const float fy = static_cast<float>(y);
+                if (((x < kBands || x >= fieldLeft) && (x < fieldRight || x >= shown.width - kBands)) ||
+                    (fx >= fire.x0 && fx < fire.x1 && fy >= fire.y0 && fy < fire.y1))
+                    continue;
+                const TandoTest::Pixel a = shown.At(x, y);
+                const TandoTest::Pixel b = plain.At(x, y);
+                if (std::max({b.r, b.g, b.b}) <= 40 ||
+                    std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 48)
+                    continue;
+                ++count;
+                columns.Add(fx, fy);
+                columns.Add(fx + 1.0f, fy + 1.0f);
+            }
+        if (count > 200)
+            faults.push_back("Board: " + std::to_string(count) + " px in " + columns.Text() +
+                             " show the side columns with the zoom's frame still on (frame step " +
+                             std::to_string(board->ZoomSteps()) + ")");
         return faults;
     }
 
@@ -1836,6 +1957,86 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
     for (size_t i = 0; i < std::size(kLayoutOpen); ++i) {
         EXPECT_TRUE(openSeen[i]) << "mended? " << kLayoutOpen[i].screen << ": " << kLayoutOpen[i].fault;
     }
+}
+
+// The finale's camera: the fever starts with the ball near the field's left
+// wall, and the zoom runs in on it and back out while the finale plays. As
+// it passes marks of its travel both ways, and at its furthest, the camera
+// shows the field alone: nothing of the side columns magnified beside it.
+TEST_F(ScreenLayoutTest, TheFinalesCameraShowsTheFieldAloneAllTheWayInAndOut)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    CloseAllAndSettle();
+    Board* board = AimOnLevel();
+    ASSERT_NE(board, nullptr);
+    const PixelImage plain = DrawScreen();
+    LogicMgr* rules = board->GetLogicMgr();
+    rules->MouseDown(0, 0, 1, false, false);
+    rules->MouseUp(0, 0, 1, false);
+    for (int i = 0; i < 300 && board->Balls().empty(); ++i)
+        sApp->UpdateFrames();
+    ASSERT_FALSE(board->Balls().empty());
+    Ball& ball = *board->Balls().front();
+    ball.mX = ball.mDrawX = 40.0f;
+    ball.mY = ball.mDrawY = 250.0f;
+    ball.mVelX = 0.0f;
+    ball.mVelY = 0.5f;
+    rules->DoFever();
+    ASSERT_TRUE(rules->InFever());
+
+    const float marks[] = {0.04f, 0.1f, 0.16f, 0.3f, 0.6f};
+    // Frame steps left once the field is no longer magnified.
+    const int tailSteps[] = {16, 8, 2};
+    size_t in = 0, out = std::size(marks), tail = 0;
+    bool furthest = false;
+    int checked = 0;
+    std::vector<std::string> found;
+    for (int frame = 0; frame < 10000; ++frame) {
+        sApp->UpdateFrames();
+        const float amount = board->ZoomAmount();
+        std::string mark;
+        if (!furthest) {
+            for (; in < std::size(marks) && amount >= marks[in]; ++in)
+                mark = "in-" + std::to_string(in);
+            if (amount >= 1.0f) {
+                furthest = true;
+                mark = "furthest";
+            }
+        } else if (amount > 0.0f) {
+            for (; out > 0 && amount <= marks[out - 1]; --out)
+                mark = "out-" + std::to_string(out - 1);
+        } else {
+            // Zoomed out, the frame may still be opening.
+            const int steps = board->ZoomSteps();
+            for (; tail < std::size(tailSteps) && steps <= tailSteps[tail]; ++tail)
+                if (steps > 0)
+                    mark = "tail-" + std::to_string(tail);
+            if (steps == 0)
+                break;
+        }
+        if (mark.empty())
+            continue;
+        ++checked;
+        for (const std::string& fault : ZoomLeftoverFaults(plain, "layout-finale-zoom-" + mark))
+            found.push_back(mark + ": " + fault);
+        for (const std::string& fault : CameraTailFaults(plain, "layout-finale-zoom-" + mark))
+            found.push_back(mark + ": " + fault);
+    }
+    // The finale played on past its camera (the rainbow, the tally), for a
+    // person to look at.
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "layout-finale-zoom-over").empty());
+    for (int shot = 1; shot <= 4; ++shot) {
+        for (int frame = 0; frame < 150; ++frame)
+            sApp->UpdateFrames();
+        EXPECT_FALSE(
+            TandoTest::WriteScreenPicture(DrawScreen(), "layout-finale-after-" + std::to_string(shot)).empty());
+    }
+    EXPECT_TRUE(furthest) << "the finale's zoom never came all the way in";
+    EXPECT_EQ(out, 0u) << "the finale's zoom did not run back out";
+    EXPECT_EQ(tail, std::size(tailSteps)) << "the frame's last steps with the field no longer magnified not seen";
+    EXPECT_GE(checked, 7);
+    for (const std::string& fault : found)
+        ADD_FAILURE() << fault;
 }
 
 } // namespace
