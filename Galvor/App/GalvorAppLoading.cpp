@@ -5,6 +5,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/ProfileMgr.h"
 #include "MacDynamicContentLib/ContentUpdateDriver.h"
@@ -170,6 +171,9 @@ void GalvorApp::UnloadGameResources()
 {
     if (!mLoadGroupsOnDemand)
         return;
+    // The figures' strips come back when a screen draws a figure again.
+    if (mCharacterMgr)
+        mCharacterMgr->ReleaseStripTextures();
     // The story screen draws the in-game characters.
     if (mStoryScreen)
         ReleaseOnDemand(*this, {"Game", "Fever"});

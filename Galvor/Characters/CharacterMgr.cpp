@@ -46,6 +46,7 @@ CharacterMgr::CharacterMgr()
 CharacterMgr::~CharacterMgr()
 {
     mCharacters.clear();
+    mStrips.clear();
     delete mImageMgr;
 }
 
@@ -58,6 +59,7 @@ void CharacterMgr::Clear(bool all)
     mYinYangFade = 0.0f;
     if (all) {
         mCharacters.clear();
+        mStrips.clear();
         mImageMgr->Clear();
         mDeleteItems.clear();
     }

@@ -121,6 +121,16 @@ public:
     // colour is not used.
     void CreateShooterImage(int colour);
 
+    // The texture of the frame's strip, decoded from its file the first time
+    // it is asked for after a release; null when the file no longer reads as
+    // it did (said once). A strip is megabytes: only screens that draw a
+    // figure need it.
+    Image* StripTexture(const CharacterImage& frame);
+    // Lets go of every strip's texture (screens without figures).
+    void ReleaseStripTextures();
+    // The strips whose textures are held now.
+    int StripTexturesHeld() const;
+
     // Makes the figures' textures from pixels instead of through the
     // application and GL (a program without either: the fuzz target).
     typedef std::function<Image*(int width, int height, const uint32_t* pixels)> TextureMaker;
@@ -161,6 +171,17 @@ private:
     void ReadEyeImageKey(ConfigParser& parser, CharacterInfo& info);
     Image* LoadPupil(ConfigParser& parser, const std::string& name);
     Image* MakeTexture(int width, int height, uint32_t* pixels);
+
+    // A figure's picture strip: its file, the size it was read at, and its
+    // texture while one is held.
+    struct Strip {
+        std::string mPath;
+        int mWidth = 0;
+        int mHeight = 0;
+        std::unique_ptr<Image> mTexture;
+        bool mFailed = false; // the file no longer read as it did: not tried again
+    };
+    std::vector<Strip> mStrips;
 
     // Decoded pictures the frames point at (pupil areas); they live as long
     // as the records.

@@ -306,15 +306,54 @@ void CharacterMgr::ReadImageKey(ConfigParser& parser, CharacterInfo& info)
                                     frame.mMaskRect.mWidth, frame.mMaskRect.mHeight);
     }
     Image* cut = MakeTexture(atlas.mWidth, atlas.mHeight, atlas.GetBits());
-    mImageMgr->AddDeleteImage(cut);
-    ImageLib::PremultiplyPixels(strip->GetBits(), static_cast<size_t>(width) * static_cast<size_t>(height));
-    Image* texture = MakeTexture(width, height, strip->GetBits());
     // The cache deletes the textures with its other pictures.
-    mImageMgr->AddDeleteImage(texture);
+    mImageMgr->AddDeleteImage(cut);
+    // The strip's own texture waits for a screen that draws the figure.
+    Strip record;
+    record.mPath = folder + rel;
+    record.mWidth = width;
+    record.mHeight = height;
+    mStrips.push_back(std::move(record));
     for (int i = 0; i < n; ++i) {
         info.mFrames[first + static_cast<size_t>(i)].mCutImage = cut;
-        info.mFrames[first + static_cast<size_t>(i)].mStripImage = texture;
+        info.mFrames[first + static_cast<size_t>(i)].mStrip = static_cast<int>(mStrips.size()) - 1;
     }
+}
+
+Image* CharacterMgr::StripTexture(const CharacterImage& frame)
+{
+    if (frame.mStrip < 0 || frame.mStrip >= static_cast<int>(mStrips.size()))
+        return nullptr;
+    Strip& strip = mStrips[static_cast<size_t>(frame.mStrip)];
+    if (strip.mTexture || strip.mFailed)
+        return strip.mTexture.get();
+    // The file was checked when the records were read; it may have changed
+    // since, and the frames' rectangles hold only for the size read then.
+    std::unique_ptr<ImageLib::Image> pixels(ImageLib::GetImage(strip.mPath, true));
+    if (!pixels || pixels->mWidth != strip.mWidth || pixels->mHeight != strip.mHeight) {
+        Log(LogLevel::Error, "Character", "Character strip %s no longer reads as %dx%d: the figure is not drawn",
+            strip.mPath.c_str(), strip.mWidth, strip.mHeight);
+        strip.mFailed = true;
+        return nullptr;
+    }
+    ImageLib::PremultiplyPixels(pixels->GetBits(),
+                                static_cast<size_t>(strip.mWidth) * static_cast<size_t>(strip.mHeight));
+    strip.mTexture.reset(MakeTexture(strip.mWidth, strip.mHeight, pixels->GetBits()));
+    return strip.mTexture.get();
+}
+
+void CharacterMgr::ReleaseStripTextures()
+{
+    for (Strip& strip : mStrips)
+        strip.mTexture.reset();
+}
+
+int CharacterMgr::StripTexturesHeld() const
+{
+    int held = 0;
+    for (const Strip& strip : mStrips)
+        held += strip.mTexture ? 1 : 0;
+    return held;
 }
 
 Image* CharacterMgr::LoadPupil(ConfigParser& parser, const std::string& name)

@@ -112,7 +112,8 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
     mFigureDrawn = true;
     CharacterInfo* info = GetCharacterInfo(mCurCharacter);
     CharacterImage* frame = info ? info->GetCurImage() : nullptr;
-    if (!frame || !frame->mStripImage || !frame->mCutImage)
+    Image* strip = frame ? StripTexture(*frame) : nullptr;
+    if (!strip || !frame->mCutImage)
         return;
     const float scale = DesignScale();
     const float fx = info->mCharPosX * scale - static_cast<float>(frame->mFrameRect.mWidth / 2) +
@@ -129,7 +130,7 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
     clip.ClipRect(Tando::Layout().CHAR_MGR_CLIP_RECT_X, Tando::Layout().CHAR_MGR_CLIP_RECT_Y,
                   Tando::Layout().CHAR_MGR_CLIP_RECT_W, Tando::Layout().CHAR_MGR_CLIP_RECT_H);
     TransformClipRect(clip);
-    clip.DrawImage(frame->mStripImage, TruncSat(fx), TruncSat(fy), frame->mFrameRect);
+    clip.DrawImage(strip, TruncSat(fx), TruncSat(fy), frame->mFrameRect);
     const int eyeX = TruncSat(fx + static_cast<float>(frame->mMaskOffset.mX));
     const int eyeY = TruncSat(fy + static_cast<float>(frame->mMaskOffset.mY));
     clip.ClipRect(eyeX, eyeY, frame->mCutRect.mWidth, frame->mCutRect.mHeight);

@@ -14,10 +14,11 @@ class Image;
 
 // One frame of a character's figure: where it sits in the strip, where its
 // eye area was cut out to, and where its pupils may move. The pictures it
-// points at belong to the character manager.
+// points at belong to the character manager, which makes a strip's texture
+// only while a screen draws the figure.
 class CharacterImage {
 public:
-    Image* mStripImage = nullptr;        // the whole strip's texture
+    int mStrip = -1;                     // the strip's index in the manager's table
     Image* mCutImage = nullptr;          // texture of the cut-out eye areas
     ImageLib::Image* mEyeMask = nullptr; // the area a pupil may move in; null without a second mask
     TRect<int> mFrameRect;               // this frame in the strip

@@ -1,8 +1,11 @@
 #pragma once
 
-// Places rectangles into one atlas picture: shelves filled tallest first,
-// with a gap between neighbours so filtering never bleeds one into another.
-// Ties keep their input order, so the same input always packs the same way.
+// Places rectangles into one atlas picture, tallest first, each into the
+// free area where it sits highest (then leftmost), with a gap between
+// neighbours so filtering never bleeds one into another. Several widths up
+// to the limit are tried and the smallest picture kept: atlas textures stay
+// resident while their screens are up. Ties keep their input order, so the
+// same input always packs the same way.
 
 #include <vector>
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -206,6 +208,84 @@ TEST_F(CharacterMgrTest, FixtureParsesWithInheritanceCursorAndOneEye)
     EXPECT_FLOAT_EQ(b.mFrames[0].mEyeCentre.y, 50 * s);
     EXPECT_FLOAT_EQ(b.mFrames[0].mEyeCentre2.x, -0.63f);
     EXPECT_NE(b.mEyeImage, b.mEyeImage2);
+}
+
+// A strip's texture is made when a screen first asks for it, shared by the
+// strip's frames, let go on release and made again from the file after.
+TEST_F(CharacterMgrTest, StripTexturesAreMadeOnDemandSharedAndLetGo)
+{
+    FixtureFiles();
+    FigureSpec half;
+    half.frames = 1;
+    half.face = 0x80FFFFFF;
+    TandoTest::WriteFigure(mFolder, "one", half);
+    EXPECT_EQ(Read(kFixture), "");
+    ASSERT_EQ(mMgr->Characters().size(), 2u);
+    // Reading made the two eye atlases only.
+    EXPECT_EQ(mTextures.size(), 2u);
+    EXPECT_EQ(mMgr->StripTexturesHeld(), 0);
+
+    const CharacterInfo& a = mMgr->Characters()[0];
+    Image* strip = mMgr->StripTexture(a.mFrames[0]);
+    ASSERT_NE(strip, nullptr);
+    for (const CharacterImage& frame : a.mFrames)
+        EXPECT_EQ(mMgr->StripTexture(frame), strip);
+    EXPECT_EQ(mTextures.size(), 3u);
+    const std::vector<uint32_t>& pixels = mTextures.at(strip);
+    ASSERT_EQ(pixels.size(), 20u * 30u);
+    EXPECT_EQ(pixels[0], 0xFF808080u);
+    EXPECT_EQ(pixels[2 * 20 + 5], 0xFFF0F0F0u) << "the eye area's white";
+
+    // Premultiplied once.
+    const CharacterInfo& b = mMgr->Characters()[1];
+    Image* other = mMgr->StripTexture(b.mFrames[0]);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, strip);
+    EXPECT_EQ(mTextures.at(other)[0], 0x80808080u);
+    EXPECT_EQ(mMgr->StripTexturesHeld(), 2);
+
+    mMgr->ReleaseStripTextures();
+    EXPECT_EQ(mMgr->StripTexturesHeld(), 0);
+    Image* again = mMgr->StripTexture(a.mFrames[1]);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(mTextures.at(again), std::vector<uint32_t>(pixels));
+    EXPECT_EQ(mMgr->StripTexturesHeld(), 1);
+
+    // A frame of no strip (the default record's) has none.
+    EXPECT_EQ(mMgr->StripTexture(CharacterImage()), nullptr);
+}
+
+// A strip file changed after the records were read is refused with one
+// message, and not read again each frame.
+TEST_F(CharacterMgrTest, AStripFileChangedSinceReadingIsRefusedOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> damage;
+    };
+    const Case cases[] = {
+        {"removed", [](const std::string& path) { std::filesystem::remove(path); }},
+        {"another size", [](const std::string& path) { TandoTest::WriteFlatTga(path, 20, 20, 0xFF808080); }},
+        {"not a picture",
+         [](const std::string& path) {
+             ImageFixtures::WriteFile(path, {1, 2, 3});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureFiles();
+        EXPECT_EQ(Read(kFixture), "");
+        ASSERT_EQ(mMgr->Characters().size(), 2u);
+        c.damage(mFolder + "fig.tga");
+        const CharacterImage& frame = mMgr->Characters()[0].mFrames[0];
+        TandoTest::LogCapture log;
+        EXPECT_EQ(mMgr->StripTexture(frame), nullptr);
+        EXPECT_NE(log.Take().find("Character strip " + mFolder + "fig no longer reads as 20x30"), std::string::npos);
+        EXPECT_EQ(mMgr->StripTexture(frame), nullptr);
+        EXPECT_EQ(log.Take(), "");
+        // The other figure's strip is not touched.
+        EXPECT_NE(mMgr->StripTexture(mMgr->Characters()[1].mFrames[0]), nullptr);
+    }
 }
 
 TEST_F(CharacterMgrTest, LookUps)

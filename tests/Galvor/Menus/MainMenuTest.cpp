@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/LoadingScreen.h"
 #include "Galvor/Menus/MoreGamesScreen.h"
@@ -398,6 +399,33 @@ TEST_F(MainMenuTest, MenuReplacesTheLoadingScreenAndIsKeptWhenShownAgain)
     sApp->UpdateFrames();
     EXPECT_LT(sApp->CurMainMenu()->mY, 0);
     sApp->Mover()->Clear();
+}
+
+// The figures' strips are megabytes and no menu draws a figure: the menu
+// that follows a game lets go of them; a board drawing a figure again makes
+// its strip again.
+TEST_F(MainMenuTest, TheMenuLetsGoOfTheFiguresStrips)
+{
+    CharacterMgr* characters = sApp->Characters();
+    ASSERT_NE(characters, nullptr);
+    characters->Load();
+    ASSERT_GT(characters->Characters().size(), 1u);
+    EXPECT_EQ(characters->StripTexturesHeld(), 0) << "reading the figures makes no strip";
+    const CharacterImage& first = characters->Characters()[0].mFrames.at(0);
+    const CharacterImage& second = characters->Characters()[1].mFrames.at(0);
+    ASSERT_NE(characters->StripTexture(first), nullptr);
+    ASSERT_NE(characters->StripTexture(second), nullptr);
+    EXPECT_EQ(characters->StripTexturesHeld(), 2);
+
+    sApp->CleanupScreens(true, true);
+    sApp->ProcessSafeDeleteList();
+    sApp->ShowMainMenu();
+    ASSERT_NE(sApp->CurMainMenu(), nullptr);
+    EXPECT_EQ(characters->StripTexturesHeld(), 0);
+    EXPECT_NE(characters->StripTexture(first), nullptr);
+    EXPECT_EQ(characters->StripTexturesHeld(), 1);
+    sApp->Mover()->Clear();
+    characters->ReleaseStripTextures();
 }
 
 TEST_F(MainMenuTest, PicturesByDayAndByNight)

@@ -1,9 +1,14 @@
 // Atlas packing: every rectangle gets a place of its own size inside the
-// picture, none overlap, the gap is kept, and the same input packs the same.
+// picture, none overlap, the gap is kept, the picture is mostly pictures, and
+// the same input packs the same.
 
 #include "tools/bundle/AtlasPacker.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <utility>
 
 using ZindleBundle::AtlasSlot;
 using ZindleBundle::PackAtlas;
@@ -60,6 +65,35 @@ TEST(AtlasPacker, SameInputSamePlaces)
         EXPECT_EQ(a[i].mX, b[i].mX);
         EXPECT_EQ(a[i].mY, b[i].mY);
     }
-    // Equal rectangles keep their input order along a shelf.
-    EXPECT_LT(a[0].mX, a[1].mX);
+    // Equal rectangles keep their input order: the first is placed first,
+    // higher up or, on the same row, to the left.
+    EXPECT_LT(std::make_pair(a[0].mY, a[0].mX), std::make_pair(a[1].mY, a[1].mX));
+}
+
+// Texture memory is the picture's area: a few large pictures of unequal
+// heights, and many small ones, leave little of it empty.
+TEST(AtlasPacker, FillsMostOfThePicture)
+{
+    std::vector<AtlasSlot> many;
+    std::mt19937 random(3);
+    for (int i = 0; i < 80; ++i)
+        many.push_back({0, 0, static_cast<int>(8 + random() % 300), static_cast<int>(8 + random() % 200)});
+    const struct {
+        const char* name;
+        std::vector<AtlasSlot> sizes;
+    } cases[] = {
+        {"six large",
+         {{0, 0, 320, 440}, {0, 0, 300, 560}, {0, 0, 660, 350}, {0, 0, 200, 260}, {0, 0, 300, 80}, {0, 0, 456, 440}}},
+        {"eighty small", many},
+    };
+    for (const auto& c : cases) {
+        int width = 0, height = 0;
+        PackAtlas(c.sizes, 1024, 2, &width, &height);
+        int64_t pictures = 0;
+        for (const AtlasSlot& s : c.sizes)
+            pictures += static_cast<int64_t>(s.mWidth) * s.mHeight;
+        EXPECT_GE(static_cast<double>(pictures) / (static_cast<double>(width) * height), 0.8)
+            << c.name << ": " << width << "x" << height;
+        EXPECT_LE(width, 1024) << c.name;
+    }
 }
