@@ -1,5 +1,6 @@
 #include "Galvor/Objects/Hole.h"
 
+#include "DataLib/DataCommon.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
@@ -11,8 +12,12 @@
 #include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
 
+#include <string>
 #include <utility>
 
 namespace Tando {
@@ -30,6 +35,30 @@ void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* ima
     g->DrawImage(image, static_cast<int>(cx - rx), static_cast<int>(cy - ry), static_cast<int>(2.0f * rx),
                  static_cast<int>(2.0f * ry));
     g->SetColorizeImages(colorize);
+}
+
+// A fever bucket's value image by its score; its lit label is the image
+// five ids before it.
+int FeverValueImageId(int score)
+{
+    switch (score) {
+    case 5000: return IMAGE_BONUS_09_5000_ID;
+    case 25000: return IMAGE_BONUS_07_25000_ID;
+    case 50000: return IMAGE_BONUS_06_50000_ID;
+    case 100000: return IMAGE_BONUS_05_100000_ID;
+    default: return IMAGE_BONUS_08_10000_ID;
+    }
+}
+
+// The image with its top edge at board y, centred on board x.
+void DrawImageAbove(Graphics* g, Image* image, float x, float y)
+{
+    if (!image)
+        return;
+    const int h = Tando::PhysicalDisplayHeight();
+    const double px = static_cast<double>(x * static_cast<float>(h)) / 600.0;
+    const double py = static_cast<double>(y * static_cast<float>(h)) / 600.0;
+    g->DrawImage(image, static_cast<int>(px - static_cast<double>(image->GetWidth() / 2)), static_cast<int>(py));
 }
 
 } // namespace
@@ -286,17 +315,54 @@ void Hole::DrawHole(Graphics* g, int fill, int border)
         g->SetColor(Color(0, 0, 0, 255));
         g->DrawRect(left - 1, top - 1, pw + 2, ph + 2);
     }
+    if (mScore > 0 && Res().FONT_PLAIN) {
+        Font* font = Res().FONT_PLAIN;
+        g->SetFont(font);
+        g->SetColor(Color(border));
+        const std::wstring text = StrFormat(L"%d", mScore);
+        const int x = px - g->StringWidth(text) / 2;
+        const int y = py - font->GetHeight() / 2 + font->GetAscent();
+        DrawStringWithShadow(g, text, x, y, 0, 2, 2);
+    }
 }
 
 void Hole::Draw(Graphics* g)
 {
-    if (!mImage || GetGameServices().mOutlineMode == 2) {
+    const int outlineMode = GetGameServices().mOutlineMode;
+    if (!mImage || outlineMode == 2) {
         DrawHole(g, static_cast<int>(mSolidColor), static_cast<int>(mOutlineColor));
         return;
     }
+    const bool fever = mSubId != 0 && mId == "fever";
+    Image* label = nullptr;
+    int lift = 0;
+    if (fever) {
+        lift = mSubId == 3 ? 25 : (mSubId >= 1 && mSubId <= 5 ? 20 : 0);
+        const int valueId = FeverValueImageId(mScore);
+        label = GetImageById(valueId - 5);
+        DrawImageAbove(g, Res().IMAGE_BONUSHALO, mX, mY - static_cast<float>(lift) - 40.0f);
+        DrawImageAbove(g, GetImageById(valueId), mX, mY - static_cast<float>(lift) - 25.0f);
+    }
     DrawImage(g, mX, mY, 0.0f, g->Is3D(), false);
-    if (GetGameServices().mOutlineMode == 1)
+    if (outlineMode == 1)
         DrawHole(g, 0, 0x00FFFFFF);
+    if (fever && mFlashCount > 0) {
+        Image* glow = Res().IMAGE_BONUSGLOW;
+        if (mSubId == 1 || mSubId == 5)
+            glow = Res().IMAGE_BONUSGLOW_BLUE;
+        else if (mSubId == 2 || mSubId == 4)
+            glow = Res().IMAGE_BONUSGLOW_GREEN;
+        g->SetDrawMode(1);
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0x00FFFFFF));
+        DrawImageAbove(g, glow, mX, mY - 55.0f);
+        if (IsBlinkOn()) {
+            g->SetColor(Color(0x808080));
+            DrawImageAbove(g, label, mX, mY - static_cast<float>(lift) - 40.0f);
+        }
+        g->SetColorizeImages(false);
+        g->SetDrawMode(0);
+    }
 }
 
 } // namespace Tando

@@ -25,6 +25,7 @@ const ArtworkSize SIZES[] = {
     {"GUIDERECT", 16, 8, 1, 1},        // one dash of the dotted arc, along x
     {"GUIDERECT2", 8, 32, 1, 1},       // the ribbon's cross-section, top to bottom
     {"LEVEL_CATCHERA", 128, 40, 1, 1}, // the bucket, 100 units wide
+    {"LEVEL_CATCHERB", 156, 40, 1, 1}, // a fever bucket, 120 units wide
     {"LEVEL_CATCHERCOVER", 128, 12, 1, 1},
     {"LEVEL_LEFTBUMPER", 72, 36, 1, 1}, // a pyramid bumper, 56 by 28 units
     {"LEVEL_RIGHTBUMPER", 72, 36, 1, 1},
@@ -193,6 +194,63 @@ void BucketCover(cairo_t* cr, double w, double h)
     DrawPeg(cr, w / 2, 4, 3.5, BRASS, false);
 }
 
+// A fever bucket: a wide enamel basin under a gilded lip, open at the top
+// where the ball drops in, with a row of gold studs. Its value plate stands
+// just above it, so the lip is the picture's top.
+void FeverBucket(cairo_t* cr, double w, double h)
+{
+    const uint32_t ENAMEL = 0x8A3CD0;
+    const uint32_t GOLD = 0xF2C230;
+    const double lipY = 8.0;
+    cairo_move_to(cr, 2, lipY);
+    cairo_line_to(cr, w - 2, lipY);
+    cairo_curve_to(cr, w - 6, h - 10, w - 16, h - 1, w - 30, h - 1);
+    cairo_line_to(cr, 30, h - 1);
+    cairo_curve_to(cr, 16, h - 1, 6, h - 10, 2, lipY);
+    cairo_close_path(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, w, 0);
+    AddStop(body, 0.0, Darken(ENAMEL, 0.45));
+    AddStop(body, 0.25, Lighten(ENAMEL, 0.3));
+    AddStop(body, 0.5, ENAMEL);
+    AddStop(body, 1.0, Darken(ENAMEL, 0.5));
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    SetColor(cr, Darken(ENAMEL, 0.7), 1.0);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // A gloss along the upper body.
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, lipY, 0, h);
+    AddStop(gloss, 0.0, 0xFFFFFF, 0.35);
+    AddStop(gloss, 0.5, 0xFFFFFF, 0.0);
+    cairo_set_source(cr, gloss);
+    RoundedRectPath(cr, 12, lipY + 3, w - 24, (h - lipY) / 2, 4);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gloss);
+    // The studs across the belly.
+    for (int i = 0; i < 7; ++i)
+        DrawPeg(cr, 22 + (w - 44) * i / 6.0, lipY + (h - lipY) * 0.55, 2.6, GOLD, false);
+    // The gilded lip and the dark opening inside it.
+    EllipsePath(cr, w / 2, lipY, w / 2 - 1, 6.5);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, w, 0);
+    AddStop(rim, 0.0, Darken(GOLD, 0.35));
+    AddStop(rim, 0.3, Lighten(GOLD, 0.45));
+    AddStop(rim, 1.0, Darken(GOLD, 0.4));
+    cairo_set_source(cr, rim);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(rim);
+    SetColor(cr, Darken(GOLD, 0.6), 1.0);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    EllipsePath(cr, w / 2, lipY + 0.5, w / 2 - 8, 4.0);
+    cairo_pattern_t* inside = cairo_pattern_create_linear(0, lipY - 4, 0, lipY + 4);
+    AddStop(inside, 0.0, 0x0A040E);
+    AddStop(inside, 1.0, Darken(ENAMEL, 0.75));
+    cairo_set_source(cr, inside);
+    cairo_fill(cr);
+    cairo_pattern_destroy(inside);
+}
+
 // A stepped sandstone pyramid filling the picture, its face towards the
 // bucket (`litRight` for the left bumper) catching the light.
 void PyramidBumper(cairo_t* cr, double w, double h, bool litRight)
@@ -260,6 +318,8 @@ bool PaintBoardArt(const std::string& shortName, cairo_t* cr, double w, double h
         RibbonStrip(cr, w, h);
     } else if (shortName == "LEVEL_CATCHERA") {
         Bucket(cr, w, h);
+    } else if (shortName == "LEVEL_CATCHERB") {
+        FeverBucket(cr, w, h);
     } else if (shortName == "LEVEL_CATCHERCOVER") {
         BucketCover(cr, w, h);
     } else if (shortName == "LEVEL_LEFTBUMPER" || shortName == "LEVEL_RIGHTBUMPER") {

@@ -156,7 +156,6 @@ const StyleRule STYLE_RULES[] = {
     {"EMBER", PictureStyle::GLOW, 16, 16, 0xFF8020},
     {"FLECK", PictureStyle::GLOW, 16, 16, 0xFFFFFF},
     {"SMOKE", PictureStyle::GLOW, 48, 48, 0x909090},
-    {"CIRCLE", PictureStyle::GLOW, 48, 48, 0xFFFFFF},
     {"GUIDEPOINT", PictureStyle::GLOW, 16, 16, 0x38D8FF},
     {"*STAR*", PictureStyle::STAR, 48, 48, 0xFFD84A},
     {"SPIN_RIMLIGHT*", PictureStyle::GLOW, 32, 32, 0xFFE070},

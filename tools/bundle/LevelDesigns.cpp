@@ -1563,6 +1563,7 @@ void BuildBaseLevel(LevelKit* kit)
         fever->mId = "fever";
         fever->mSubId = i + 1;
         fever->mScore = FEVER_SCORES[i];
+        fever->mImageName = "catcherb";
         fever->SetActive(false);
     }
 

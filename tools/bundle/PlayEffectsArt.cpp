@@ -37,6 +37,8 @@ enum class Piece {
     COIN,         // the coin's face: param 0 heads, 1 tails
     COIN_SHINE,   // the stopped coin's blink, a cel per face
     BONUS,        // a fever bucket's value plate; param 1 lit
+    PLATE_GLOW,   // soft light round a fever bucket's plate
+    DISC,         // a solid disc, stretched and tinted by the game
     FEVER_BANNER, // the fever score banner: param 0 glow, 1 ribbon
     LETTERS,      // the finale's banner letters, one per cel
     HAT,          // param 1 the magic hat
@@ -69,16 +71,28 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"LIGHTNING_FRONT_SMALL", {Piece::BOLT, 24, 48, 1, 4, 0x9CF0FF, 1, ""}},
         {"LIGHTNING_BACK", {Piece::BEAM, 32, 128, 1, 1, 0xFFFFFF, 0, ""}},
         {"PYRAMIDRAY", {Piece::RAY, 32, 128, 1, 1, 0xFFFFFF, 0, ""}},
-        {"BONUS_00_100000LIGHT", {Piece::BONUS, 104, 40, 1, 1, 0xF2A020, 1, "100,000"}},
-        {"BONUS_01_50000LIGHT", {Piece::BONUS, 104, 40, 1, 1, 0xB04BFF, 1, "50,000"}},
-        {"BONUS_02_25000LIGHT", {Piece::BONUS, 104, 40, 1, 1, 0x2F7BFF, 1, "25,000"}},
-        {"BONUS_03_10000LIGHT", {Piece::BONUS, 104, 40, 1, 1, 0x36D03A, 1, "10,000"}},
-        {"BONUS_04_5000LIGHT", {Piece::BONUS, 104, 40, 1, 1, 0x38B8D8, 1, "5,000"}},
+        // A bucket draws its lit label 15 units (19 px) above its plate:
+        // twice that taller, the label's value lands on the plate's.
+        {"BONUS_00_100000LIGHT", {Piece::BONUS, 104, 80, 1, 1, 0xF2A020, 1, "100,000"}},
+        {"BONUS_01_50000LIGHT", {Piece::BONUS, 104, 80, 1, 1, 0xB04BFF, 1, "50,000"}},
+        {"BONUS_02_25000LIGHT", {Piece::BONUS, 104, 80, 1, 1, 0x2F7BFF, 1, "25,000"}},
+        {"BONUS_03_10000LIGHT", {Piece::BONUS, 104, 80, 1, 1, 0x36D03A, 1, "10,000"}},
+        {"BONUS_04_5000LIGHT", {Piece::BONUS, 104, 80, 1, 1, 0x38B8D8, 1, "5,000"}},
         {"BONUS_05_100000", {Piece::BONUS, 104, 40, 1, 1, 0xF2A020, 0, "100,000"}},
         {"BONUS_06_50000", {Piece::BONUS, 104, 40, 1, 1, 0xB04BFF, 0, "50,000"}},
         {"BONUS_07_25000", {Piece::BONUS, 104, 40, 1, 1, 0x2F7BFF, 0, "25,000"}},
         {"BONUS_08_10000", {Piece::BONUS, 104, 40, 1, 1, 0x36D03A, 0, "10,000"}},
         {"BONUS_09_5000", {Piece::BONUS, 104, 40, 1, 1, 0x38B8D8, 0, "5,000"}},
+        // The halo stands behind the plate, centred on it; the glow flashes
+        // over plate and lip when a ball drops in (blue for the outer
+        // buckets, green for the next, gold for the middle).
+        {"BONUSHALO", {Piece::PLATE_GLOW, 160, 80, 1, 1, 0xFFFFFF, 0, ""}},
+        {"BONUSGLOW", {Piece::PLATE_GLOW, 160, 64, 1, 1, 0xFFE070, 1, ""}},
+        {"BONUSGLOW_BLUE", {Piece::PLATE_GLOW, 160, 64, 1, 1, 0x3C8CFF, 1, ""}},
+        {"BONUSGLOW_GREEN", {Piece::PLATE_GLOW, 160, 64, 1, 1, 0x36D03A, 1, ""}},
+        // Plain holes draw their rings as stacked discs of this: solid to a
+        // crisp edge, so a ring shows between them.
+        {"CIRCLE", {Piece::DISC, 64, 64, 1, 1, 0xFFFFFF, 0, ""}},
         {"COINHEADS", {Piece::COIN, 64, 64, 1, 1, 0xF2C230, 0, ""}},
         {"COINTAILS", {Piece::COIN, 64, 64, 1, 1, 0xF2C230, 1, ""}},
         {"COINHILIGHT", {Piece::COIN_SHINE, 64, 64, 1, 2, 0xFFFFFF, 0, ""}},
@@ -120,6 +134,30 @@ void RadialAlpha(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, cons
     cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+}
+
+// An oval of light filling the picture: the halo soft and even, the glow
+// with a hot white core.
+void PlateGlow(cairo_t* cr, double w, double h, uint32_t rgb, bool hot)
+{
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, w / 2, h / 2);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1.0);
+    if (hot) {
+        AddStop(p, 0.0, 0xFFFFFF, 1.0);
+        AddStop(p, 0.3, Lighten(rgb, 0.5), 0.9);
+        AddStop(p, 0.7, rgb, 0.45);
+    } else {
+        AddStop(p, 0.0, rgb, 0.75);
+        AddStop(p, 0.6, rgb, 0.45);
+    }
+    AddStop(p, 1.0, rgb, 0.0);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
 }
 
 // An upright band, clear at its sides and soft at its ends.
@@ -479,6 +517,12 @@ void PaintPlayEffectCel(const PictureSpec& design, cairo_t* cr, double w, double
     case Piece::COIN: DrawCoinFace(cr, w, h, param == 1); break;
     case Piece::COIN_SHINE: DrawCoinShine(cr, w, h, cel == 1); break;
     case Piece::BONUS: DrawBonusPlate(cr, w, h, design.mLabel, design.mColor, param == 1); break;
+    case Piece::PLATE_GLOW: PlateGlow(cr, w, h, design.mColor, param == 1); break;
+    case Piece::DISC:
+        EllipsePath(cr, w / 2, h / 2, w / 2 - 0.5, h / 2 - 0.5);
+        SetColor(cr, design.mColor, 1.0);
+        cairo_fill(cr);
+        break;
     case Piece::FEVER_BANNER: DrawFeverBanner(cr, w, h, param == 1); break;
     case Piece::LETTERS:
         if (cel < static_cast<int>(design.mLabel.size()))

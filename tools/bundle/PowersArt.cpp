@@ -153,7 +153,10 @@ void DrawBonusPlate(cairo_t* cr, double w, double h, const std::string& value, u
         cairo_fill(cr);
         cairo_pattern_destroy(glow);
         cairo_restore(cr);
-        GradientText(cr, static_cast<int>(h * 0.55), value, w / 2, h / 2, w - 10, 0xFFFFFF, Lighten(rgb, 0.85), 2);
+        // The value at the 104 by 40 plate's size, whatever the light's
+        // height.
+        GradientText(cr, static_cast<int>(w * 40.0 / 104.0 * 0.55), value, w / 2, h / 2, w - 10, 0xFFFFFF,
+                     Lighten(rgb, 0.85), 2);
         return;
     }
     RoundedRectPath(cr, 2, 2, w - 4, h - 4, h * 0.3);

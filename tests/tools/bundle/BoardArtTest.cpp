@@ -1,7 +1,8 @@
 // The play field's own pictures as the board draws them: the launcher's
 // three cels each a barrel down the middle (the cocked one holding the ball,
 // the firing one with its flash), the guide's dash and ribbon strip white so
-// the guide's colour tints them, and the bucket's body with its dark mouth.
+// the guide's colour tints them, the bucket's body with its dark mouth, and
+// the fever bucket as wide as its catching area.
 
 #include "tools/bundle/BoardArt.h"
 
@@ -92,6 +93,23 @@ TEST(BoardArt, BucketHasABodyAndADarkMouth)
     EXPECT_LT(BoardArtRed(mouth) + BoardArtGreen(mouth) + BoardArtBlue(mouth), 200);
     const uint32_t body = bucket.PixelAt(50, 25);
     EXPECT_GT(BoardArtRed(body), BoardArtBlue(body) + 40) << "brass";
+}
+
+TEST(BoardArt, FeverBucketSpansItsCatchingAreaWithAnOpenTop)
+{
+    const Canvas bucket = PaintPicture(CataloguePicture("IMAGE_LEVEL_CATCHERB"));
+    // 120 board units wide at 768 / 600; the value plate sits on its lip.
+    ASSERT_EQ(bucket.Width(), 156);
+    ASSERT_EQ(bucket.Height(), 40);
+    EXPECT_GT(Opaque(bucket, 20, 16, 116, 16), 116 * 16 * 95 / 100) << "a filled body";
+    EXPECT_GT(Opaque(bucket, 2, 6, 6, 4), 12) << "the lip reaches the sides";
+    EXPECT_EQ(Opaque(bucket, 0, 36, 10, 4, 16), 0) << "a rounded foot";
+    const uint32_t mouth = bucket.PixelAt(78, 8);
+    EXPECT_LT(BoardArtRed(mouth) + BoardArtGreen(mouth) + BoardArtBlue(mouth), 120);
+    const uint32_t lip = bucket.PixelAt(78, 2);
+    EXPECT_GT(BoardArtRed(lip), BoardArtBlue(lip) + 60) << "gilded";
+    const uint32_t body = bucket.PixelAt(60, 30);
+    EXPECT_GT(BoardArtBlue(body), BoardArtGreen(body) + 40) << "enamel";
 }
 
 } // namespace

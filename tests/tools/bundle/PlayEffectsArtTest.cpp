@@ -43,16 +43,21 @@ const Expected EXPECTED[] = {
     {"IMAGE_LIGHTNING_FRONT", 32, 128, 1, 4, true, false},
     {"IMAGE_LIGHTNING_FRONT_SMALL", 24, 48, 1, 4, true, false},
     {"IMAGE_PYRAMIDRAY", 32, 128, 1, 1, false, true},
-    {"IMAGE_BONUS_00_100000LIGHT", 104, 40, 1, 1, false, false},
-    {"IMAGE_BONUS_01_50000LIGHT", 104, 40, 1, 1, false, false},
-    {"IMAGE_BONUS_02_25000LIGHT", 104, 40, 1, 1, false, false},
-    {"IMAGE_BONUS_03_10000LIGHT", 104, 40, 1, 1, false, false},
-    {"IMAGE_BONUS_04_5000LIGHT", 104, 40, 1, 1, false, false},
+    {"IMAGE_BONUS_00_100000LIGHT", 104, 80, 1, 1, false, false},
+    {"IMAGE_BONUS_01_50000LIGHT", 104, 80, 1, 1, false, false},
+    {"IMAGE_BONUS_02_25000LIGHT", 104, 80, 1, 1, false, false},
+    {"IMAGE_BONUS_03_10000LIGHT", 104, 80, 1, 1, false, false},
+    {"IMAGE_BONUS_04_5000LIGHT", 104, 80, 1, 1, false, false},
     {"IMAGE_BONUS_05_100000", 104, 40, 1, 1, false, false},
     {"IMAGE_BONUS_06_50000", 104, 40, 1, 1, false, false},
     {"IMAGE_BONUS_07_25000", 104, 40, 1, 1, false, false},
     {"IMAGE_BONUS_08_10000", 104, 40, 1, 1, false, false},
     {"IMAGE_BONUS_09_5000", 104, 40, 1, 1, false, false},
+    {"IMAGE_BONUSHALO", 160, 80, 1, 1, false, false},
+    {"IMAGE_BONUSGLOW", 160, 64, 1, 1, false, false},
+    {"IMAGE_BONUSGLOW_BLUE", 160, 64, 1, 1, false, false},
+    {"IMAGE_BONUSGLOW_GREEN", 160, 64, 1, 1, false, false},
+    {"IMAGE_CIRCLE", 64, 64, 1, 1, false, true},
     {"IMAGE_COINHEADS", 64, 64, 1, 1, false, false},
     {"IMAGE_COINHILIGHT", 64, 64, 1, 2, false, false},
     {"IMAGE_COINTAILS", 64, 64, 1, 1, false, false},
@@ -199,13 +204,22 @@ TEST(PlayEffectsArt, ColoursTellThePiecesApart)
     EXPECT_GT(bottom & 0xFF, (bottom >> 8) & 0xFF);
     EXPECT_NE(rainbow.PixelAt(0, 32), rainbow.PixelAt(12, 32));
 
-    // A bucket's lit label is brighter than its value plate.
-    const CelStats lit = StatsOf(paint("IMAGE_BONUS_00_100000LIGHT"), 0, 0, 104, 40);
+    // A bucket's lit label is brighter than its value plate, over which the
+    // bucket draws the label's middle.
+    const CelStats lit = StatsOf(paint("IMAGE_BONUS_00_100000LIGHT"), 0, 20, 104, 40);
     const CelStats plate = StatsOf(paint("IMAGE_BONUS_05_100000"), 0, 0, 104, 40);
     ASSERT_GT(lit.mPainted, 0);
     ASSERT_GT(plate.mPainted, 0);
     EXPECT_GT((lit.mRed + lit.mGreen + lit.mBlue) / lit.mPainted,
               (plate.mRed + plate.mGreen + plate.mBlue) / plate.mPainted);
+
+    // The hole's disc is solid to its edge: opaque a pixel inside it, clear
+    // a pixel outside.
+    const Canvas disc = paint("IMAGE_CIRCLE");
+    EXPECT_EQ(disc.PixelAt(32, 32) >> 24, 255u);
+    EXPECT_EQ(disc.PixelAt(1, 32) >> 24, 255u);
+    EXPECT_EQ(disc.PixelAt(32, 62) >> 24, 255u);
+    EXPECT_LE(disc.PixelAt(4, 4) >> 24, 8u);
 
     // The rod's orb lights up when charged and blazes when it zaps.
     auto orb = [&](const char* id) { return StatsOf(paint(id), 10, 8, 20, 20); };
@@ -226,7 +240,7 @@ TEST(PlayEffectsArt, ColoursTellThePiecesApart)
 
 TEST(PlayEffectsArt, OtherNamesAreLeftToTheGeneralStyles)
 {
-    for (const char* name : {"BALL", "XFEVERGLOW", "LIGHTNING_SPARK", "SPACESTAR", "BONUSGLOW", "HATS", ""}) {
+    for (const char* name : {"BALL", "XFEVERGLOW", "LIGHTNING_SPARK", "SPACESTAR", "FEVERGLOWSTAR", "HATS", ""}) {
         PictureSpec design;
         EXPECT_FALSE(PlayEffectPicture(name, design)) << name;
         EXPECT_EQ(design.mStyle, PictureStyle::PANEL) << name;
