@@ -274,13 +274,48 @@ void DrawBoardBackground(cairo_t* cr, double w, double h, uint32_t rgb, uint32_t
     cairo_restore(cr);
 }
 
-void DrawFrame(cairo_t* cr, double x, double y, double w, double h, uint32_t border, uint32_t fill, double fillAlpha)
+namespace {
+
+double FrameEdge(double w, double h)
+{
+    return std::max(2.0, std::min(w, h) / 12.0);
+}
+
+double FrameRadius(double w, double h, double radius)
+{
+    return radius < 0 ? std::min(w, h) / 4.0 : radius;
+}
+
+// Where the inside of a frame starts at y, its rim left out.
+double FrameInsideLeft(double w, double h, double radius, double y)
+{
+    // The rim's stroke runs along a rounded box inset by half the edge and
+    // is an edge wide: its inner side is a box inset by the edge, its
+    // corners' radius shrunk by half the edge.
+    const double edge = FrameEdge(w, h);
+    const double inner = std::max(0.0, FrameRadius(w, h, radius) - edge / 2);
+    if (y <= edge || y >= h - edge)
+        return w / 2;
+    const double top = edge + inner, bottom = h - edge - inner;
+    const double dy = y < top ? top - y : y > bottom ? y - bottom : 0.0;
+    return edge + inner - std::sqrt(std::max(0.0, inner * inner - dy * dy));
+}
+
+} // namespace
+
+double FrameInsideWidth(double w, double h, double radius, double y)
+{
+    return std::max(0.0, w - 2 * FrameInsideLeft(w, h, radius, y));
+}
+
+void DrawFrame(cairo_t* cr, double x, double y, double w, double h, uint32_t border, uint32_t fill, double fillAlpha,
+               double radius)
 {
     // Every shade runs across the edges, never along them: a nine-part box
     // stretches its edge cells along the edge, which must not show.
     cairo_save(cr);
-    double edge = std::max(2.0, std::min(w, h) / 12.0);
-    double r = std::min(w, h) / 4.0;
+    double edge = FrameEdge(w, h);
+    double r = FrameRadius(w, h, radius);
     SetColor(cr, fill, fillAlpha);
     RoundedRectPath(cr, x + edge / 2, y + edge / 2, w - edge, h - edge, r);
     cairo_fill(cr);

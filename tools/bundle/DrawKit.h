@@ -36,8 +36,13 @@ void DrawBucket(cairo_t* cr, double w, double h, uint32_t rgb);
 // The board's background: a deep vertical gradient with seeded soft lights.
 void DrawBoardBackground(cairo_t* cr, double w, double h, uint32_t rgb, uint32_t seed);
 // A dialog frame: rounded border with a bevel over a translucent inside. It
-// is drawn to be cut into nine parts, so its corners fit in a third.
-void DrawFrame(cairo_t* cr, double x, double y, double w, double h, uint32_t border, uint32_t fill, double fillAlpha);
+// is drawn to be cut into nine parts, so its corners fit in a third. A
+// radius below 0 takes the frames' own (a quarter of the shorter side).
+void DrawFrame(cairo_t* cr, double x, double y, double w, double h, uint32_t border, uint32_t fill, double fillAlpha,
+               double radius = -1.0);
+// How wide the inside of such a frame is at y (from its top), its rim left
+// out; 0 where y lies on a rim.
+double FrameInsideWidth(double w, double h, double radius, double y);
 // A push button face; state 0 normal, 1 hover, 2 pressed.
 void DrawButtonFace(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, int state);
 // A check box look: a frame with a tick box at its left; hilite brightens.

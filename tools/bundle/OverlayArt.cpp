@@ -236,7 +236,7 @@ void Spinner(cairo_t* cr, double w, double h)
 void HowTo(cairo_t* cr, double w, double h, int which, const std::string& caption, uint32_t rgb)
 {
     DrawFrame(cr, 0, 0, w, h, rgb, 0x170B64, 0.95);
-    const double fieldH = h * 0.72;
+    const double fieldH = h * 0.70;
     // A small play field: a launcher at the top, a row of pegs.
     cairo_save(cr);
     cairo_translate(cr, w * 0.5 - 12, 8);
@@ -286,8 +286,15 @@ void HowTo(cairo_t* cr, double w, double h, int which, const std::string& captio
         break;
     default: break;
     }
-    DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.1), caption, w / 2, fieldH + (h - fieldH) / 2, w * 0.9,
-                     0xFFFFFF, 1);
+    // The caption just under the field, where the bottom corners' curve
+    // has barely begun, and no wider than the inside at its lowest line:
+    // its letters never reach the rim.
+    const int size = static_cast<int>(h * 0.1);
+    const double cy = fieldH + size * 0.5 + 2;
+    const double band = size * 0.6;
+    const double room =
+        std::min(FrameInsideWidth(w, h, -1.0, cy - band), FrameInsideWidth(w, h, -1.0, cy + band)) - 2 * (1 + 3);
+    DrawTextCentered(cr, OVERLAY_FACE, size, caption, w / 2, cy, std::min(w * 0.9, room), 0xFFFFFF, 1);
 }
 
 // A skin's metal: dark in its colour, shaded across, with a bright rim on

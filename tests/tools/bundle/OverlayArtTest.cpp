@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -197,6 +198,42 @@ TEST(OverlayArt, FreeBallLevelsHaveTheirOwnColours)
         EXPECT_GT(c1 & 0xFF, (c1 >> 8) & 0xFF) << name;
         EXPECT_GT((c2 >> 8) & 0xFF, c2 & 0xFF) << name;
         EXPECT_GT((c2 >> 16) & 0xFF, c2 & 0xFF) << name;
+    }
+}
+
+TEST(OverlayArt, IntroCaptionsStayOffTheirPicturesRims)
+{
+    // A caption may cover only the picture's dark inside: a pixel it
+    // changes that was not the inside's colour without it is a letter (or
+    // its outline) on the frame's rim.
+    const uint32_t inside = 0x170B64;
+    auto far = [](uint32_t a, uint32_t b) {
+        int most = 0;
+        for (int shift : {0, 8, 16})
+            most =
+                std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        return most > 12;
+    };
+    for (const char* name :
+         {"IMAGE_DLG_INSTRUCTIONS", "IMAGE_DLG_INSTRUCTIONS2", "IMAGE_DLG_INSTRUCTIONS3", "IMAGE_DLG_INSTRUCTIONS4",
+          "IMAGE_DLG_INSTRUCTIONS_WHEEL", "IMAGE_DLG_INSTRUCTIONS_ZOOM"}) {
+        const PictureSpec design = CataloguePicture(name);
+        ASSERT_FALSE(design.mLabel.empty()) << name;
+        PictureSpec bare = design;
+        bare.mLabel.clear();
+        const Canvas captioned = PaintPicture(design);
+        const Canvas plain = PaintPicture(bare);
+        int changed = 0, onRim = 0;
+        for (int y = 0; y < design.mHeight; ++y)
+            for (int x = 0; x < design.mWidth; ++x) {
+                const uint32_t under = plain.PixelAt(x, y) & 0xFFFFFF;
+                if (!far(captioned.PixelAt(x, y) & 0xFFFFFF, under))
+                    continue;
+                ++changed;
+                onRim += far(under, inside) ? 1 : 0;
+            }
+        EXPECT_GT(changed, 200) << name << ": no caption drawn";
+        EXPECT_EQ(onRim, 0) << name << ": caption pixels on the rim";
     }
 }
 
