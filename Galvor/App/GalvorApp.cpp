@@ -20,6 +20,7 @@
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -223,6 +224,7 @@ void GalvorApp::ContinueStartupGroups()
 {
     if (!mStartupGroupsPending)
         return;
+    FrameCosts::Scope cost(FrameCost::STARTUP_GROUPS);
     // The loading screen animates meanwhile: resources one at a time, as
     // many as fit in a step's share of the frame, at least one.
     constexpr std::chrono::milliseconds STEP_BUDGET(8);

@@ -1,5 +1,6 @@
 #include "TandoAppFramework/Graphics/Image.h"
 
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Graphics/AnimInfo.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
@@ -90,6 +91,7 @@ Image::Image()
 Image::Image(PixelFormat format, int width, int height, void* pixels)
     : Image()
 {
+    FrameCosts::Scope cost(FrameCost::UPLOAD);
     unsigned int glFormat = 0;
     unsigned int glType = 0;
     const bool known = GetGLFormatAndType(format, &glFormat, &glType);
