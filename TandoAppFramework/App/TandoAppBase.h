@@ -368,7 +368,8 @@ public:
     void StartLoadingThread();
     static void LoadingThreadProcStub(void* app);
     // Gives the calling thread a GL context that shares the main one's
-    // textures (none without a GL view), under the graphics lock; the record
+    // textures (none without a GL view), taken from the pool under the
+    // graphics lock and made current outside it; the record
     // goes back to DestroyThreadContext, which finishes the thread's GL work
     // before giving the context up.
     static void* CreateThreadContext();
