@@ -374,6 +374,9 @@ public:
     // before giving the context up.
     static void* CreateThreadContext();
     static void DestroyThreadContext(void* context);
+    // On a thread with a context of its own: its GL work is done, so another
+    // context may draw the textures it made.
+    static void FinishThreadTextures();
     // Blocks until the loading thread, if it was started, has finished.
     void WaitForLoadingThread();
 };

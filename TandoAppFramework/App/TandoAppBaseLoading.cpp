@@ -94,6 +94,12 @@ void TandoAppBase::DestroyThreadContext(void* data)
     delete context;
 }
 
+void TandoAppBase::FinishThreadTextures()
+{
+    if (GetCurrentGLContext())
+        glFinish();
+}
+
 void TandoAppBase::WaitForLoadingThread()
 {
     while (mLoadingThreadStarted && !mLoadingThreadDone)
