@@ -18,8 +18,9 @@ Three measures, each from the game's own log (seconds since its start,
    llvmpipe threads); also when the bar was full ("ELAPSED ="), and the
    loading thread's start and end against the screen's first frame. The thread
    must end well before the screen's timeline does. Each run also prints the
-   screen's frames while loading, after its first ("Loading screen:"; goal
-   30 a second).
+   screen's frames while loading, after its first ("Loading screen: N frames";
+   goal 30 a second), and each gap between two of them longer than that rate
+   allows, with what the main thread did in it.
 3. Memory: resident memory (VmRSS, and its anonymous and file-backed parts)
    at the main menu, reached on an X server of the script's own (Xvfb) with
    real clicks and typing (xdotool), and in play: the adventure's first level
@@ -198,7 +199,8 @@ def measure_loading(args, home):
         run = Run(pinned(args) + [args.program], environment(home, {"LP_NUM_THREADS": "2"}))
         done = run.wait_for(lambda tag, text: text.startswith("Loading thread done in"), args.timeout)
         bar = run.wait_for(lambda tag, text: text.startswith("ELAPSED ="), args.timeout)
-        frames = run.wait_for(lambda tag, text: text.startswith("Loading screen:"), args.timeout)
+        frames = run.wait_for(lambda tag, text: text.startswith("Loading screen:") and " frames in " in text,
+                              args.timeout)
         run.process.send_signal(signal.SIGTERM)
         run.finish(args.timeout)
         frame = run.find(first_frame)
@@ -213,6 +215,11 @@ def measure_loading(args, home):
               "frame; bar full %7.1f ms after it" % (index + 1, work, ended - work, ended, full))
         if frames:
             print("       %s" % frames[3])
+        # Each frame later than the rate allows, with what the main thread
+        # did meanwhile.
+        for entry in run.seen:
+            if entry[3].startswith("Loading screen: gap of"):
+                print("         %s" % entry[3][len("Loading screen: "):])
     print("loading on two cores, median of %d: loading thread %.1f ms against the loading screen's own timeline "
           "%.1f ms (%.0f%% of it); the bar was full %.1f ms after the screen's first frame" %
           (len(threads), statistics.median(threads), SCREEN_TIMELINE_MS,

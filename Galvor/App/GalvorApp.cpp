@@ -20,6 +20,7 @@
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -223,12 +224,40 @@ void GalvorApp::ContinueStartupGroups()
 {
     if (!mStartupGroupsPending)
         return;
+    FrameCosts::Scope cost(FrameCost::STARTUP_GROUPS);
+    const std::string groups[] = {"LoadCommon", mEveningTheme ? "LoadQuorls" : "Load"};
+    // With the loading thread asked for, it loads the groups before its other
+    // work and a frame binds them once they are in: a picture's decoding or
+    // its texture's storage can take a frame's whole time, which no share of
+    // a frame splits.
+    if (mStartDeferred && mLoadOnThread && !mLoadingThreadStarted) {
+        mStartupOnThread = true;
+        mStartupLoaded = 0;
+        mStartDeferred = false;
+        TandoApp::Start();
+        // It could not start: the frames load them after all.
+        if (mLoadingFailed && mLoadingThreadDone)
+            mStartupOnThread = false;
+    }
+    bool boundHere = false;
+    if (mStartupOnThread) {
+        const int loaded = mStartupLoaded.load();
+        if (loaded == 0)
+            return;
+        if (loaded < 0)
+            ShowResourceError(true);
+        for (const std::string& group : groups) {
+            if (!ExtractResourcesByName(mResourceManager, group.c_str(), false))
+                ShowResourceError(true);
+        }
+        mStartupOnThread = false;
+        boundHere = true;
+    }
     // The loading screen animates meanwhile: resources one at a time, as
-    // many as fit in a step's share of the frame, at least one.
+    // many as fit in a frame's share, at least one.
     constexpr std::chrono::milliseconds STEP_BUDGET(8);
     const auto deadline = std::chrono::steady_clock::now() + STEP_BUDGET;
-    const std::string groups[] = {"LoadCommon", mEveningTheme ? "LoadQuorls" : "Load"};
-    while (mStartupGroup < std::size(groups)) {
+    while (!boundHere && mStartupGroup < std::size(groups)) {
         const std::string& group = groups[mStartupGroup];
         if (!mStartupGroupStarted) {
             mResourceManager->StartLoadResources(group);

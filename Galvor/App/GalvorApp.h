@@ -30,6 +30,7 @@
 #include "TandoAppFramework/Base/Buffer.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -353,19 +354,25 @@ public:
 
     // ---- Launch (GalvorApp.cpp) ----
     // Init loads only what the loading screen's first frame draws; the rest of
-    // the start-up groups, then the music, load at the first update step
-    // after that frame has been drawn, with the focus on, and the loading
-    // thread starts only then, so the resource manager still has one user at
-    // a time.
+    // the start-up groups, then the music, load after that frame has been
+    // drawn, with the focus on. When the loading thread was asked for, it
+    // starts then and loads the groups first, and a frame binds them once
+    // they are in; otherwise the frames load them a share at a time and the
+    // loading thread starts after them. Either way the resource manager has
+    // one user at a time until they are in.
     //
     // Loads and binds the start-up groups' pictures the loading screen's
     // first frame draws; the rest of the groups is then pending.
     void LoadFirstFramePictures();
     void Start() override;
-    // A step's share of the rest of the start-up groups; once they are all
-    // bound, the music, then the loading thread when Start was asked for it.
-    // Does nothing unless they are still to load.
+    // A frame's share of the rest of the start-up groups, or the loading
+    // thread's start and, once it has loaded them, their binding; once they
+    // are all bound, the music. Does nothing unless they are still to load.
     void ContinueStartupGroups();
+    // On the loading thread, first of its work: the rest of the start-up
+    // groups read, decoded and made into textures, finished for the main
+    // thread, whose next frame binds them.
+    void LoadStartupGroupsForMain();
     // ---- end of the launch block ----
 
     // ==== What the menus and the rooms read and set of the application
@@ -569,6 +576,10 @@ private:
     bool mStartupGroupStarted = false; // its one-at-a-time walk is started
     int mStartupGroupDraws = -1;       // the loading screen's frames at the last share
     bool mStartDeferred = false;
+    // The loading thread loads the rest of the start-up groups (set before it
+    // starts), and how that went: 0 while it loads, 1 loaded, -1 failed.
+    bool mStartupOnThread = false;
+    std::atomic<int> mStartupLoaded{0};
     // Between LostFocus and GotFocus: the pending groups wait.
     bool mFocusLost = false;
 };

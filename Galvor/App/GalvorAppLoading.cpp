@@ -57,6 +57,22 @@ void GalvorApp::LoadAndBindGroup(const std::string& group, bool unpack)
         ShowResourceError(true);
 }
 
+void GalvorApp::LoadStartupGroupsForMain()
+{
+    bool loaded = true;
+    for (const char* group : {"LoadCommon", mEveningTheme ? "LoadQuorls" : "Load"}) {
+        if (mShutdownRequested)
+            return;
+        if (!mResourceManager->LoadResources(group)) {
+            Log(LogLevel::Error, "App", "Loading the resource group %s failed", group);
+            loaded = false;
+        }
+    }
+    // The main thread draws them from its next frame on.
+    FinishThreadTextures();
+    mStartupLoaded = loaded ? 1 : -1;
+}
+
 void GalvorApp::LoadingThreadProc()
 {
     // A quit during loading (Shutdown raises the flag, then waits for this
@@ -67,6 +83,11 @@ void GalvorApp::LoadingThreadProc()
         Log(LogLevel::Info, "App", "Loading stopped: the program is quitting");
         return true;
     };
+    if (mStartupOnThread) {
+        LoadStartupGroupsForMain();
+        if (stopped())
+            return;
+    }
     LoadManagers();
     if (stopped())
         return;

@@ -5,6 +5,7 @@
 
 #include "Galvor/Foundation/GameCommon.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -16,6 +17,7 @@ namespace Tando {
 void GalvorApp::LoadMusic(int slot, const std::string& path)
 {
     Log(LogLevel::Info, "App", "Loading music %s", path.c_str());
+    FrameCosts::Scope cost(FrameCost::SOUND_DECODE);
     bool ok = mMusicInterface != nullptr && mMusicInterface->LoadMusic(slot, GetResourceDir() + path);
     Log(LogLevel::Info, "App", "Loaded music %s -- %s", path.c_str(), ok ? "ok" : "failed");
 }

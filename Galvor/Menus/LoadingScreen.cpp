@@ -10,6 +10,7 @@
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -135,6 +137,9 @@ float InterpUpDown(int t, int up, int down, float from, float peak, float to)
 // (updates).
 constexpr int LOADING_BUMP_DURATION = 30;
 constexpr int LOADING_PHRASE_INTERVAL = 300;
+
+// Longer between two frames than 30 frames a second allow.
+constexpr std::chrono::milliseconds LATE_GAP(34);
 
 } // namespace
 
@@ -484,31 +489,55 @@ void LoadingScreen::CountLoadingFrame(bool drawn)
     // first frame's start-up is timed on its own; the count starts at the
     // first update after it.
     const auto now = std::chrono::steady_clock::now();
+    const double processor = GetThreadProcessorSeconds();
     if (!frames.mStarted) {
         frames.mStarted = true;
         frames.mFirst = frames.mLast = now;
+        frames.mLastProcessor = processor;
+        FrameCosts::Take();
         return;
     }
     if (!drawn)
         return;
-    frames.mLongestGap = std::max(frames.mLongestGap, now - frames.mLast);
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto gap = now - frames.mLast;
+    const FrameCosts::Totals costs = FrameCosts::Take();
+    // A frame later than the frame rate's period: what the main thread did
+    // meanwhile, and how long it ran at all (the rest it slept, waited or
+    // was kept off the processor).
+    if (gap > LATE_GAP) {
+        ++frames.mLate;
+        std::string parts;
+        for (size_t i = 0; i < costs.size(); ++i) {
+            char part[64];
+            std::snprintf(part, sizeof(part), "%s %s %.1f", i == 0 ? "" : ",",
+                          FrameCosts::Name(static_cast<FrameCost>(i)), Ms(costs[i]).count());
+            parts += part;
+        }
+        Log(LogLevel::Info, "Menus", "Loading screen: gap of %.0f ms, the main thread ran %.1f ms:%s ms",
+            Ms(gap).count(), (processor - frames.mLastProcessor) * 1e3, parts.c_str());
+    }
+    frames.mLastProcessor = processor;
+    frames.mLongestGap = std::max(frames.mLongestGap, gap);
     frames.mLast = now;
     ++frames.mCount;
     if (!mApp->mLoadingCompletedCalled)
         return;
     frames.mReported = true;
-    using Ms = std::chrono::duration<double, std::milli>;
     const double span = Ms(now - frames.mFirst).count();
     Log(LogLevel::Info, "Menus",
-        "Loading screen: %d frames in %.0f ms while loading (%.1f a second), longest gap %.0f ms", frames.mCount, span,
-        span > 0.0 ? 1000.0 * static_cast<double>(frames.mCount) / span : 0.0, Ms(frames.mLongestGap).count());
+        "Loading screen: %d frames in %.0f ms while loading (%.1f a second), longest gap %.0f ms, %d gaps over %.0f ms",
+        frames.mCount, span, span > 0.0 ? 1000.0 * static_cast<double>(frames.mCount) / span : 0.0,
+        Ms(frames.mLongestGap).count(), frames.mLate, Ms(LATE_GAP).count());
 }
 
 void LoadingScreen::Draw(Graphics* g)
 {
+    // Counted before it is marked drawn: the first frame's own drawing is
+    // start-up, not a gap between frames.
+    CountLoadingFrame(true);
     mDrawn = true;
     ++mDraws;
-    CountLoadingFrame(true);
     PreflightNextImage(g);
     if (mCompletionCounter == 0 && mUpdates <= 159) {
         DeferOverlay(0);

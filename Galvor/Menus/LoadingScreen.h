@@ -129,6 +129,8 @@ public:
         std::chrono::steady_clock::time_point mFirst;
         std::chrono::steady_clock::time_point mLast;
         std::chrono::steady_clock::duration mLongestGap{};
+        int mLate = 0;             // gaps longer than the frame rate allows
+        double mLastProcessor = 0; // the main thread's processor seconds at the last frame
         bool mReported = false;
     };
     LoadingFrames mLoadingFrames;

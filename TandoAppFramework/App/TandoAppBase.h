@@ -368,11 +368,15 @@ public:
     void StartLoadingThread();
     static void LoadingThreadProcStub(void* app);
     // Gives the calling thread a GL context that shares the main one's
-    // textures (none without a GL view), under the graphics lock; the record
+    // textures (none without a GL view), taken from the pool under the
+    // graphics lock and made current outside it; the record
     // goes back to DestroyThreadContext, which finishes the thread's GL work
     // before giving the context up.
     static void* CreateThreadContext();
     static void DestroyThreadContext(void* context);
+    // On a thread with a context of its own: its GL work is done, so another
+    // context may draw the textures it made.
+    static void FinishThreadTextures();
     // Blocks until the loading thread, if it was started, has finished.
     void WaitForLoadingThread();
 };

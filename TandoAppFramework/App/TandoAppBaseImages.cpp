@@ -3,6 +3,7 @@
 #include "TandoAppFramework/App/TandoAppBase.h"
 
 #include "ImageLib/ImageLib.h"
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
@@ -27,17 +28,20 @@ DDImage* TandoAppBase::GetImage(const std::string& name, PixelFormat format, boo
     if (texture != nullptr)
         return texture;
 
-    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(name, true, true));
-    if (!picture)
-        return nullptr;
-
-    size_t count = static_cast<size_t>(picture->mWidth) * static_cast<size_t>(picture->mHeight);
-    if (format == 0)
-        format = PIXEL_FORMAT_RGBA8888;
-    if (!ConvertPixels(picture->GetBits(), count, format)) {
-        Tando::Log(Tando::LogLevel::Error, "Image", "TandoAppBase::GetImage - unsupported pixel format for %s",
-                   name.c_str());
-        return nullptr;
+    std::unique_ptr<ImageLib::Image> picture;
+    {
+        FrameCosts::Scope cost(FrameCost::DECODE);
+        picture.reset(ImageLib::GetImage(name, true, true));
+        if (!picture)
+            return nullptr;
+        size_t count = static_cast<size_t>(picture->mWidth) * static_cast<size_t>(picture->mHeight);
+        if (format == 0)
+            format = PIXEL_FORMAT_RGBA8888;
+        if (!ConvertPixels(picture->GetBits(), count, format)) {
+            Tando::Log(Tando::LogLevel::Error, "Image", "TandoAppBase::GetImage - unsupported pixel format for %s",
+                       name.c_str());
+            return nullptr;
+        }
     }
     return new DDImage(format, picture->mWidth, picture->mHeight, picture->GetBits());
 }

@@ -48,6 +48,10 @@ void TandoAppBase::LoadingThreadProcStub(void* data)
 {
     TandoAppBase* app = static_cast<TandoAppBase*>(data);
     const auto start = std::chrono::steady_clock::now();
+    // On two cores the decoding would take the frame's processor: the frame
+    // goes first, the loading gets the rest.
+    if (!CSimpleThread::RunInBackground())
+        Log(LogLevel::Info, "App", "The loading thread runs at the frame's priority");
     void* context = CreateThreadContext();
     app->LoadingThreadProc();
     DestroyThreadContext(context);
@@ -63,10 +67,15 @@ void TandoAppBase::LoadingThreadProcStub(void* data)
 
 void* TandoAppBase::CreateThreadContext()
 {
-    AutoCrit lock(GraphicsCritSect);
     ThreadContext* context = new ThreadContext();
-    context->mAutoReleasePool = CreateAutoReleasePool();
-    context->mGLContext = CreateGLContext();
+    {
+        AutoCrit lock(GraphicsCritSect);
+        context->mAutoReleasePool = CreateAutoReleasePool();
+        context->mGLContext = CreateGLContext();
+    }
+    // The context is this thread's alone once out of the pool; making it
+    // current the first time takes the driver tens of milliseconds, which
+    // the frame would wait for under the lock.
     SetCurrentGLContext(context->mGLContext);
     return context;
 }
@@ -83,6 +92,12 @@ void TandoAppBase::DestroyThreadContext(void* data)
     DestroyGLContext(context->mGLContext);
     DestroyAutoReleasePool(context->mAutoReleasePool);
     delete context;
+}
+
+void TandoAppBase::FinishThreadTextures()
+{
+    if (GetCurrentGLContext())
+        glFinish();
 }
 
 void TandoAppBase::WaitForLoadingThread()

@@ -1,6 +1,7 @@
 #include "TandoAppFramework/App/TandoAppBridge.h"
 
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
@@ -142,6 +143,7 @@ void TandoAppBridge_KeyboardDidHide(const float* rect)
 
 void TandoAppBridge_Update()
 {
+    Tando::FrameCosts::Scope cost(Tando::FrameCost::UPDATE);
     gTandoAppBase->UpdateApp();
     // Each frame's drawing starts on the screen, even when the update drew
     // into an off-screen image.
@@ -150,6 +152,7 @@ void TandoAppBridge_Update()
 
 void TandoAppBridge_Draw()
 {
+    Tando::FrameCosts::Scope cost(Tando::FrameCost::DRAW);
     Tando::BeginFrame();
     gTandoAppBase->DrawDirtyStuff();
     Tando::EndFrame();

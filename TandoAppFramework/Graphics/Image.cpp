@@ -1,5 +1,6 @@
 #include "TandoAppFramework/Graphics/Image.h"
 
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Graphics/AnimInfo.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
@@ -22,8 +23,8 @@ constexpr size_t RELEASE_TEXTURE_BYTES = 256 * 1024;
 constexpr int RELEASE_AFTER_FRAMES = 2;
 std::atomic<int> gFramesUntilRelease(0);
 
-// A picture is uploaded in bands of about this many bytes, the graphics lock
-// taken for each: a frame waits for one band, never for a whole picture.
+// A picture is uploaded in bands of about this many bytes, the thread
+// stepping aside between them.
 constexpr size_t UPLOAD_BAND_BYTES = 128 * 1024;
 
 TextureSides gTextureSides = TextureSides::ASK_GL;
@@ -90,6 +91,7 @@ Image::Image()
 Image::Image(PixelFormat format, int width, int height, void* pixels)
     : Image()
 {
+    FrameCosts::Scope cost(FrameCost::UPLOAD);
     unsigned int glFormat = 0;
     unsigned int glType = 0;
     const bool known = GetGLFormatAndType(format, &glFormat, &glType);
@@ -99,9 +101,11 @@ Image::Image(PixelFormat format, int width, int height, void* pixels)
     const bool oneBand = rowBytes * static_cast<size_t>(std::max(0, height)) <= UPLOAD_BAND_BYTES;
     bool exact = false;
     bool guttered = false;
+    // Without the graphics lock: the texture is nobody else's until this
+    // constructor returns, and the thread binds it in its own context. A
+    // large texture's storage takes the driver tens of milliseconds to make,
+    // which the frame, holding the lock to draw, would otherwise wait for.
     {
-        AutoCrit lock(GraphicsCritSect);
-
         mWidth = mTextureImageWidth = width;
         mHeight = mTextureImageHeight = height;
 
@@ -165,14 +169,12 @@ Image::Image(PixelFormat format, int width, int height, void* pixels)
     }
     if (!hasPixels || oneBand)
         return;
-    // The picture in bands of whole rows, each under the lock on its own; the
-    // texture is nobody else's until this constructor returns. Between bands
-    // the thread steps aside, so a frame waiting for the lock gets it.
+    // The picture in bands of whole rows. Between bands the thread steps
+    // aside, so the frame's thread gets the processor.
     const int bandRows = std::max(1, static_cast<int>(UPLOAD_BAND_BYTES / rowBytes));
     const auto* bytes = static_cast<const unsigned char*>(pixels);
     for (int row = 0; row < height; row += bandRows) {
         {
-            AutoCrit lock(GraphicsCritSect);
             GLint savedTexture = 0;
             GLint savedAlignment = 4;
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);

@@ -44,6 +44,10 @@ std::string GetDocumentsDir();
 // origin is arbitrary. The fixed-step update runs on it.
 double GetCurrentAbsoluteTime();
 
+// Seconds of processor time the calling thread has used; 0 where the system
+// cannot tell.
+double GetThreadProcessorSeconds();
+
 // The clock GetCurrentAbsoluteTime and the tick counter read: what source
 // answers, or the steady clock while it is null (the default).
 void SetAbsoluteTimeSource(double (*source)());

@@ -7,6 +7,7 @@
 #include "ImageLib/ImageLib.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
@@ -531,6 +532,7 @@ bool ResourceManager::DoLoadSound(SoundRes* res)
     std::string failure;
     {
         std::lock_guard<std::mutex> idLock(SoundIdLock());
+        FrameCosts::Scope cost(FrameCost::SOUND_DECODE);
         id = sounds != nullptr ? sounds->GetFreeSoundId() : -1;
         if (id < 0)
             failure = "Out of free sound ids";

@@ -1,8 +1,11 @@
 #include "TandoAppFramework/Threads/CSimpleThread.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 namespace Tando {
 
@@ -14,6 +17,10 @@ namespace {
 
 // Threads may ask for their first priority at the same time.
 std::mutex sInitLock;
+
+// Ten steps of niceness: a tenth of the share of a thread beside it.
+constexpr int BACKGROUND_NICENESS = 10;
+constexpr int MOST_NICENESS = 19;
 
 } // namespace
 
@@ -56,6 +63,16 @@ void CSimpleThread::SetPriority(float priority)
     param.sched_priority = PriorityConvert(priority);
     // Refused without privileges for a raise; the thread keeps its priority.
     pthread_setschedparam(pthread_self(), policy, &param);
+}
+
+bool CSimpleThread::RunInBackground()
+{
+    // 0 names the calling thread, not the whole process, on Linux.
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, 0);
+    if (errno != 0)
+        return false;
+    return setpriority(PRIO_PROCESS, 0, std::min(MOST_NICENESS, now + BACKGROUND_NICENESS)) == 0;
 }
 
 } // namespace Tando

@@ -21,6 +21,10 @@ public:
     static int PriorityConvert(float priority);
     // Sets the calling thread's priority, keeping its policy.
     static void SetPriority(float priority);
+    // Puts the calling thread behind the program's others under the normal
+    // policy, where Linux gives each thread a niceness of its own: it gets
+    // the processor they leave. False when refused.
+    static bool RunInBackground();
 };
 
 } // namespace Tando

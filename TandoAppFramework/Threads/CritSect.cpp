@@ -1,5 +1,9 @@
 #include "TandoAppFramework/Threads/CritSect.h"
 
+#include "TandoAppFramework/Base/FrameCosts.h"
+
+#include <chrono>
+
 namespace Tando {
 
 CritSect::CritSect() = default;
@@ -15,7 +19,12 @@ void CritSect::Lock()
         return;
     }
     const unsigned long ticket = mNextTicket++;
-    mTurnChanged.wait(state, [&] { return mServing == ticket; });
+    if (mServing != ticket) {
+        // Told apart in a late frame's costs: another thread held the lock.
+        const auto start = std::chrono::steady_clock::now();
+        mTurnChanged.wait(state, [&] { return mServing == ticket; });
+        FrameCosts::Add(FrameCost::LOCK_WAIT, std::chrono::steady_clock::now() - start);
+    }
     mOwner = self;
     mDepth = 1;
 }

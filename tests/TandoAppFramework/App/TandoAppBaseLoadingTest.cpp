@@ -1,8 +1,11 @@
 // The loading thread with a GL view: its context shares textures with the
-// main one, and what it made is complete when the main thread draws it.
+// main one, and what it made is complete when the main thread draws it; it
+// runs behind the main thread and makes pictures without the frame's lock.
 
 #include "TandoAppFramework/App/TandoAppBase.h"
 
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
@@ -12,6 +15,13 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 using TandoTest::GLTestContext;
@@ -79,4 +89,68 @@ TEST(TandoAppBaseLoading, LoadingThreadRunsWithoutAGLView)
     EXPECT_EQ(app.mLoadingProcCalls, 1);
     EXPECT_EQ(loadingContext, nullptr);
     EXPECT_FALSE(app.mLoadingFailed);
+}
+
+// On two cores the loading thread's decoding would take the frame's
+// processor: it runs behind the thread that started it.
+TEST(TandoAppBaseLoading, LoadingThreadRunsBehindTheMainThread)
+{
+    TestApplication app;
+    errno = 0;
+    const int mainNiceness = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    int loadingNiceness = mainNiceness;
+    app.mLoadingWork = [&](TestApplication&) { loadingNiceness = getpriority(PRIO_PROCESS, 0); };
+    app.StartLoadingThread();
+    app.WaitForLoadingThread();
+    EXPECT_EQ(app.mLoadingProcCalls, 1);
+    if (mainNiceness < 19) {
+        EXPECT_GT(loadingNiceness, mainNiceness);
+    }
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), mainNiceness) << "the main thread keeps its own";
+}
+
+// A picture's texture is made and filled without the graphics lock, which
+// the frame holds while it draws: a large texture's storage takes the driver
+// tens of milliseconds, and the frame waited for them.
+TEST(TandoAppBaseLoading, APictureIsMadeWhileTheFrameHoldsTheGraphicsLock)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    struct Case {
+        const char* what;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"one band, exact", 64, 64},
+        {"one band, with a gutter", 100, 30},
+        {"in bands, with a gutter", 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::promise<void> contextMade;
+        std::promise<bool> pictureMade;
+        std::thread worker([&] {
+            void* context = Tando::TandoAppBase::CreateThreadContext();
+            contextMade.set_value();
+            std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * static_cast<size_t>(c.height), 0xFFFFFFFFu);
+            auto image = std::make_unique<Tando::Image>(PIXEL_FORMAT_RGBA8888, c.width, c.height, pixels.data());
+            pictureMade.set_value(image->mTexture != 0xFFFFFFFFu);
+            image.reset(); // under the lock: after the frame lets go
+            Tando::TandoAppBase::DestroyThreadContext(context);
+        });
+        contextMade.get_future().wait();
+        {
+            Tando::AutoCrit frame(Tando::GraphicsCritSect);
+            std::future<bool> made = pictureMade.get_future();
+            // Not a time limit: without it a lock the picture waits for
+            // would hang the test.
+            const bool ready = made.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            EXPECT_TRUE(ready) << "it waited for the lock";
+            if (ready) {
+                EXPECT_TRUE(made.get());
+            }
+        }
+        worker.join();
+    }
 }
