@@ -3,15 +3,15 @@
 // (its pictures at their real size, not cut by any clip) lies inside its
 // dialog's frame and inside the screen, no two visible buttons overlap, and
 // nothing drawn over a dialog covers its title. A framed dialog keeps its
-// scrolled lists, its own lines, boxes and buttons inside the panel within
-// its frame's rims and centres its title; no picture covers letters drawn
-// before it; no button's cel reaches past its picture; typed text reads
-// against its field; no character portrait meets a character button; a
-// picture a scroll view cuts at rest is cut by more than a sliver; a dialog
-// over another covers its title whole or not at all; the zoomed play field
-// shows only what follows the zoom inside a solid frame, the fire key whole
-// over it. Each screen's picture is written to the test's working folder,
-// and all of them to one contact sheet.
+// scrolled lists (with rows in them), its own lines, boxes and buttons
+// inside the panel within its frame's rims and centres its title; no
+// picture covers letters drawn before it; no button's cel reaches past its
+// picture; typed text reads against its field; no character portrait meets
+// a character button; a picture a scroll view cuts at rest is cut by more
+// than a sliver; a dialog over another covers its title whole or not at
+// all; the zoomed play field shows only what follows the zoom inside a
+// solid frame, the fire key whole over it. Each screen's picture is written
+// to the test's working folder, and all of them to one contact sheet.
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -80,6 +80,7 @@
 #include "support/LogicMgrStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/PlayFieldStaging.h"
+#include "support/ReplayFixtures.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -1584,6 +1585,9 @@ const LayoutAllowance kLayoutAllowed[] = {
      "the moon stands above the top edge (MAIN_MENU_MOON_Y) and shows only its lower part"},
     {"trophy-room", "TrophyRoom: itself: drawing (0,0)-(1024,768) leaves the frame",
      "the trophy room is a scene over the whole screen, not a framed dialog"},
+    {"replays-listed", "ReplayThumbnailsWidget: picture",
+     "the view holds two rows and most of a third (its height and the rows' pitch are fixed): the third row's "
+     "pack picture runs under the view's shaded bottom edge, as the rows of a list that scrolls do"},
 };
 
 // Faults still open; each must still be found, so the table shrinks as they
@@ -1647,6 +1651,21 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"more-games", [] { Over([] { sApp->ShowMoreGamesScreen(); }); }},
         {"update-notice", [] { Over([] { sApp->ShowUpdateAvailibleScreen(); }); }},
         {"replays", [] { Over([] { sApp->DoReplayFileDialog(false); }); }},
+        // Saved shots listed: their rows' frames span the list.
+        {"replays-listed",
+         [] {
+             Over([] {
+                 std::vector<std::string> paths;
+                 const wchar_t* captions[] = {L"Third shot here", L"Second one", L"First shot"};
+                 for (int i = 0; i < 3; ++i)
+                     paths.push_back(TandoTest::PutReplay("Replay" + std::to_string(i) + ".qvr",
+                                                          TandoTest::OneGameReplay(captions[i], 300 - i, "meadow_2")));
+                 sApp->DoReplayFileDialog(false);
+                 // The list is read as it opens; the later screens find none.
+                 for (const std::string& path : paths)
+                     std::remove(path.c_str());
+             });
+         }},
         // The story typed out, NEXT in its place.
         {"story",
          [] {
