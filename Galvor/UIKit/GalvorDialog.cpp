@@ -252,10 +252,15 @@ void GalvorDialog::Draw(Graphics* g)
 void GalvorDialog::DrawBackdropInFrame(Graphics* g, TRect<int> area, int margin)
 {
     area.Inflate(margin, margin);
-    const TRect<int> frame(mContentInsets.mLeft, mContentInsets.mTop,
-                           mWidth - mContentInsets.mLeft - mContentInsets.mRight,
-                           mHeight - mContentInsets.mTop - mContentInsets.mBottom);
-    DrawTextBackdrop(g, area.Intersection(frame), 0);
+    // Cut at the frame alone, a view spanning the panel put the box's edges
+    // on the rims, a dark line down each side and across the header.
+    const TRect<int> panel(mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT,
+                           mContentInsets.mTop + Tando::Layout().DIALOG_FILL_MARGIN_TOP,
+                           mWidth - mContentInsets.mLeft - mContentInsets.mRight -
+                               Tando::Layout().DIALOG_FILL_MARGIN_LEFT - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT,
+                           mHeight - mContentInsets.mTop - mContentInsets.mBottom -
+                               Tando::Layout().DIALOG_FILL_MARGIN_TOP - Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM);
+    DrawTextBackdrop(g, area.Intersection(panel), 0);
 }
 
 TRect<int> GalvorDialog::GetButtonPlateRect()

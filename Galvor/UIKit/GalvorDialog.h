@@ -76,7 +76,7 @@ public:
 
 protected:
     // The text backdrop around `area` grown by `margin` on every side, cut at
-    // the frame: a view may reach closer to the frame than the margin.
+    // the panel inside the frame's rims: a view may reach closer than that.
     void DrawBackdropInFrame(Graphics* g, TRect<int> area, int margin);
 
 private:

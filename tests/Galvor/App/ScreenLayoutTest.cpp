@@ -3,16 +3,17 @@
 // (its pictures at their real size, not cut by any clip) lies inside its
 // dialog's frame and inside the screen, no two visible buttons overlap, and
 // nothing drawn over a dialog covers its title. A framed dialog keeps its
-// scrolled lists, its own lines and its buttons inside the panel within its
-// frame's rims and centres its title; no picture covers letters drawn before
-// it; no button's cel reaches past its picture; typed text reads against its
-// field; no character portrait meets a character button; a picture a
-// scroll view cuts at rest is cut by more than a sliver; a dialog over
-// another covers its title whole or not at all; the zoomed play field shows
-// only what follows the zoom inside a solid frame, the fire key whole over
-// it, and the finale's camera nothing of the side columns magnified at any
-// step of its travel. Each screen's picture is written to the test's working folder, and
-// all of them to one contact sheet.
+// scrolled lists (with rows in them), its own lines, boxes and buttons
+// inside the panel within its frame's rims and centres its title; no
+// picture covers letters drawn before it; no button's cel reaches past its
+// picture; typed text reads against its field; no character portrait meets
+// a character button; a picture a scroll view cuts at rest is cut by more
+// than a sliver; a dialog over another covers its title whole or not at
+// all; the zoomed play field shows only what follows the zoom inside a
+// solid frame, the fire key whole over it, and the finale's camera nothing
+// of the side columns magnified at any step of its travel. Each screen's
+// picture is written to the test's working folder, and all of them to one
+// contact sheet.
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -82,6 +83,7 @@
 #include "support/LogicMgrStaging.h"
 #include "support/MenuBundleFixture.h"
 #include "support/PlayFieldStaging.h"
+#include "support/ReplayFixtures.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -574,6 +576,23 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
             }
             if (!outside.Empty())
                 add(root, "text " + outside.Text() + " crosses the panel's edge " + panel.Text());
+            // Nor does a box it lays inside (a list's backdrop) end on a rim,
+            // between the frame's edge and the panel's: it shows as a line
+            // across the border.
+            LayoutBox across;
+            for (const LayoutBox& shape : items.front().shapes) {
+                if (shape.letter)
+                    continue;
+                auto onRim = [](float edge, float outer, float inner) {
+                    return edge > std::min(outer, inner) + kLayoutSlack && edge < std::max(outer, inner) - kLayoutSlack;
+                };
+                if (onRim(shape.x0, frame.x0, panel.x0) || onRim(shape.x1, frame.x1, panel.x1)) {
+                    across.Add(shape.x0, shape.y0);
+                    across.Add(shape.x1, shape.y1);
+                }
+            }
+            if (!across.Empty())
+                add(root, "box " + across.Text() + " ends on the frame's rim, past the panel " + panel.Text());
         }
         // The title on the header's plate stands centred over the dialog
         // (the results dialog's stands beside the character's window).
@@ -1688,11 +1707,18 @@ const LayoutAllowance kLayoutAllowed[] = {
      "the moon stands above the top edge (MAIN_MENU_MOON_Y) and shows only its lower part"},
     {"trophy-room", "TrophyRoom: itself: drawing (0,0)-(1024,768) leaves the frame",
      "the trophy room is a scene over the whole screen, not a framed dialog"},
+    {"replays-listed", "ReplayThumbnailsWidget: picture",
+     "the view holds two rows and most of a third (its height and the rows' pitch are fixed): the third row's "
+     "pack picture runs under the view's shaded bottom edge, as the rows of a list that scrolls do"},
 };
 
 // Faults still open; each must still be found, so the table shrinks as they
 // are mended.
-const std::vector<LayoutAllowance> kLayoutOpen = {};
+const std::vector<LayoutAllowance> kLayoutOpen = {
+    {"profile-rename", "NewUserDialog: itself: box", "the rename dialog's name field runs across both rims"},
+    {"update-notice", "UpdateAvailibleScreen: itself: box",
+     "the pane keeps a right margin of its own from the frame, less than the rim and its backdrop's margin"},
+};
 
 // Whether the fault is the entry's: on a screen whose name starts with its own, its text
 // part of the fault's line.
@@ -1747,6 +1773,21 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"more-games", [] { Over([] { sApp->ShowMoreGamesScreen(); }); }},
         {"update-notice", [] { Over([] { sApp->ShowUpdateAvailibleScreen(); }); }},
         {"replays", [] { Over([] { sApp->DoReplayFileDialog(false); }); }},
+        // Saved shots listed: their rows' frames span the list.
+        {"replays-listed",
+         [] {
+             Over([] {
+                 std::vector<std::string> paths;
+                 const wchar_t* captions[] = {L"Third shot here", L"Second one", L"First shot"};
+                 for (int i = 0; i < 3; ++i)
+                     paths.push_back(TandoTest::PutReplay("Replay" + std::to_string(i) + ".qvr",
+                                                          TandoTest::OneGameReplay(captions[i], 300 - i, "meadow_2")));
+                 sApp->DoReplayFileDialog(false);
+                 // The list is read as it opens; the later screens find none.
+                 for (const std::string& path : paths)
+                     std::remove(path.c_str());
+             });
+         }},
         // The story typed out, NEXT in its place.
         {"story",
          [] {
