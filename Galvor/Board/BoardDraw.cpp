@@ -307,11 +307,17 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
     if (!camera) {
         mInterfaceMgr->DrawBack(g);
         mInterfaceMgr->DrawFront(g);
-    } else if (mZindleZoom) {
+    } else {
+        // The overlay draws the menu key (a board that starts zoomed, from a
+        // save, has not drawn it yet): it stays hidden with the overlay.
+        if (auto* menu = dynamic_cast<GalvorButton*>(mMenuButton))
+            menu->SetDraw(false);
         // What the overlay's drawing does to the keys under the double-tap zoom.
-        if (mMenuButton != nullptr)
-            mMenuButton->mIsOver = false;
-        HoldReplayRect(false);
+        if (mZindleZoom) {
+            if (mMenuButton != nullptr)
+                mMenuButton->mIsOver = false;
+            HoldReplayRect(false);
+        }
     }
     if (mCharacterMgr)
         mCharacterMgr->DrawFront(&gFx, g, this);
