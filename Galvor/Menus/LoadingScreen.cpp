@@ -195,6 +195,9 @@ LoadingScreen::LoadingScreen(MenuApp* app)
 
 LoadingScreen::~LoadingScreen()
 {
+    // Gone before the loading completed (a quit): play keeps no costs.
+    if (mLoadingFrames.mStarted && !mLoadingFrames.mReported)
+        FrameCosts::SetRecording(false);
     RemoveAllWidgets(true, false);
     if (!mApp || !mApp->mResourceManager)
         return;
@@ -494,6 +497,8 @@ void LoadingScreen::CountLoadingFrame(bool drawn)
         frames.mStarted = true;
         frames.mFirst = frames.mLast = now;
         frames.mLastProcessor = processor;
+        // The threads keep their costs while the content loads, and only then.
+        FrameCosts::SetRecording(true);
         FrameCosts::Take();
         return;
     }
@@ -524,6 +529,7 @@ void LoadingScreen::CountLoadingFrame(bool drawn)
     if (!mApp->mLoadingCompletedCalled)
         return;
     frames.mReported = true;
+    FrameCosts::SetRecording(false);
     const double span = Ms(now - frames.mFirst).count();
     Log(LogLevel::Info, "Menus",
         "Loading screen: %d frames in %.0f ms while loading (%.1f a second), longest gap %.0f ms, %d gaps over %.0f ms",

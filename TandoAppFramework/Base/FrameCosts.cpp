@@ -8,8 +8,17 @@ thread_local FrameCosts::Totals tTotals{};
 
 } // namespace
 
+std::atomic<bool> FrameCosts::sRecording{false};
+
+void FrameCosts::SetRecording(bool on)
+{
+    sRecording.store(on, std::memory_order_relaxed);
+}
+
 void FrameCosts::Add(FrameCost cost, Duration duration)
 {
+    if (!Recording())
+        return;
     const size_t index = static_cast<size_t>(cost);
     if (index < tTotals.size())
         tTotals[index] += duration;

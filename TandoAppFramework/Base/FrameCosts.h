@@ -2,9 +2,12 @@
 
 // What a thread spent its time on, by kind, since it last took its totals:
 // the loading screen tells what ran in a frame that came late. Each thread
-// keeps its own totals; the timing costs two clock reads a measured piece.
+// keeps its own totals, and only while recording is on (the loading screen
+// turns it on for the loading); the timing then costs two clock reads a
+// measured piece, and otherwise one flag read.
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 
@@ -26,6 +29,10 @@ public:
     using Duration = std::chrono::steady_clock::duration;
     using Totals = std::array<Duration, static_cast<size_t>(FrameCost::COUNT)>;
 
+    // Recording is off at start; while it is off nothing is timed or kept.
+    static void SetRecording(bool on);
+    static bool Recording() { return sRecording.load(std::memory_order_relaxed); }
+
     static void Add(FrameCost cost, Duration duration);
     // The calling thread's totals since its last Take; they start again at 0.
     static Totals Take();
@@ -36,17 +43,27 @@ public:
     public:
         explicit Scope(FrameCost cost)
             : mCost(cost),
-              mStart(std::chrono::steady_clock::now())
+              mTimed(Recording())
         {
+            if (mTimed)
+                mStart = std::chrono::steady_clock::now();
         }
-        ~Scope() { Add(mCost, std::chrono::steady_clock::now() - mStart); }
+        ~Scope()
+        {
+            if (mTimed)
+                Add(mCost, std::chrono::steady_clock::now() - mStart);
+        }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
         FrameCost mCost;
+        bool mTimed;
         std::chrono::steady_clock::time_point mStart;
     };
+
+private:
+    static std::atomic<bool> sRecording;
 };
 
 } // namespace Tando

@@ -21,9 +21,11 @@ void CritSect::Lock()
     const unsigned long ticket = mNextTicket++;
     if (mServing != ticket) {
         // Told apart in a late frame's costs: another thread held the lock.
-        const auto start = std::chrono::steady_clock::now();
+        const bool timed = FrameCosts::Recording();
+        const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
         mTurnChanged.wait(state, [&] { return mServing == ticket; });
-        FrameCosts::Add(FrameCost::LOCK_WAIT, std::chrono::steady_clock::now() - start);
+        if (timed)
+            FrameCosts::Add(FrameCost::LOCK_WAIT, std::chrono::steady_clock::now() - start);
     }
     mOwner = self;
     mDepth = 1;

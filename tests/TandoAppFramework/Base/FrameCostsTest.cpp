@@ -1,5 +1,6 @@
 // What a thread spent its time on: its own totals by kind, taken and started
-// again, and the graphics lock's waits counted on the thread that waited.
+// again, and the graphics lock's waits counted on the thread that waited;
+// nothing of it while recording is off.
 
 #include "TandoAppFramework/Base/FrameCosts.h"
 
@@ -23,7 +24,31 @@ size_t Index(FrameCost cost)
     return static_cast<size_t>(cost);
 }
 
-TEST(FrameCostsTest, EachThreadTakesItsOwnTotalsAndTheyStartAgain)
+class FrameCostsTest : public testing::Test {
+protected:
+    void SetUp() override { FrameCosts::SetRecording(true); }
+    void TearDown() override { FrameCosts::SetRecording(false); }
+};
+
+// Takes the lock while another thread holds it a while (unless this thread
+// comes only after it: a busy machine).
+void WaitForLockHeldElsewhere(Tando::CritSect& lock)
+{
+    std::atomic<bool> held(false);
+    std::thread holder([&] {
+        Tando::AutoCrit hold(lock);
+        held = true;
+        std::this_thread::sleep_for(20ms);
+    });
+    while (!held)
+        std::this_thread::yield();
+    {
+        Tando::AutoCrit wait(lock);
+    }
+    holder.join();
+}
+
+TEST_F(FrameCostsTest, EachThreadTakesItsOwnTotalsAndTheyStartAgain)
 {
     FrameCosts::Take();
     FrameCosts::Add(FrameCost::DECODE, 3ms);
@@ -43,7 +68,7 @@ TEST(FrameCostsTest, EachThreadTakesItsOwnTotalsAndTheyStartAgain)
     EXPECT_EQ(FrameCosts::Take()[Index(FrameCost::DECODE)].count(), 0) << "taken once";
 }
 
-TEST(FrameCostsTest, AScopeAddsItsTimeToItsKind)
+TEST_F(FrameCostsTest, AScopeAddsItsTimeToItsKind)
 {
     FrameCosts::Take();
     {
@@ -55,7 +80,7 @@ TEST(FrameCostsTest, AScopeAddsItsTimeToItsKind)
     EXPECT_EQ(totals[Index(FrameCost::DECODE)].count(), 0);
 }
 
-TEST(FrameCostsTest, EveryKindHasItsName)
+TEST_F(FrameCostsTest, EveryKindHasItsName)
 {
     for (size_t i = 0; i < Index(FrameCost::COUNT); ++i)
         EXPECT_STRNE(FrameCosts::Name(static_cast<FrameCost>(i)), "?") << i;
@@ -63,7 +88,7 @@ TEST(FrameCostsTest, EveryKindHasItsName)
 
 // A lock another thread holds is waited for, and the wait is the waiter's;
 // a lock taken at once or again by its holder costs nothing.
-TEST(FrameCostsTest, TheWaitForALockAnotherThreadHoldsIsCounted)
+TEST_F(FrameCostsTest, TheWaitForALockAnotherThreadHoldsIsCounted)
 {
     Tando::CritSect lock;
     FrameCosts::Take();
@@ -74,24 +99,43 @@ TEST(FrameCostsTest, TheWaitForALockAnotherThreadHoldsIsCounted)
     EXPECT_EQ(FrameCosts::Take()[Index(FrameCost::LOCK_WAIT)].count(), 0);
 
     // The holder lets go a while after the waiter has asked; asked again
-    // should the waiter come only after it (a busy machine).
+    // should the waiter come only after it.
     bool waited = false;
     for (int attempt = 0; attempt < 20 && !waited; ++attempt) {
-        std::atomic<bool> held(false);
-        std::thread holder([&] {
-            Tando::AutoCrit hold(lock);
-            held = true;
-            std::this_thread::sleep_for(20ms);
-        });
-        while (!held)
-            std::this_thread::yield();
-        {
-            Tando::AutoCrit wait(lock);
-        }
-        holder.join();
+        WaitForLockHeldElsewhere(lock);
         waited = FrameCosts::Take()[Index(FrameCost::LOCK_WAIT)].count() > 0;
     }
     EXPECT_TRUE(waited);
+}
+
+// Play keeps no costs: with recording off nothing is added, by a scope, a
+// lock's wait or by hand, and what was kept before stays to be taken.
+TEST_F(FrameCostsTest, NothingIsKeptWhileRecordingIsOff)
+{
+    FrameCosts::Take();
+    FrameCosts::Add(FrameCost::DRAW, 5ms);
+    FrameCosts::SetRecording(false);
+    EXPECT_FALSE(FrameCosts::Recording());
+    FrameCosts::Add(FrameCost::DRAW, 7ms);
+    {
+        FrameCosts::Scope scope(FrameCost::UPDATE);
+        std::this_thread::sleep_for(2ms);
+    }
+    Tando::CritSect lock;
+    WaitForLockHeldElsewhere(lock);
+    FrameCosts::SetRecording(true);
+    const FrameCosts::Totals totals = FrameCosts::Take();
+    EXPECT_EQ(totals[Index(FrameCost::DRAW)], FrameCosts::Duration(5ms));
+    EXPECT_EQ(totals[Index(FrameCost::UPDATE)].count(), 0);
+    EXPECT_EQ(totals[Index(FrameCost::LOCK_WAIT)].count(), 0);
+
+    // A scope made while recording was off stays untimed when it comes on.
+    FrameCosts::SetRecording(false);
+    {
+        FrameCosts::Scope scope(FrameCost::UPDATE);
+        FrameCosts::SetRecording(true);
+    }
+    EXPECT_EQ(FrameCosts::Take()[Index(FrameCost::UPDATE)].count(), 0);
 }
 
 } // namespace
