@@ -6,6 +6,8 @@
 #include "LinuxShell/HeapSettings.h"
 #include "LinuxShell/NativeTextField.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 #include <SDL2/SDL.h>
@@ -80,12 +82,18 @@ void SDLPlatformBackend::SetCurrentGLContext(void* context)
 
 void* SDLPlatformBackend::CreateGLContext()
 {
-    if (void* pooled = Tando::gFreeContexts.take_front())
-        return pooled;
-    EAGLView* view = EAGLView::GetMainView();
+    EAGLView* view = nullptr;
+    {
+        Tando::AutoCrit lock(Tando::GraphicsCritSect);
+        if (void* pooled = Tando::gFreeContexts.take_front())
+            return pooled;
+        view = EAGLView::GetMainView();
+    }
     if (!view)
         return nullptr;
-    // Windowless: made on the asking thread, the loading thread included.
+    // Windowless: made on the asking thread, the loading thread included,
+    // and outside the graphics lock: the driver takes tens of milliseconds
+    // to make a context, which the frame would wait for.
     return GLContext::CreateShared(static_cast<GLContext*>(view->Context()));
 }
 

@@ -68,11 +68,11 @@ void TandoAppBase::LoadingThreadProcStub(void* data)
 void* TandoAppBase::CreateThreadContext()
 {
     ThreadContext* context = new ThreadContext();
-    {
-        AutoCrit lock(GraphicsCritSect);
-        context->mAutoReleasePool = CreateAutoReleasePool();
-        context->mGLContext = CreateGLContext();
-    }
+    context->mAutoReleasePool = CreateAutoReleasePool();
+    // Without the graphics lock, which the frame holds to draw: the back end
+    // takes it for its pool only, and makes a new context (tens of
+    // milliseconds for the driver) without it.
+    context->mGLContext = CreateGLContext();
     // The context is this thread's alone once out of the pool; making it
     // current the first time takes the driver tens of milliseconds, which
     // the frame would wait for under the lock.

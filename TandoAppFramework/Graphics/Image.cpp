@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -27,7 +29,29 @@ std::atomic<int> gFramesUntilRelease(0);
 // stepping aside between them.
 constexpr size_t UPLOAD_BAND_BYTES = 128 * 1024;
 
+// Textures at least this large have their storage's pages touched first.
+constexpr size_t TOUCH_STORAGE_BYTES = 64 * 1024;
+// Above a texture's texels, for the driver's row alignment and its block's
+// own bookkeeping.
+constexpr size_t TOUCH_STORAGE_SLACK = 64 * 1024;
+
 TextureSides gTextureSides = TextureSides::ASK_GL;
+
+// The driver allocates and clears a texture's storage holding a lock that
+// every context sharing textures takes to draw, and fresh memory costs a page
+// fault a page on its first touch: for a megabytes-large texture, tens of
+// milliseconds during which the frame's drawing waits. The pages are touched
+// here first, outside that lock, in a block that goes back to this thread's
+// heap, from which the driver's allocation, next on this thread, then comes.
+void TouchTextureStorage(size_t bytes)
+{
+    std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[bytes]);
+    if (!block)
+        return;
+    volatile unsigned char* pages = block.get();
+    for (size_t offset = 0; offset < bytes; offset += 4096)
+        pages[offset] = 0;
+}
 
 bool HasLimitedNpot()
 {
@@ -141,6 +165,10 @@ Image::Image(PixelFormat format, int width, int height, void* pixels)
         mLinearFilter = true;
 
         exact = textureWidth == width && textureHeight == height;
+        const size_t storage = static_cast<size_t>(textureWidth) * static_cast<size_t>(textureHeight) *
+                               static_cast<size_t>(std::max(1, GetBytesPerPixel(format)));
+        if (known && storage >= TOUCH_STORAGE_BYTES)
+            TouchTextureStorage(storage + TOUCH_STORAGE_SLACK);
         if (known) {
             glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), textureWidth, textureHeight, 0, glFormat,
                          glType, exact && oneBand ? pixels : nullptr);

@@ -111,10 +111,9 @@ bool IsMainFrameBufferTurned();
 void* GetCurrentGLContext();
 // Makes the context current on the calling thread; null leaves it with none.
 void SetCurrentGLContext(void* context);
-// A context sharing objects with the main one, from the pool. Null when
-// there is no GL view, or when the pool is empty on a thread other than the
-// GL view's (contexts are made on the GL view's thread, which keeps one
-// spare ready after each frame).
+// A context sharing objects with the main one: from the pool, taken under
+// the graphics lock, or else made on the calling thread outside it (the
+// caller need not hold it). Null when there is no GL view.
 void* CreateGLContext();
 // Gives a context back to the pool. When it is current on the calling thread,
 // its GL work is finished first (so the textures it made are complete before
