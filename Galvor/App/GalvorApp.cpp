@@ -250,7 +250,16 @@ void GalvorApp::ContinueStartupGroups()
             if (!ExtractResourcesByName(mResourceManager, group.c_str(), false))
                 ShowResourceError(true);
         }
+        // The songs it opened join the player here, and the opening song
+        // starts (its first half-seconds decoded) at the next step: each
+        // of the two takes the frame milliseconds.
+        AddOpenedMusic();
         mStartupOnThread = false;
+        mStartupMusicAdded = true;
+        return;
+    }
+    if (mStartupMusicAdded) {
+        mStartupMusicAdded = false;
         boundHere = true;
     }
     // The loading screen animates meanwhile: resources one at a time, as
@@ -283,7 +292,9 @@ void GalvorApp::ContinueStartupGroups()
     mStartupGroupsPending = false;
     mStartupGroup = 0;
     Log(LogLevel::Debug, "App", "Start-up: start-up groups bound");
-    LoadAllMusic();
+    // Else the loading thread opened the songs, and they are in.
+    if (!boundHere)
+        LoadAllMusic();
     Log(LogLevel::Debug, "App", "Start-up: music loaded");
     if (mStartDeferred) {
         mStartDeferred = false;

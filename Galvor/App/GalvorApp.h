@@ -27,6 +27,7 @@
 #include "Galvor/Records/PlayMemory.h"
 #include "Galvor/UIKit/MovingWidget.h"
 #include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Base/Buffer.h"
 
 #include <array>
@@ -145,6 +146,10 @@ public:
     // --- Music (GalvorAppMusic.cpp) ---
     void LoadMusic(int slot, const std::string& path);
     void LoadAllMusic();
+    // LoadAllMusic in two halves: the songs opened (any thread), then added
+    // to the player (the game thread).
+    void OpenAllMusic();
+    void AddOpenedMusic();
     void PlayMusic(int slot, bool loop);
     void PlayMenuMusic() override;
     void StopMusic() override;
@@ -580,6 +585,12 @@ private:
     // starts), and how that went: 0 while it loads, 1 loaded, -1 failed.
     bool mStartupOnThread = false;
     std::atomic<int> mStartupLoaded{0};
+    // The songs the loading thread opened with the start-up groups, which
+    // the frame that binds them adds.
+    std::vector<std::unique_ptr<MusicInterface::OpenedSong>> mOpenedSongs;
+    // A frame bound what the loading thread loaded and added its songs; the
+    // next one ends the start-up.
+    bool mStartupMusicAdded = false;
     // Between LostFocus and GotFocus: the pending groups wait.
     bool mFocusLost = false;
 };

@@ -68,6 +68,11 @@ void GalvorApp::LoadStartupGroupsForMain()
             loaded = false;
         }
     }
+    if (mShutdownRequested)
+        return;
+    // The songs too: the opening song plays once the groups are bound, and
+    // opening them all takes the sound-file library tens of milliseconds.
+    OpenAllMusic();
     // The main thread draws them from its next frame on.
     FinishThreadTextures();
     mStartupLoaded = loaded ? 1 : -1;

@@ -1,5 +1,6 @@
-// The game's music: every track is loaded into a numbered slot at start-up;
-// these operations decide which slot plays.
+// The game's music: every track is loaded into a numbered slot at start-up
+// (opened on the loading thread when it loads the start-up groups, added by
+// the frame that binds them); these operations decide which slot plays.
 
 #include "Galvor/App/GalvorApp.h"
 
@@ -11,8 +12,35 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Tando {
+
+namespace {
+
+struct Song {
+    int mSlot;
+    std::string mPath;
+};
+
+// Every song with its slot: each numbered track goes to the slot two above
+// its number.
+std::vector<Song> AllSongs()
+{
+    std::vector<Song> songs = {{GalvorApp::MUSIC_FEVER, "music/odetojoy.caf"},
+                               {GalvorApp::MUSIC_OPENING, "music/opening.caf"}};
+    for (int track = 1; track <= 12; ++track) {
+        char path[32];
+        std::snprintf(path, sizeof(path), "music/%02d.caf", track);
+        songs.push_back({track + 2, path});
+    }
+    return songs;
+}
+
+} // namespace
 
 void GalvorApp::LoadMusic(int slot, const std::string& path)
 {
@@ -24,14 +52,32 @@ void GalvorApp::LoadMusic(int slot, const std::string& path)
 
 void GalvorApp::LoadAllMusic()
 {
-    LoadMusic(MUSIC_FEVER, "music/odetojoy.caf");
-    LoadMusic(MUSIC_OPENING, "music/opening.caf");
-    // Each numbered track goes to the slot two above its number.
-    for (int track = 1; track <= 12; ++track) {
-        char path[32];
-        std::snprintf(path, sizeof(path), "music/%02d.caf", track);
-        LoadMusic(track + 2, path);
+    for (const Song& song : AllSongs())
+        LoadMusic(song.mSlot, song.mPath);
+}
+
+void GalvorApp::OpenAllMusic()
+{
+    mOpenedSongs.clear();
+    for (const Song& song : AllSongs()) {
+        Log(LogLevel::Info, "App", "Loading music %s", song.mPath.c_str());
+        std::unique_ptr<MusicInterface::OpenedSong> opened;
+        if (mMusicInterface)
+            opened = mMusicInterface->OpenMusic(song.mSlot, GetResourceDir() + song.mPath);
+        Log(LogLevel::Info, "App", "Loaded music %s -- %s", song.mPath.c_str(), opened ? "ok" : "failed");
+        if (opened)
+            mOpenedSongs.push_back(std::move(opened));
     }
+}
+
+void GalvorApp::AddOpenedMusic()
+{
+    FrameCosts::Scope cost(FrameCost::SOUND_DECODE);
+    for (std::unique_ptr<MusicInterface::OpenedSong>& song : mOpenedSongs) {
+        if (mMusicInterface)
+            mMusicInterface->AddMusic(std::move(song));
+    }
+    mOpenedSongs.clear();
 }
 
 void GalvorApp::PlayMusic(int slot, bool loop)

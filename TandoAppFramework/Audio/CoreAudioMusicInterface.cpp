@@ -3,6 +3,8 @@
 #include "TandoAppFramework/Audio/AudioQueue.h"
 
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace Tando {
 
@@ -43,15 +45,38 @@ void CoreAudioMusicInterface::ReleaseCurrentSong(bool stopQueue)
     mCurrentSong = nullptr;
 }
 
-bool CoreAudioMusicInterface::LoadMusic(int id, const std::string& path)
-{
-    auto* stream = new CoreAudioMusicStream(id);
-    if (!stream->Open(path)) {
-        delete stream;
-        return false;
+namespace {
+
+// A song of this player, opened and closed again: it keeps its path and
+// format.
+class OpenedStream : public MusicInterface::OpenedSong {
+public:
+    explicit OpenedStream(std::unique_ptr<CoreAudioMusicStream> stream)
+        : mStream(std::move(stream))
+    {
     }
+    std::unique_ptr<CoreAudioMusicStream> mStream;
+};
+
+} // namespace
+
+std::unique_ptr<MusicInterface::OpenedSong> CoreAudioMusicInterface::OpenMusic(int id, const std::string& path) const
+{
+    auto stream = std::make_unique<CoreAudioMusicStream>(id);
+    if (!stream->Open(path))
+        return nullptr;
     stream->Close(nullptr); // opened again when it starts
-    UnloadMusic(id);        // a song loaded again replaces the old one
+    return std::make_unique<OpenedStream>(std::move(stream));
+}
+
+bool CoreAudioMusicInterface::AddMusic(std::unique_ptr<OpenedSong> song)
+{
+    auto* opened = dynamic_cast<OpenedStream*>(song.get());
+    if (!opened || !opened->mStream)
+        return false;
+    const int id = opened->mStream->id();
+    UnloadMusic(id); // a song loaded again replaces the old one
+    CoreAudioMusicStream* stream = opened->mStream.release();
     mSongs[id] = stream;
     if (mFormat.mFormatId == 0)
         mFormat = stream->Format();

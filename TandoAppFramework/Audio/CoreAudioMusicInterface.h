@@ -8,7 +8,8 @@
 // Memory: a loaded song keeps only its path and format; the song that starts
 // is opened and primed then, and its decoder and buffers go when it stops.
 //
-// Threads: the game thread calls everything here; the queue's feeding thread
+// Threads: the game thread calls everything here but OpenMusic, which any
+// thread may call; the queue's feeding thread
 // feeds the current song under mFeedLock, which the game thread also takes
 // whenever it changes the current song or a song's buffers.
 
@@ -34,7 +35,8 @@ public:
     using MusicInterface::StopMusic;
 
     void Enable(bool on) override;
-    bool LoadMusic(int id, const std::string& path) override;
+    std::unique_ptr<OpenedSong> OpenMusic(int id, const std::string& path) const override;
+    bool AddMusic(std::unique_ptr<OpenedSong> song) override;
     void PlayMusic(int id, int offset, float fadeOut, float fadeIn, bool loop) override;
     void StopMusic(float fadeOut) override;
     void PauseMusic() override;

@@ -10,9 +10,21 @@ MusicInterface::MusicInterface()
 
 MusicInterface::~MusicInterface() = default;
 
+MusicInterface::OpenedSong::~OpenedSong() = default;
+
 void MusicInterface::Enable(bool) {}
 
-bool MusicInterface::LoadMusic(int, const std::string&)
+bool MusicInterface::LoadMusic(int id, const std::string& path)
+{
+    return AddMusic(OpenMusic(id, path));
+}
+
+std::unique_ptr<MusicInterface::OpenedSong> MusicInterface::OpenMusic(int, const std::string&) const
+{
+    return nullptr;
+}
+
+bool MusicInterface::AddMusic(std::unique_ptr<OpenedSong>)
 {
     return false;
 }

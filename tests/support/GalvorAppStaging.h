@@ -17,6 +17,14 @@ struct GalvorAppStaging {
     static const std::wstring& ContinueText(const GalvorApp& app) { return app.mContinueText; }
     // Start was asked for before the start-up groups had loaded.
     static bool StartDeferred(const GalvorApp& app) { return app.mStartDeferred; }
+    // The start-up groups handed to the loading thread, as the deferred start
+    // does, without starting one: the test does its work.
+    static void HandStartupToThread(GalvorApp& app)
+    {
+        app.mStartDeferred = false;
+        app.mStartupOnThread = true;
+        app.mStartupLoaded = 0;
+    }
 
     // The screens that are up, null when not.
     static Widget* CurLevelScreen(const GalvorApp& app) { return app.mLevelScreen; }

@@ -9,11 +9,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/NewUserDialog.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Audio/MusicInterface.h"
+#include "TandoAppFramework/Base/FrameCosts.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -118,6 +123,37 @@ TEST_F(LoadingScreenTest, BarWaitsForLoadingThenShowsThePlayButton)
     // The menus' atlases are unpacked at completion.
     EXPECT_NE(Res().IMAGE_MM_BUTTON_BLUE, nullptr);
     EXPECT_NE(Res().IMAGE_CERTIFICATE, nullptr);
+}
+
+// The threads keep their frame costs from the first update after the first
+// frame until the loading completes, or the screen goes first: play keeps
+// none.
+TEST_F(LoadingScreenTest, FrameCostsAreKeptOnlyWhileLoading)
+{
+    for (bool completes : {true, false}) {
+        SCOPED_TRACE(completes ? "the loading completes" : "the screen goes first");
+        sApp->mLoadingCompletedCalled = false;
+        LoadingScreen* screen = Show();
+        ASSERT_NE(screen, nullptr);
+        Step(screen, 1);
+        EXPECT_FALSE(FrameCosts::Recording()) << "before the first frame";
+        DrawScreen();
+        Step(screen, 1);
+        EXPECT_TRUE(FrameCosts::Recording());
+        DrawScreen();
+        Step(screen, 1);
+        EXPECT_TRUE(FrameCosts::Recording());
+        if (completes) {
+            sApp->mLoadingCompletedCalled = true;
+            Step(screen, 1);
+            DrawScreen();
+            EXPECT_FALSE(FrameCosts::Recording()) << "the frame after the loading completed";
+        }
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+        EXPECT_FALSE(FrameCosts::Recording());
+        SetUp(); // the screen released its pictures
+    }
 }
 
 double sFakeSeconds = 0.0;
@@ -375,6 +411,86 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         SetUp(); // the screen released its pictures
     }
     sApp->mLoadOnThread = loadOnThread;
+}
+
+// The music player's opening and adding of songs, and what it is asked to
+// play, in order.
+class SongLog : public MusicInterface {
+public:
+    std::unique_ptr<OpenedSong> OpenMusic(int id, const std::string&) const override
+    {
+        mLog.push_back("open " + std::to_string(id));
+        auto song = std::make_unique<Slot>();
+        song->mId = id;
+        return song;
+    }
+    bool AddMusic(std::unique_ptr<OpenedSong> song) override
+    {
+        mLog.push_back("add " + std::to_string(static_cast<Slot&>(*song).mId));
+        return true;
+    }
+    using MusicInterface::PlayMusic;
+    void PlayMusic(int id, int, float, float, bool) override { mLog.push_back("play " + std::to_string(id)); }
+    struct Slot : OpenedSong {
+        int mId = -1;
+    };
+    mutable std::vector<std::string> mLog;
+};
+
+// With the loading thread, the start-up groups and the songs load on it; a
+// frame binds the groups and adds the songs, and the next ends the start-up:
+// the opening song plays then.
+TEST_F(LoadingScreenTest, LoadingThreadOpensTheSongsWithTheStartUpGroups)
+{
+    ResourceManager* manager = sApp->mResourceManager;
+    MusicInterface* player = sApp->mMusicInterface;
+    SongLog songs;
+    sApp->mMusicInterface = &songs;
+    const bool loadOnThread = sApp->mLoadOnThread;
+    sApp->mLoadOnThread = false; // no real thread: the test does its work
+    GalvorAppStaging::SetEveningTheme(*sApp, false);
+    manager->DeleteResources("LoadCommon");
+    manager->DeleteResources("Load");
+    sApp->LoadFirstFramePictures();
+    sApp->GetLoadingRun() = GalvorApp::LoadingRun();
+    sApp->PlayMusic(-1, false);
+    Show();
+    sApp->UpdateFrames();
+    DrawScreen();
+    GalvorAppStaging::HandStartupToThread(*sApp);
+    sApp->UpdateFrames();
+    DrawScreen();
+    EXPECT_TRUE(sApp->StartupGroupsPending()) << "the thread has not loaded them yet";
+
+    songs.mLog.clear();
+    sApp->LoadStartupGroupsForMain(); // the loading thread's first work
+    ASSERT_EQ(songs.mLog.size(), 14u);
+    EXPECT_EQ(songs.mLog.front(), "open 0");
+    EXPECT_EQ(songs.mLog[1], "open 2");
+    EXPECT_EQ(songs.mLog.back(), "open 14");
+    EXPECT_EQ(Res().IMAGE_LOAD_BACK, nullptr) << "loaded, not bound";
+
+    songs.mLog.clear();
+    sApp->UpdateFrames();
+    EXPECT_NE(Res().IMAGE_LOAD_BACK, nullptr);
+    ASSERT_EQ(songs.mLog.size(), 14u);
+    EXPECT_EQ(songs.mLog.front(), "add 0");
+    EXPECT_EQ(songs.mLog.back(), "add 14");
+    EXPECT_TRUE(sApp->StartupGroupsPending()) << "the opening song waits for the next frame";
+    DrawScreen();
+
+    songs.mLog.clear();
+    sApp->UpdateFrames();
+    EXPECT_FALSE(sApp->StartupGroupsPending());
+    EXPECT_EQ(songs.mLog, std::vector<std::string>{"play 2"});
+    EXPECT_EQ(sApp->MusicSlot(), GalvorApp::MUSIC_OPENING);
+    EXPECT_TRUE(manager->IsGroupLoaded("Load"));
+
+    sApp->mMusicInterface = player;
+    sApp->mLoadOnThread = loadOnThread;
+    sApp->CleanupScreens(true, true);
+    sApp->ProcessSafeDeleteList();
+    SetUp(); // the screen released its pictures
 }
 
 // The frame drawn as the window loses its focus (also the last one before a

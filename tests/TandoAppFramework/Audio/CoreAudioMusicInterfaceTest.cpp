@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -466,3 +467,61 @@ TEST_F(MusicTest, TheFeedingThreadAndTheOutputRunAlongside)
     stop.store(true);
     audio.join();
 }
+
+namespace {
+
+// Songs opened on another thread change nothing of the player until the game
+// thread adds them; then they play like loaded ones, a song added again
+// replaces the one in its slot, and what is no song of this player is refused.
+TEST_F(MusicTest, SongsOpenedOnAnotherThreadPlayOnceAdded)
+{
+    const std::string one = Constant("one.caf", 0.5f, 44100);
+    const std::string two = Constant("two.caf", 0.25f, 44100);
+    const std::string missing = mDir + "missing.caf";
+    mMusic.Enable(true);
+    mMusic.SetVolume(1.0f);
+
+    std::vector<std::unique_ptr<Tando::MusicInterface::OpenedSong>> opened;
+    std::unique_ptr<Tando::MusicInterface::OpenedSong> none;
+    std::thread([&] {
+        const Tando::MusicInterface& player = mMusic;
+        opened.push_back(player.OpenMusic(1, one));
+        opened.push_back(player.OpenMusic(2, two));
+        none = player.OpenMusic(3, missing);
+    }).join();
+    ASSERT_NE(opened[0], nullptr);
+    ASSERT_NE(opened[1], nullptr);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_TRUE(mMusic.mSongs.empty()) << "opening adds nothing";
+    EXPECT_EQ(mMusic.GetQueue(), nullptr) << "nor makes the queue";
+
+    EXPECT_TRUE(mMusic.AddMusic(std::move(opened[0])));
+    EXPECT_FALSE(mMusic.mSongs[1]->HoldsResources()) << "a loaded song keeps only its path and format";
+    ASSERT_NE(mMusic.GetQueue(), nullptr);
+    mMusic.PlayMusic(1, 0.0f, 0.0f, true);
+    mMusic.Update();
+    EXPECT_TRUE(mMusic.IsPlaying(1));
+    EXPECT_NEAR(Level(), 0.5, 1e-6);
+
+    // The song in slot 2 opened as slot 2; opened again for slot 1 it
+    // replaces the playing song, which stops.
+    std::unique_ptr<Tando::MusicInterface::OpenedSong> again = mMusic.OpenMusic(1, two);
+    EXPECT_TRUE(mMusic.AddMusic(std::move(again)));
+    EXPECT_FALSE(mMusic.IsPlaying(1));
+    mMusic.PlayMusic(1, 0.0f, 0.0f, true);
+    mMusic.Update();
+    EXPECT_NEAR(Level(), 0.25, 1e-6);
+    EXPECT_TRUE(mMusic.AddMusic(std::move(opened[1])));
+    EXPECT_EQ(mMusic.mSongs.size(), 2u);
+
+    EXPECT_FALSE(mMusic.AddMusic(nullptr));
+    EXPECT_FALSE(mMusic.AddMusic(std::make_unique<Tando::MusicInterface::OpenedSong>())) << "another player's song";
+    EXPECT_EQ(mMusic.mSongs.size(), 2u);
+
+    // The silent player opens nothing.
+    Tando::MusicInterface silent;
+    EXPECT_EQ(silent.OpenMusic(1, one), nullptr);
+    EXPECT_FALSE(silent.LoadMusic(1, one));
+}
+
+} // namespace
