@@ -207,7 +207,8 @@ EAGLView::EAGLView()
       mDrawingToWindow(false),
       mAutoresize(false),
       mOwnsVideo(false),
-      mFinishBeforeSwap(false)
+      mFinishBeforeSwap(false),
+      mAskDrawable(false)
 {
     // The framework reaches this view's contexts through the shell's back end.
     SDLPlatformBackend::Install();
@@ -247,6 +248,7 @@ bool EAGLView::InitWithFrame(int windowWidth, int windowHeight, const char* titl
     mOwnsVideo = true;
     mThread = std::this_thread::get_id();
     mFinishBeforeSwap = FinishesBeforeSwap(SDL_GetCurrentVideoDriver());
+    mAskDrawable = DrawableTellsTheSize(SDL_GetCurrentVideoDriver());
 
     GLContext::SetContextAttributes(false);
     mWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
@@ -443,6 +445,11 @@ bool EAGLView::FinishesBeforeSwap(const char* videoDriver)
     return videoDriver != nullptr && std::strcmp(videoDriver, "offscreen") == 0;
 }
 
+bool EAGLView::DrawableTellsTheSize(const char* videoDriver)
+{
+    return videoDriver != nullptr && std::strcmp(videoDriver, "offscreen") != 0;
+}
+
 void EAGLView::ComposeWindowPicture()
 {
     // Drawn straight into the window, the picture is there already.
@@ -464,7 +471,7 @@ void EAGLView::ComposeWindowPicture()
 
     // The landscape picture is the surface turned a quarter: its width is the
     // surface's height.
-    Tando::TRect<int> picture = GetPictureRect();
+    Tando::TRect<int> picture = FitPicture(mSurfaceHeight, mSurfaceWidth, windowWidth, windowHeight);
     if (picture.mWidth <= 0 || picture.mHeight <= 0) {
         glDisable(GL_SCISSOR_TEST);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -535,8 +542,31 @@ void EAGLView::GetWindowPixelSize(int* width, int* height) const
 {
     *width = 0;
     *height = 0;
-    if (mWindow)
-        SDL_GL_GetDrawableSize(mWindow, width, height);
+    if (!mWindow)
+        return;
+    if (mAskDrawable && mContext && mContext->DrawableSize(width, height))
+        return;
+    SDL_GL_GetDrawableSize(mWindow, width, height);
+}
+
+void EAGLView::GetWindowSize(int* width, int* height) const
+{
+    *width = 0;
+    *height = 0;
+    if (!mWindow)
+        return;
+    SDL_GetWindowSize(mWindow, width, height);
+    int recordWidth = 0;
+    int recordHeight = 0;
+    SDL_GL_GetDrawableSize(mWindow, &recordWidth, &recordHeight);
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    GetWindowPixelSize(&pixelWidth, &pixelHeight);
+    if (recordWidth <= 0 || recordHeight <= 0 || (pixelWidth == recordWidth && pixelHeight == recordHeight))
+        return;
+    // SDL's record is stale; its ratio of points to pixels still holds.
+    *width = static_cast<int>((static_cast<long long>(pixelWidth) * *width + recordWidth / 2) / recordWidth);
+    *height = static_cast<int>((static_cast<long long>(pixelHeight) * *height + recordHeight / 2) / recordHeight);
 }
 
 Tando::TRect<int> EAGLView::GetPictureRect() const
@@ -574,7 +604,7 @@ bool EAGLView::WindowToViewPoint(float windowX, float windowY, float* viewX, flo
         return false;
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(mWindow, &width, &height);
+    GetWindowSize(&width, &height);
     Tando::TRect<int> picture = FitPicture(mSurfaceHeight, mSurfaceWidth, width, height);
     if (picture.mWidth <= 0 || windowX < picture.mX || windowY < picture.mY || windowX >= picture.mX + picture.mWidth ||
         windowY >= picture.mY + picture.mHeight)
@@ -595,38 +625,74 @@ void EAGLView::ToggleFullscreen()
     bool full = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (!full) {
         SDL_GetWindowPosition(mWindow, &mWindowedRect.x, &mWindowedRect.y);
-        SDL_GetWindowSize(mWindow, &mWindowedRect.w, &mWindowedRect.h);
+        GetWindowSize(&mWindowedRect.w, &mWindowedRect.h);
+        GetFrameWidths(&mWindowedFrameTop, &mWindowedFrameLeft);
         mWindowedRectKnown = true;
+        mRestoreChecks = 0;
     }
     if (SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Tando::Log(Tando::LogLevel::Warning, "Shell", "Cannot change the full screen: %s", SDL_GetError());
         return;
     }
     if (full && mWindowedRectKnown) {
-        RestoreWindowedRect();
+        // What the window manager has answered so far (its frame, the
+        // window's place) reaches SDL's record before it is compared.
+        SDL_PumpEvents();
         mRestoreChecks = 4;
+        CheckWindowedRect();
     }
+}
+
+void EAGLView::CheckWindowedRect()
+{
+    SDL_Rect now{0, 0, 0, 0};
+    SDL_GetWindowPosition(mWindow, &now.x, &now.y);
+    int recordWidth = 0;
+    int recordHeight = 0;
+    SDL_GetWindowSize(mWindow, &recordWidth, &recordHeight);
+    GetWindowSize(&now.w, &now.h);
+    // SDL's record of the size counts too: after a full screen no window
+    // manager carried out, it still holds the screen's.
+    const bool placed = now.x == mWindowedRect.x && now.y == mWindowedRect.y && now.w == mWindowedRect.w &&
+                        now.h == mWindowedRect.h && recordWidth == mWindowedRect.w && recordHeight == mWindowedRect.h;
+    if (placed || mRestoreChecks <= 0) {
+        mRestoreChecks = 0;
+        return;
+    }
+    --mRestoreChecks;
+    RestoreWindowedRect();
 }
 
 void EAGLView::RestoreWindowedRect()
 {
+    // SDL asks for the frame at the point given less the frame it knows now.
+    // Just after the full screen that can still be the full screen's (none)
+    // while the window manager puts its frame back: the point is corrected
+    // by the difference, so the frame lands where it was, title bar and all.
+    int top = 0;
+    int left = 0;
+    GetFrameWidths(&top, &left);
     SDL_SetWindowSize(mWindow, mWindowedRect.w, mWindowedRect.h);
-    SDL_SetWindowPosition(mWindow, mWindowedRect.x, mWindowedRect.y);
+    SDL_SetWindowPosition(mWindow, mWindowedRect.x - mWindowedFrameLeft + left,
+                          mWindowedRect.y - mWindowedFrameTop + top);
+}
+
+void EAGLView::GetFrameWidths(int* top, int* left) const
+{
+    *top = 0;
+    *left = 0;
+    if (mWindow && SDL_GetWindowBordersSize(mWindow, top, left, nullptr, nullptr) != 0)
+        *top = *left = 0;
 }
 
 bool EAGLView::HandleEvent(const SDL_Event& event)
 {
     if (mRestoreChecks > 0 && mWindow && event.type == SDL_WINDOWEVENT &&
         (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-        SDL_Rect now{0, 0, 0, 0};
-        SDL_GetWindowPosition(mWindow, &now.x, &now.y);
-        SDL_GetWindowSize(mWindow, &now.w, &now.h);
-        const bool placed = now.x == mWindowedRect.x && now.y == mWindowedRect.y && now.w == mWindowedRect.w &&
-                            now.h == mWindowedRect.h;
-        if (placed || (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        if ((SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             mRestoreChecks = 0;
-        else if (--mRestoreChecks >= 0)
-            RestoreWindowedRect();
+        else
+            CheckWindowedRect();
     }
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
         ToggleFullscreen();

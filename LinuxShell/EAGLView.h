@@ -108,8 +108,13 @@ public:
     int SurfaceHeight() const { return mSurfaceHeight; }
     SDL_Window* Window() const { return mWindow; }
 
-    // The window's drawable size in pixels.
+    // The window's drawable size in pixels, as the window system has it:
+    // SDL's record lags behind it where a window manager did not carry out
+    // what SDL asked (a full screen nobody honoured keeps the window's size).
     void GetWindowPixelSize(int* width, int* height) const;
+    // The window's size in SDL window coordinates (those of mouse events),
+    // from the same source.
+    void GetWindowSize(int* width, int* height) const;
     // Where the landscape picture lies in the window's drawable, in pixels
     // from the top-left corner.
     Tando::TRect<int> GetPictureRect() const;
@@ -119,6 +124,10 @@ public:
     // Whether a swap on SDL's video driver of this name must wait for the
     // frame first: only the offscreen driver's does not.
     static bool FinishesBeforeSwap(const char* videoDriver);
+    // Whether the drawable on SDL's video driver of this name shows the
+    // window's true size: on all but the offscreen driver, whose buffer keeps
+    // its first size while SDL's record stands for the window.
+    static bool DrawableTellsTheSize(const char* videoDriver);
     // Maps a point of the window (SDL window coordinates, as mouse events
     // give them) to the view's portrait points. False, with nothing written,
     // for a point outside the picture or without a surface.
@@ -158,12 +167,24 @@ private:
     bool mAutoresize;
     bool mOwnsVideo; // SDL's video subsystem started by this view
     bool mFinishBeforeSwap;
+    bool mAskDrawable; // the drawable, not SDL's record, gives the size
     std::thread::id mThread;
-    // The window's place and size before the full screen, put back when it
-    // is left; the window manager may answer the leaving with a place of its
-    // own, so the next move or resize is checked once more.
+    // The window's place and size before the full screen (SDL's place: the
+    // window's own origin, inside the window manager's frame) and that
+    // frame's top and left widths then, put back when it is left. A window
+    // manager that restores the window itself is left to it; one that
+    // answers late or with a place of its own is checked at the next few
+    // moves and resizes.
     SDL_Rect mWindowedRect{0, 0, 0, 0};
+    int mWindowedFrameTop = 0;
+    int mWindowedFrameLeft = 0;
     bool mWindowedRectKnown = false;
     int mRestoreChecks = 0;
+    void CheckWindowedRect();
     void RestoreWindowedRect();
+
+protected:
+    // The window manager's frame around the window, top and left widths, as
+    // SDL last learnt them (0 without a frame or a window manager).
+    virtual void GetFrameWidths(int* top, int* left) const;
 };

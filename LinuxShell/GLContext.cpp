@@ -71,6 +71,7 @@ GLContext::GLContext(SDL_Window* surface, SDL_GLContext context, bool ownsSurfac
       mEglMainContext(nullptr),
       mEglContext(nullptr),
       mEglSurface(nullptr),
+      mEglWindowSurface(nullptr),
       mSharesSurfaceless(true)
 {
 }
@@ -83,6 +84,7 @@ GLContext::GLContext(void* display, void* context, void* surface)
       mEglMainContext(nullptr),
       mEglContext(context),
       mEglSurface(surface),
+      mEglWindowSurface(nullptr),
       mSharesSurfaceless(true)
 {
 }
@@ -188,10 +190,25 @@ bool GLContext::MakeCurrent()
     if (!mEglDisplay) {
         mEglDisplay = eglGetCurrentDisplay();
         mEglMainContext = eglGetCurrentContext();
+        mEglWindowSurface = eglGetCurrentSurface(EGL_DRAW);
         if (mEglDisplay == EGL_NO_DISPLAY || mEglMainContext == EGL_NO_CONTEXT)
-            mEglDisplay = mEglMainContext = nullptr;
+            mEglDisplay = mEglMainContext = mEglWindowSurface = nullptr;
     }
     tCurrent = this;
+    return true;
+}
+
+bool GLContext::DrawableSize(int* width, int* height) const
+{
+    if (!mEglDisplay || !mEglWindowSurface || mEglWindowSurface == EGL_NO_SURFACE)
+        return false;
+    EGLint w = 0;
+    EGLint h = 0;
+    if (!eglQuerySurface(mEglDisplay, mEglWindowSurface, EGL_WIDTH, &w) ||
+        !eglQuerySurface(mEglDisplay, mEglWindowSurface, EGL_HEIGHT, &h) || w <= 0 || h <= 0)
+        return false;
+    *width = w;
+    *height = h;
     return true;
 }
 

@@ -51,6 +51,12 @@ public:
     // off-screen buffer. Set before the first is made.
     void SetSharesSurfaceless(bool surfaceless) { mSharesSurfaceless = surfaceless; }
 
+    // The size of the window's drawable as the window system has it now,
+    // which SDL's record of the window may not be (a full screen no window
+    // manager carried out). False until the main context has been current,
+    // and for a windowless one.
+    bool DrawableSize(int* width, int* height) const;
+
     SDL_Window* Surface() const { return mSurface; }
     SDL_GLContext Context() const { return mContext; }
 
@@ -66,7 +72,8 @@ private:
     // current (SDL makes it through EGL), of a windowless one from the start.
     void* mEglDisplay;
     void* mEglMainContext;
-    void* mEglContext; // owned; windowless contexts only
-    void* mEglSurface; // owned off-screen buffer; null when surfaceless
+    void* mEglContext;       // owned; windowless contexts only
+    void* mEglSurface;       // owned off-screen buffer; null when surfaceless
+    void* mEglWindowSurface; // the main context's window surface, SDL's
     bool mSharesSurfaceless;
 };

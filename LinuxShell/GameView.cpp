@@ -113,7 +113,7 @@ _Touch GameView::MouseTouch(float windowX, float windowY, int clicks, double tim
         // A finger that leaves the picture stays on its edge.
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(Window(), &width, &height);
+        GetWindowSize(&width, &height);
         Tando::TRect<int> picture = FitPicture(SurfaceHeight(), SurfaceWidth(), width, height);
         float left = static_cast<float>(picture.mX);
         float top = static_cast<float>(picture.mY);

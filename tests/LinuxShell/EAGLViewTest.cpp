@@ -385,6 +385,64 @@ TEST(EAGLView, LeavingTheFullScreenPutsTheWindowBackWhereItWas)
 
 namespace {
 
+// A view whose window-manager frame the test sets, as SDL would know it.
+class FramedView : public EAGLView {
+public:
+    int frameTop = 0;
+    int frameLeft = 0;
+
+protected:
+    void GetFrameWidths(int* top, int* left) const override
+    {
+        *top = frameTop;
+        *left = frameLeft;
+    }
+};
+
+} // namespace
+
+// SDL asks the window manager for the frame at the point given less the
+// frame SDL knows at that moment; just after the full screen that can still
+// be the full screen's (none). The frame must land where it was all the
+// same, title bar on the screen.
+TEST(EAGLView, LeavingTheFullScreenAsksForTheFrameWhereItWas)
+{
+    struct Case {
+        const char* what;
+        int top, left;           // the frame before the full screen
+        int topAfter, leftAfter; // the frame SDL knows just after it
+    } cases[] = {
+        {"SDL still knows the full screen's frame", 30, 4, 0, 0},
+        {"SDL knows the frame again", 30, 4, 30, 4},
+        {"no window manager", 0, 0, 0, 0},
+        {"the frame grew meanwhile", 30, 0, 37, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramedView view;
+        ASSERT_TRUE(view.InitWithFrame(700, 520));
+        SDL_SetWindowPosition(view.Window(), 120, 90);
+        view.frameTop = c.top;
+        view.frameLeft = c.left;
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F11;
+        ASSERT_TRUE(view.HandleEvent(key));
+        view.frameTop = c.topAfter;
+        view.frameLeft = c.leftAfter;
+        ASSERT_TRUE(view.HandleEvent(key));
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(view.Window(), &x, &y);
+        SDL_GetWindowSize(view.Window(), &w, &h);
+        EXPECT_EQ(x - c.leftAfter, 120 - c.left);
+        EXPECT_EQ(y - c.topAfter, 90 - c.top);
+        EXPECT_EQ(w, 700);
+        EXPECT_EQ(h, 520);
+    }
+}
+
+namespace {
+
 // A frame of the renderer's own drawing at the given world rotation: fills,
 // a picture as is, stretched and tinted; with slanted, also a turned picture
 // and lines.
