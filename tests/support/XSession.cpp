@@ -2,6 +2,9 @@
 
 #include "support/ImageFixtures.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -29,80 +32,50 @@ void Sleep(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-uint32_t BigEndian32(const std::string& bytes, size_t at)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-// The value of a mask's bits, scaled to 0-255.
-uint8_t Channel(uint32_t pixel, uint32_t mask)
-{
-    if (mask == 0)
-        return 0;
+// A true-colour channel's place in a pixel: its lowest bit and largest value.
+struct ChannelMask {
+    explicit ChannelMask(unsigned long mask)
+        : bits(static_cast<uint32_t>(mask))
+    {
+        while (bits != 0 && ((bits >> shift) & 1u) == 0)
+            ++shift;
+        max = bits >> shift;
+    }
+    // The channel's value in the pixel, scaled to 0-255.
+    uint8_t operator()(uint32_t pixel) const
+    {
+        return max == 0 ? 0 : static_cast<uint8_t>(((pixel & bits) >> shift) * 255u / max);
+    }
+    uint32_t bits;
     int shift = 0;
-    while (((mask >> shift) & 1u) == 0)
-        ++shift;
-    const uint32_t max = mask >> shift;
-    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255u / max);
-}
+    uint32_t max = 0;
+};
 
-// The screen from the server's frame buffer file, an X window dump of a 24-
-// or 32-bit true-colour screen.
-Screenshot ReadWindowDump(const std::string& path)
+// The picture of a 32-bit true-colour image the server sent.
+Screenshot FromImage(const XImage& image)
 {
     Screenshot shot;
-    const std::string bytes = ReadFile(path);
-    if (bytes.size() < 100)
+    if (image.bits_per_pixel != 32 || image.width <= 0 || image.height <= 0 || image.bytes_per_line < image.width * 4)
         return shot;
-    const uint32_t headerSize = BigEndian32(bytes, 0);
-    const uint32_t width = BigEndian32(bytes, 16);
-    const uint32_t height = BigEndian32(bytes, 20);
-    const uint32_t byteOrder = BigEndian32(bytes, 28);
-    const uint32_t bitsPerPixel = BigEndian32(bytes, 44);
-    const uint32_t bytesPerLine = BigEndian32(bytes, 48);
-    const uint32_t red = BigEndian32(bytes, 56), green = BigEndian32(bytes, 60), blue = BigEndian32(bytes, 64);
-    const uint32_t colours = BigEndian32(bytes, 76);
-    const size_t data = size_t(headerSize) + size_t(colours) * 12;
-    if (bitsPerPixel != 32 || width == 0 || height == 0 || width > 8192 || height > 8192 || bytesPerLine < width * 4 ||
-        data + size_t(bytesPerLine) * height > bytes.size())
-        return shot;
-    shot.width = static_cast<int>(width);
-    shot.height = static_cast<int>(height);
-    shot.rgb.resize(size_t(width) * height * 3);
-    for (uint32_t y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const unsigned char*>(bytes.data() + data + size_t(y) * bytesPerLine);
-        for (uint32_t x = 0; x < width; ++x) {
-            const unsigned char* p = row + x * 4;
+    const ChannelMask red(image.red_mask), green(image.green_mask), blue(image.blue_mask);
+    shot.width = image.width;
+    shot.height = image.height;
+    shot.rgb.resize(size_t(shot.width) * shot.height * 3);
+    for (int y = 0; y < shot.height; ++y) {
+        const auto* row = reinterpret_cast<const unsigned char*>(image.data) + size_t(y) * image.bytes_per_line;
+        uint8_t* out = &shot.rgb[size_t(y) * shot.width * 3];
+        for (int x = 0; x < shot.width; ++x, out += 3) {
+            const unsigned char* p = row + size_t(x) * 4;
             const uint32_t pixel =
-                byteOrder == 0
+                image.byte_order == LSBFirst
                     ? uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24)
                     : (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-            uint8_t* out = &shot.rgb[(size_t(y) * width + x) * 3];
-            out[0] = Channel(pixel, red);
-            out[1] = Channel(pixel, green);
-            out[2] = Channel(pixel, blue);
+            out[0] = red(pixel);
+            out[1] = green(pixel);
+            out[2] = blue(pixel);
         }
     }
     return shot;
-}
-
-Screenshot CropShot(const Screenshot& whole, int x, int y, int width, int height)
-{
-    Screenshot part;
-    x = std::clamp(x, 0, whole.width);
-    y = std::clamp(y, 0, whole.height);
-    width = std::min(width, whole.width - x);
-    height = std::min(height, whole.height - y);
-    if (width <= 0 || height <= 0)
-        return part;
-    part.width = width;
-    part.height = height;
-    part.rgb.resize(size_t(width) * height * 3);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&part.rgb[size_t(row) * width * 3], &whole.rgb[(size_t(y + row) * whole.width + x) * 3],
-                    size_t(width) * 3);
-    return part;
 }
 
 // Averages the boxes of the source that fall on each pixel of the tile.
@@ -232,6 +205,10 @@ bool WaitForText(const std::string& path, const std::string& text, std::chrono::
 XSession::~XSession()
 {
     StopProgram();
+    if (mConnection) {
+        XCloseDisplay(mConnection);
+        mConnection = nullptr;
+    }
     if (mServer > 0) {
         kill(mServer, SIGTERM);
         waitpid(mServer, nullptr, 0);
@@ -241,7 +218,6 @@ XSession::~XSession()
 
 bool XSession::Start(const std::string& folder, std::string* error, int width, int height)
 {
-    mFolder = folder;
     int ready[2];
     if (pipe(ready) != 0) {
         *error = std::string("pipe: ") + std::strerror(errno);
@@ -257,8 +233,8 @@ bool XSession::Start(const std::string& folder, std::string* error, int width, i
             _exit(126);
         // -displayfd: the server picks a free display and writes its number
         // here once it takes connections.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-fbdir",
-               folder.c_str(), "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
@@ -287,6 +263,11 @@ bool XSession::Start(const std::string& folder, std::string* error, int width, i
         return false;
     }
     mDisplay = ":" + number;
+    mConnection = XOpenDisplay(mDisplay.c_str());
+    if (!mConnection) {
+        *error = "cannot connect to the X server on " + mDisplay;
+        return false;
+    }
     return true;
 }
 
@@ -467,10 +448,29 @@ void XSession::Key(const std::string& name)
 
 Screenshot XSession::Capture() const
 {
-    Screenshot whole = ReadWindowDump(mFolder + "/Xvfb_screen0");
-    if (mWindow.empty())
-        return whole;
-    return CropShot(whole, mWindowX, mWindowY, mWindowWidth, mWindowHeight);
+    // The server runs one request at a time, and a frame of the program
+    // reaches it as one PutImage request: the image it sends back holds one
+    // whole frame. A read of its frame buffer file instead raced its copy of
+    // a frame and showed the top of one frame over the bottom of another.
+    const int screenWidth = DisplayWidth(mConnection, DefaultScreen(mConnection));
+    const int screenHeight = DisplayHeight(mConnection, DefaultScreen(mConnection));
+    int left = 0, top = 0, width = screenWidth, height = screenHeight;
+    if (!mWindow.empty()) {
+        // Only the window's part on the screen: beyond it the request fails.
+        left = std::clamp(mWindowX, 0, screenWidth);
+        top = std::clamp(mWindowY, 0, screenHeight);
+        width = std::min(mWindowX + mWindowWidth, screenWidth) - left;
+        height = std::min(mWindowY + mWindowHeight, screenHeight) - top;
+    }
+    if (width <= 0 || height <= 0)
+        return Screenshot();
+    XImage* image = XGetImage(mConnection, DefaultRootWindow(mConnection), left, top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return Screenshot();
+    Screenshot shot = FromImage(*image);
+    XDestroyImage(image);
+    return shot;
 }
 
 } // namespace XTest

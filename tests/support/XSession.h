@@ -3,8 +3,8 @@
 // A real X display for tests that run the built program in a window and play
 // it with real input events: an X server of its own on a free display, the
 // program started on it with its output in a log file, the pointer and keys
-// driven by the input tool, and the screen read back from the server's frame
-// buffer file. Xvfb and xdotool come from the project's package list.
+// driven by the input tool, and the screen read back from the server. Xvfb,
+// xdotool and Xlib come from the project's package list.
 //
 //   XTest::XSession x;
 //   ASSERT_TRUE(x.Start(folder, &error)) << error;
@@ -20,6 +20,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+struct _XDisplay;
 
 namespace XTest {
 
@@ -63,7 +65,7 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     // Starts the server on a display it picks itself, with a screen of
-    // width x height; its frame buffer file and log go into folder.
+    // width x height; its log goes into folder.
     bool Start(const std::string& folder, std::string* error, int width = 1024, int height = 768);
     const std::string& Display() const { return mDisplay; }
 
@@ -97,7 +99,7 @@ public:
     void Key(const std::string& name);
 
     // The window's part of the screen now (the whole screen before a window
-    // was found).
+    // was found): one whole frame of the program, never parts of two.
     Screenshot Capture() const;
 
     // Runs the input tool with the arguments on the display; its output.
@@ -106,11 +108,11 @@ public:
 private:
     void StopProgram();
 
-    std::string mFolder;
     std::string mDisplay;
     std::string mWindow;
     int mWindowX = 0, mWindowY = 0, mWindowWidth = 0, mWindowHeight = 0;
     pid_t mServer = -1;
+    _XDisplay* mConnection = nullptr; // the capture's own
     pid_t mProgram = -1;
     bool mEnded = false; // the last program ended, with mStatus
     int mStatus = 0;
