@@ -20,6 +20,7 @@
 #include "TandoAppFramework/Widgets/EditWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace Tando {
@@ -29,6 +30,8 @@ namespace {
 // The hint under the certificate's name line, in the certificate's ink.
 constexpr int NEWUSER_HINT_COLOR = 0x8A5A20;
 constexpr int NEWUSER_HINT_GAP = 6;
+// Between the rename field's text box and the panel's sides.
+constexpr int NEWUSER_BOX_GAP = 8;
 
 std::wstring NewUserText(MenuApp* app, int id, const wchar_t* fallback)
 {
@@ -157,15 +160,25 @@ int NewUserDialog::GetPreferredHeight(int width)
 void NewUserDialog::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
-    if (mCertificate)
+    if (mCertificate) {
         mNameField->Resize(
             Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_X, mY + Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_Y,
             Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_W, Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_H);
-    else
-        mNameField->Resize(mX + Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_X,
-                           mY + Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_Y,
-                           mWidth - Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_W,
-                           Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_H);
+        return;
+    }
+    // The fixed place puts the field's text box 3 px inside the frame's
+    // outer edge, across both rims: the field comes in until its box stands
+    // inside the panel the rims hold.
+    const int boxLeft = Tando::Layout().DIALOG_EDIT_BOX_PAD_X;
+    const int boxRight = Tando::Layout().DIALOG_EDIT_BOX_PAD_W - Tando::Layout().DIALOG_EDIT_BOX_PAD_X;
+    const int panelLeft = mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT;
+    const int panelRight = mWidth - mContentInsets.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT;
+    const int left = std::max(Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_X, panelLeft + NEWUSER_BOX_GAP + boxLeft);
+    const int right = std::min(Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_X + mWidth -
+                                   Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_W,
+                               panelRight - NEWUSER_BOX_GAP - boxRight);
+    mNameField->Resize(mX + left, mY + Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_Y, std::max(0, right - left),
+                       Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_H);
 }
 
 void NewUserDialog::Update()

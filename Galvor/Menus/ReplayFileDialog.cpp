@@ -30,6 +30,8 @@ namespace {
 
 // The dark box around the list reaches this far past it.
 constexpr int REPLAY_LIST_BOX_GROW = 6;
+// Between that box and the buttons above Play.
+constexpr int REPLAY_LIST_BUTTON_GAP = 4;
 
 std::wstring ReplayFileText(MenuApp* app, int id, const wchar_t* fallback)
 {
@@ -118,8 +120,14 @@ void ReplayFileDialog::Resize(int x, int y, int width, int height)
     const int listX = std::max(Tando::Layout().REPLAY_FILE_DIALOG_X, panelLeft);
     const int listWidth =
         std::max(0, std::min(mWidth - Tando::Layout().REPLAY_FILE_DIALOG_OFFSET_W, panelRight - listX));
+    // At its fixed height the box ran under Edit and Delete, which stand a
+    // button's height above Play: it ends above them.
+    int listHeight = Tando::Layout().REPLAY_FILE_SCROLL_H;
+    if (mYesButton && mNoButton)
+        listHeight = std::max(0, std::min(listHeight, mEditButton->mY - REPLAY_LIST_BUTTON_GAP - REPLAY_LIST_BOX_GROW -
+                                                          Tando::Layout().REPLAY_FILE_DIALOG_Y));
     mThumbnails->Resize(0, 0, listWidth, mThumbnails->GetPreferredHeight());
-    mScrollWidget->Resize(listX, Tando::Layout().REPLAY_FILE_DIALOG_Y, listWidth, Tando::Layout().REPLAY_FILE_SCROLL_H);
+    mScrollWidget->Resize(listX, Tando::Layout().REPLAY_FILE_DIALOG_Y, listWidth, listHeight);
     mScrollWidget->ClientSizeChanged();
 }
 

@@ -61,14 +61,17 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     GalvorDialog::Resize(x, y, width, height);
     // The fixed places are a frameless screen's: here the pane starts right
     // of the portrait and below the header, keeps its height, and its right
-    // margin is kept from the frame; the button stands inside the frame.
+    // margin is kept from the frame to the pane's box (that margin is the
+    // rim's width: kept to the pane, the box ended on the rim); the button
+    // stands inside the frame.
     const int portraitRight = PortraitPlace().mX + (UpdatePortrait() != nullptr ? UpdatePortrait()->GetWidth() : 0);
     const int left = std::max(mContentInsets.mLeft + Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_LEFT,
                               portraitRight + PANE_BOX_MARGIN);
     const int placedTop = mContentInsets.mTop + Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
     const int top = std::max(placedTop, GetTop() - mY);
     const int bottom = Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_BTM + top - placedTop;
-    const int right = mWidth - mContentInsets.mRight - Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
+    const int right =
+        mWidth - mContentInsets.mRight - Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT - PANE_BOX_MARGIN;
     mPane->Resize(0, 0, right - left, mPane->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);
     mMenuButton->Resize((mWidth - mMenuButton->mWidth) / 2,

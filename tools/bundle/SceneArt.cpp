@@ -65,8 +65,10 @@ const ScenePiece PIECES[] = {
     {"MM_QUORLS_SPEECHBUBBLE", 360, 230},
     {"MM_APPROVEDSTAMP", 260, 260},
     {"MM_QUORLS_APPROVEDSTAMP", 260, 260},
-    // Tall enough to cover the profile list it opens over, title and all.
-    {"CERTIFICATE", 960, 736},
+    // Tall enough to cover the profile list it opens over, title and all:
+    // centred, its paper's edge (2 px in) stands above the list's frame, not
+    // below it with a strip of the frame's rim between them.
+    {"CERTIFICATE", 960, 752},
     {"UPDATE_DUNRO", 200, 260},
     {"UPDATE_BUBBLE", 300, 180},
     {"UPDATE_TEXT", 200, 80},

@@ -9,11 +9,12 @@
 // picture; typed text reads against its field; no character portrait meets
 // a character button; a picture a scroll view cuts at rest is cut by more
 // than a sliver; a dialog over another covers its title whole or not at
-// all; the zoomed play field shows only what follows the zoom inside a
-// solid frame, the fire key whole over it, and the finale's camera nothing
-// of the side columns magnified at any step of its travel. Each screen's
-// picture is written to the test's working folder, and all of them to one
-// contact sheet.
+// all, and leaves no strip of its frame's rim showing; a list's box keeps
+// clear of its dialog's buttons; the zoomed play field shows only what
+// follows the zoom inside a solid frame, the fire key whole over it, and
+// the finale's camera nothing of the side columns magnified at any step of
+// its travel. Each screen's picture is written to the test's working
+// folder, and all of them to one contact sheet.
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -1490,6 +1491,117 @@ protected:
         return faults;
     }
 
+    // A dialog opened over a framed one that reaches to within a rim of one
+    // of its frame's edges covers that edge too: a strip of the rim left
+    // between them (as their ink shows) reads as a slip, not as a dialog
+    // laid over another.
+    std::vector<std::string> UnderlayFaults(const std::vector<Widget*>& roots)
+    {
+        std::vector<std::string> faults;
+        for (size_t i = 0; i < roots.size(); ++i) {
+            LayoutBox panel;
+            if (!LayoutPanel(roots[i], &panel))
+                continue;
+            const LayoutBox frame = LayoutFrame(roots[i]);
+            for (size_t j = i + 1; j < roots.size(); ++j) {
+                if (dynamic_cast<Dialog*>(roots[j]) == nullptr || LayoutLinesOnly(roots[j]))
+                    continue;
+                const LayoutBox triangles = LayoutBounds(LayoutDrawAlone(roots[j]));
+                if (triangles.Overlap(frame) <= kLayoutSlack)
+                    continue;
+                const LayoutBox over = Ink(roots[j], triangles);
+                // How far the frame shows past the dialog above on each side,
+                // how wide that side's rim is, and whether the dialog above
+                // covers the frame past the rim along that side.
+                const float rimTop = static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_TOP);
+                const float rimLeft = static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_LEFT);
+                const float rimRight = static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_RIGHT);
+                const float rimBottom = static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM);
+                const float spanX = std::min(over.x1, frame.x1) - std::max(over.x0, frame.x0);
+                const float spanY = std::min(over.y1, frame.y1) - std::max(over.y0, frame.y0);
+                const struct {
+                    const char* side;
+                    float strip, rim;
+                    bool across;
+                } sides[] = {
+                    {"above", over.y0 - frame.y0, rimTop, spanX > kLayoutPicture && over.y1 > frame.y0 + rimTop},
+                    {"below", frame.y1 - over.y1, rimBottom, spanX > kLayoutPicture && over.y0 < frame.y1 - rimBottom},
+                    {"left of", over.x0 - frame.x0, rimLeft, spanY > kLayoutPicture && over.x1 > frame.x0 + rimLeft},
+                    {"right of", frame.x1 - over.x1, rimRight, spanY > kLayoutPicture && over.x0 < frame.x1 - rimRight},
+                };
+                for (const auto& s : sides)
+                    if (s.across && s.strip > kLayoutSlack && s.strip < s.rim)
+                        faults.push_back(LayoutName(roots[i]) + ": a strip " + std::to_string(std::lround(s.strip)) +
+                                         " px of its frame " + frame.Text() + " shows " + s.side + " " +
+                                         LayoutName(roots[j]) + " " + over.Text());
+            }
+        }
+        return faults;
+    }
+
+    // A list's box (the scroll view and the backdrop drawn around it) and
+    // the buttons of the same dialog do not meet: a box running under a
+    // button reads as the button cut into the list.
+    std::vector<std::string> ListUnderButtonFaults(const std::vector<Widget*>& roots)
+    {
+        std::vector<std::string> faults;
+        for (Widget* root : roots) {
+            auto* dialog = dynamic_cast<Dialog*>(root);
+            if (dialog == nullptr || LayoutLinesOnly(root))
+                continue;
+            std::vector<Widget*> lists;
+            std::vector<Widget*> buttons;
+            std::function<void(Widget*)> walk = [&](Widget* w) {
+                if (!w->mVisible)
+                    return;
+                if (dynamic_cast<ScrollWidget*>(w) != nullptr) {
+                    lists.push_back(w);
+                    return;
+                }
+                if (dynamic_cast<ButtonWidget*>(w) != nullptr)
+                    buttons.push_back(w);
+                for (Widget* child : w->mChildren)
+                    walk(child);
+            };
+            walk(root);
+            if (lists.empty())
+                continue;
+            for (Widget* button : {static_cast<Widget*>(dialog->mYesButton), static_cast<Widget*>(dialog->mNoButton)})
+                if (button != nullptr && button->mVisible && button->mParent != root)
+                    buttons.push_back(button);
+            // The backdrop: a nine-part box the dialog draws itself around
+            // the view, grown the same both ways; its top-left corner piece
+            // tells by how much.
+            constexpr float kBackdropReach = 16.0f;
+            const std::vector<LayoutBox> own = LayoutShapes(LayoutDrawAlone(root));
+            for (Widget* list : lists) {
+                LayoutBox box = LayoutRect(list);
+                float grow = 0.0f;
+                for (const LayoutBox& shape : own) {
+                    const float left = box.x0 - shape.x0;
+                    const float top = box.y0 - shape.y0;
+                    if (!shape.letter && shape.x1 - shape.x0 <= kLayoutPicture &&
+                        shape.y1 - shape.y0 <= kLayoutPicture && left >= 0 && left <= kBackdropReach &&
+                        std::abs(left - top) < 1.0f)
+                        grow = std::max(grow, left);
+                }
+                box.x0 -= grow;
+                box.y0 -= grow;
+                box.x1 += grow;
+                box.y1 += grow;
+                for (Widget* button : buttons) {
+                    const LayoutBox drawn = Ink(button, LayoutBounds(LayoutDrawAlone(button)));
+                    const float overlap = drawn.Overlap(box);
+                    if (overlap > kLayoutSlack)
+                        faults.push_back(LayoutName(root) + ": the list's box " + box.Text() + " runs " +
+                                         std::to_string(std::lround(overlap)) + " px under " + LayoutName(button) +
+                                         " " + drawn.Text());
+                }
+            }
+        }
+        return faults;
+    }
+
     // The edit fields on the screen, in the manager or in a dialog's tree.
     static void LayoutFields(Widget* widget, std::vector<EditWidget*>* fields)
     {
@@ -1586,6 +1698,10 @@ protected:
         for (const std::string& fault : ZoomFaults())
             faults.push_back(fault);
         for (const std::string& fault : CoveredTitleFaults(checked))
+            faults.push_back(fault);
+        for (const std::string& fault : UnderlayFaults(checked))
+            faults.push_back(fault);
+        for (const std::string& fault : ListUnderButtonFaults(checked))
             faults.push_back(fault);
         const PixelImage image = DrawScreen();
         EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "layout-" + name).empty()) << name;
@@ -1708,17 +1824,14 @@ const LayoutAllowance kLayoutAllowed[] = {
     {"trophy-room", "TrophyRoom: itself: drawing (0,0)-(1024,768) leaves the frame",
      "the trophy room is a scene over the whole screen, not a framed dialog"},
     {"replays-listed", "ReplayThumbnailsWidget: picture",
-     "the view holds two rows and most of a third (its height and the rows' pitch are fixed): the third row's "
-     "pack picture runs under the view's shaded bottom edge, as the rows of a list that scrolls do"},
+     "the view holds two rows and over half a third (its height ends above Edit and Delete, the rows' pitch is "
+     "fixed): the third row's pack picture runs under the view's shaded bottom edge, as the rows of a list that "
+     "scrolls do"},
 };
 
 // Faults still open; each must still be found, so the table shrinks as they
 // are mended.
-const std::vector<LayoutAllowance> kLayoutOpen = {
-    {"profile-rename", "NewUserDialog: itself: box", "the rename dialog's name field runs across both rims"},
-    {"update-notice", "UpdateAvailibleScreen: itself: box",
-     "the pane keeps a right margin of its own from the frame, less than the rim and its backdrop's margin"},
-};
+const std::vector<LayoutAllowance> kLayoutOpen = {};
 
 // Whether the fault is the entry's: on a screen whose name starts with its own, its text
 // part of the fault's line.

@@ -235,8 +235,13 @@ TEST_F(ReplayBrowserTest, TheExtraButtonsStandAbovePlayAndMainMenu)
     EXPECT_GE(b.mScrollWidget->mX - 6, b.mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT);
     EXPECT_LE(b.mScrollWidget->mX + b.mScrollWidget->mWidth + 6,
               b.mWidth - b.mContentInsets.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT);
+    // It keeps its place; its box ends above Edit and Delete, which the
+    // button picture's height puts higher than the fixed height reaches.
     EXPECT_EQ(b.mScrollWidget->mY, Tando::Layout().REPLAY_FILE_DIALOG_Y);
-    EXPECT_EQ(b.mScrollWidget->mHeight, Tando::Layout().REPLAY_FILE_SCROLL_H);
+    EXPECT_LE(b.mScrollWidget->mHeight, Tando::Layout().REPLAY_FILE_SCROLL_H);
+    EXPECT_GT(b.mScrollWidget->mHeight, Tando::Layout().REPLAY_FILE_SCROLL_H - 20);
+    EXPECT_LT(b.mScrollWidget->mY + b.mScrollWidget->mHeight + 6, b.mEditButton->mY);
+    EXPECT_EQ(b.mDeleteButton->mY, b.mEditButton->mY);
     EXPECT_EQ(b.mHeight, Tando::Layout().SCREEN_HEIGHT);
 }
 

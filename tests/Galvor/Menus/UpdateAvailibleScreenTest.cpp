@@ -51,7 +51,8 @@ TEST_F(UpdateAvailibleScreenTest, PaneKeepsTheTextItWasMadeWith)
     EXPECT_EQ(screen->mPane->GetPreferredHeight(), Tando::Layout().UPDATEAVAILSCREEN_WIN_HEIGHT);
     EXPECT_EQ(screen->mPane->mHeight, Tando::Layout().UPDATEAVAILSCREEN_WIN_HEIGHT);
     // The pane starts right of the portrait, below the header, with the
-    // height its fixed places give it and its right margin inside the frame.
+    // height its fixed places give it, and the box drawn 6 px around it ends
+    // the right margin inside the frame.
     EXPECT_GE(screen->mScrollWidget->mX,
               screen->mContentInsets.mLeft + Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_LEFT);
     EXPECT_GE(screen->mScrollWidget->mX,
@@ -60,7 +61,7 @@ TEST_F(UpdateAvailibleScreenTest, PaneKeepsTheTextItWasMadeWith)
     EXPECT_EQ(screen->mScrollWidget->mHeight, Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_BTM -
                                                   screen->mContentInsets.mTop -
                                                   Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_TOP);
-    EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth,
+    EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth + 6,
               screen->mWidth - screen->mContentInsets.mRight - Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT);
     EXPECT_EQ(screen->mMenuButton->mX, (screen->mWidth - screen->mMenuButton->mWidth) / 2);
     EXPECT_LE(screen->mMenuButton->mY + screen->mMenuButton->mHeight, screen->mHeight - screen->mContentInsets.mBottom);
