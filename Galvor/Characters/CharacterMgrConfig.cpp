@@ -348,14 +348,6 @@ void CharacterMgr::ReleaseStripTextures()
         strip.mTexture.reset();
 }
 
-int CharacterMgr::StripTexturesHeld() const
-{
-    int held = 0;
-    for (const Strip& strip : mStrips)
-        held += strip.mTexture ? 1 : 0;
-    return held;
-}
-
 Image* CharacterMgr::LoadPupil(ConfigParser& parser, const std::string& name)
 {
     const std::string path = GetResourceDir() + "characters/" + ResPathPrefix() + name;
