@@ -231,7 +231,8 @@ TEST_F(CharacterMgrTest, StripTexturesAreMadeOnDemandSharedAndLetGo)
     for (const CharacterImage& frame : a.mFrames)
         EXPECT_EQ(CharacterMgrStaging::StripTexture(*mMgr, frame), strip);
     EXPECT_EQ(mTextures.size(), 3u);
-    const std::vector<uint32_t>& pixels = mTextures.at(strip);
+    // A copy: the texture made again may take the released one's address.
+    const std::vector<uint32_t> pixels = mTextures.at(strip);
     ASSERT_EQ(pixels.size(), 20u * 30u);
     EXPECT_EQ(pixels[0], 0xFF808080u);
     EXPECT_EQ(pixels[2 * 20 + 5], 0xFFF0F0F0u) << "the eye area's white";
@@ -248,7 +249,7 @@ TEST_F(CharacterMgrTest, StripTexturesAreMadeOnDemandSharedAndLetGo)
     EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*mMgr), 0);
     Image* again = CharacterMgrStaging::StripTexture(*mMgr, a.mFrames[1]);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(mTextures.at(again), std::vector<uint32_t>(pixels));
+    EXPECT_EQ(mTextures.at(again), pixels);
     EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*mMgr), 1);
 
     // A frame of no strip (the default record's) has none.
