@@ -121,15 +121,9 @@ public:
     // colour is not used.
     void CreateShooterImage(int colour);
 
-    // The texture of the frame's strip, decoded from its file the first time
-    // it is asked for after a release; null when the file no longer reads as
-    // it did (said once). A strip is megabytes: only screens that draw a
-    // figure need it.
-    Image* StripTexture(const CharacterImage& frame);
-    // Lets go of every strip's texture (screens without figures).
+    // Lets go of every strip's texture (screens without figures); a figure
+    // drawn again makes its strip's again.
     void ReleaseStripTextures();
-    // The strips whose textures are held now.
-    int StripTexturesHeld() const;
 
     // Makes the figures' textures from pixels instead of through the
     // application and GL (a program without either: the fuzz target).
@@ -171,6 +165,11 @@ private:
     void ReadEyeImageKey(ConfigParser& parser, CharacterInfo& info);
     Image* LoadPupil(ConfigParser& parser, const std::string& name);
     Image* MakeTexture(int width, int height, uint32_t* pixels);
+    // The texture of the frame's strip, decoded from its file the first time
+    // it is asked for after a release; null when the file no longer reads as
+    // it did (said once). A strip is megabytes: only screens that draw a
+    // figure need it.
+    Image* StripTexture(const CharacterImage& frame);
 
     // A figure's picture strip: its file, the size it was read at, and its
     // texture while one is held.

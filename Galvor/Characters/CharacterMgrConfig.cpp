@@ -204,8 +204,8 @@ void CharacterMgr::ReadImageKey(ConfigParser& parser, CharacterInfo& info)
     const std::string folder = GetResourceDir();
     // Names come from a data file: nothing outside the resource folder.
     const bool safe = ImageMgr::IsAllowedPath(folder + rel);
-    // The strip is decoded once: its straight pixels are cut first, then
-    // premultiplied in place for its texture.
+    // The strip is decoded here for its size and its eye areas only; its
+    // texture is made from the file again when a figure is drawn.
     std::unique_ptr<ImageLib::Image> strip(safe ? ImageLib::GetImage(folder + rel, true) : nullptr);
     if (!strip || strip->mWidth <= 0 || strip->mHeight <= 0) {
         parser.Error(L"Image not found: " + Wide(rel), true, true);
@@ -346,14 +346,6 @@ void CharacterMgr::ReleaseStripTextures()
 {
     for (Strip& strip : mStrips)
         strip.mTexture.reset();
-}
-
-int CharacterMgr::StripTexturesHeld() const
-{
-    int held = 0;
-    for (const Strip& strip : mStrips)
-        held += strip.mTexture ? 1 : 0;
-    return held;
 }
 
 Image* CharacterMgr::LoadPupil(ConfigParser& parser, const std::string& name)

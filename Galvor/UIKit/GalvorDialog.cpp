@@ -252,8 +252,9 @@ void GalvorDialog::Draw(Graphics* g)
 void GalvorDialog::DrawBackdropInFrame(Graphics* g, TRect<int> area, int margin)
 {
     area.Inflate(margin, margin);
-    // Cut at the frame alone, a view spanning the panel put the box's edges
-    // on the rims, a dark line down each side and across the header.
+    // Cut at the panel, not at the frame: a view spanning the panel would
+    // put the box's edges on the rims, a dark line down each side and across
+    // the header.
     const TRect<int> panel(mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT,
                            mContentInsets.mTop + Tando::Layout().DIALOG_FILL_MARGIN_TOP,
                            mWidth - mContentInsets.mLeft - mContentInsets.mRight -

@@ -38,6 +38,17 @@ struct CharacterMgrStaging {
         return -1;
     }
 
+    // The frame's strip texture as drawing it asks for it (made on demand).
+    static Image* StripTexture(CharacterMgr& cm, const CharacterImage& frame) { return cm.StripTexture(frame); }
+    // The strips whose textures are held now.
+    static int StripTexturesHeld(const CharacterMgr& cm)
+    {
+        int held = 0;
+        for (const CharacterMgr::Strip& strip : cm.mStrips)
+            held += strip.mTexture ? 1 : 0;
+        return held;
+    }
+
     static bool CrossEyeFix(const CharacterMgr& cm) { return cm.mCrossEyeFix; }
     // The pupils' positions the eyes walk toward and where they are drawn.
     static TandoVector2 EyeTargetPos(const CharacterMgr& cm) { return cm.mEyeTargetPos; }

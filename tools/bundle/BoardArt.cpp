@@ -129,6 +129,19 @@ void RibbonStrip(cairo_t* cr, double w, double h)
     cairo_pattern_destroy(across);
 }
 
+// The dark opening just under a bucket's lip, deepest at its back and
+// taking the body's colour towards the front.
+void BucketMouth(cairo_t* cr, double cx, double lipY, double rx, double ry, uint32_t deep, uint32_t body)
+{
+    EllipsePath(cr, cx, lipY + 0.5, rx, ry);
+    cairo_pattern_t* inside = cairo_pattern_create_linear(0, lipY - 4, 0, lipY + 4);
+    AddStop(inside, 0.0, deep);
+    AddStop(inside, 1.0, Darken(body, 0.75));
+    cairo_set_source(cr, inside);
+    cairo_fill(cr);
+    cairo_pattern_destroy(inside);
+}
+
 // An open brass bucket seen from the front and a little above: the dark
 // opening under the lip, the body narrowing to its foot.
 void Bucket(cairo_t* cr, double w, double h)
@@ -169,13 +182,7 @@ void Bucket(cairo_t* cr, double w, double h)
     SetColor(cr, Darken(BRASS, 0.6), 1.0);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    EllipsePath(cr, w / 2, lipY + 0.5, w / 2 - 7, 3.8);
-    cairo_pattern_t* inside = cairo_pattern_create_linear(0, lipY - 4, 0, lipY + 4);
-    AddStop(inside, 0.0, 0x0C0804);
-    AddStop(inside, 1.0, Darken(BRASS, 0.75));
-    cairo_set_source(cr, inside);
-    cairo_fill(cr);
-    cairo_pattern_destroy(inside);
+    BucketMouth(cr, w / 2, lipY, w / 2 - 7, 3.8, 0x0C0804, BRASS);
 }
 
 // The lid that closes the bucket: a brass slab with a knob.
@@ -242,13 +249,7 @@ void FeverBucket(cairo_t* cr, double w, double h)
     SetColor(cr, Darken(GOLD, 0.6), 1.0);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    EllipsePath(cr, w / 2, lipY + 0.5, w / 2 - 8, 4.0);
-    cairo_pattern_t* inside = cairo_pattern_create_linear(0, lipY - 4, 0, lipY + 4);
-    AddStop(inside, 0.0, 0x0A040E);
-    AddStop(inside, 1.0, Darken(ENAMEL, 0.75));
-    cairo_set_source(cr, inside);
-    cairo_fill(cr);
-    cairo_pattern_destroy(inside);
+    BucketMouth(cr, w / 2, lipY, w / 2 - 8, 4.0, 0x0A040E, ENAMEL);
 }
 
 // A stepped sandstone pyramid filling the picture, its face towards the

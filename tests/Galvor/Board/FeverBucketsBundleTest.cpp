@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ namespace {
 
 const float SCALE = 768.0f / 600.0f;
 
-class CatchCounter : public CollisionListener {
+// A catch is checked without the rules hearing of it.
+class NoListener : public CollisionListener {
 public:
     void BallCollided(Ball*, PhysObj*) override {}
 };
@@ -184,7 +186,7 @@ TEST_F(FeverBuckets, ABallDroppingInFlashesTheGlowAndLabel)
 
     const PixelImage calm = DrawScreen();
     // A ball's centre in each bucket: a recorded catch flashes it.
-    CatchCounter listener;
+    NoListener listener;
     for (Hole* hole : buckets) {
         SmartPtr<Ball> ball(new Ball(false));
         ball->SetPos(hole->mX, hole->mY);

@@ -223,36 +223,37 @@ TEST_F(CharacterMgrTest, StripTexturesAreMadeOnDemandSharedAndLetGo)
     ASSERT_EQ(mMgr->Characters().size(), 2u);
     // Reading made the two eye atlases only.
     EXPECT_EQ(mTextures.size(), 2u);
-    EXPECT_EQ(mMgr->StripTexturesHeld(), 0);
+    EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*mMgr), 0);
 
     const CharacterInfo& a = mMgr->Characters()[0];
-    Image* strip = mMgr->StripTexture(a.mFrames[0]);
+    Image* strip = CharacterMgrStaging::StripTexture(*mMgr, a.mFrames[0]);
     ASSERT_NE(strip, nullptr);
     for (const CharacterImage& frame : a.mFrames)
-        EXPECT_EQ(mMgr->StripTexture(frame), strip);
+        EXPECT_EQ(CharacterMgrStaging::StripTexture(*mMgr, frame), strip);
     EXPECT_EQ(mTextures.size(), 3u);
-    const std::vector<uint32_t>& pixels = mTextures.at(strip);
+    // A copy: the texture made again may take the released one's address.
+    const std::vector<uint32_t> pixels = mTextures.at(strip);
     ASSERT_EQ(pixels.size(), 20u * 30u);
     EXPECT_EQ(pixels[0], 0xFF808080u);
     EXPECT_EQ(pixels[2 * 20 + 5], 0xFFF0F0F0u) << "the eye area's white";
 
     // Premultiplied once.
     const CharacterInfo& b = mMgr->Characters()[1];
-    Image* other = mMgr->StripTexture(b.mFrames[0]);
+    Image* other = CharacterMgrStaging::StripTexture(*mMgr, b.mFrames[0]);
     ASSERT_NE(other, nullptr);
     EXPECT_NE(other, strip);
     EXPECT_EQ(mTextures.at(other)[0], 0x80808080u);
-    EXPECT_EQ(mMgr->StripTexturesHeld(), 2);
+    EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*mMgr), 2);
 
     mMgr->ReleaseStripTextures();
-    EXPECT_EQ(mMgr->StripTexturesHeld(), 0);
-    Image* again = mMgr->StripTexture(a.mFrames[1]);
+    EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*mMgr), 0);
+    Image* again = CharacterMgrStaging::StripTexture(*mMgr, a.mFrames[1]);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(mTextures.at(again), std::vector<uint32_t>(pixels));
-    EXPECT_EQ(mMgr->StripTexturesHeld(), 1);
+    EXPECT_EQ(mTextures.at(again), pixels);
+    EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*mMgr), 1);
 
     // A frame of no strip (the default record's) has none.
-    EXPECT_EQ(mMgr->StripTexture(CharacterImage()), nullptr);
+    EXPECT_EQ(CharacterMgrStaging::StripTexture(*mMgr, CharacterImage()), nullptr);
 }
 
 // A strip file changed after the records were read is refused with one
@@ -279,12 +280,12 @@ TEST_F(CharacterMgrTest, AStripFileChangedSinceReadingIsRefusedOnce)
         c.damage(mFolder + "fig.tga");
         const CharacterImage& frame = mMgr->Characters()[0].mFrames[0];
         TandoTest::LogCapture log;
-        EXPECT_EQ(mMgr->StripTexture(frame), nullptr);
+        EXPECT_EQ(CharacterMgrStaging::StripTexture(*mMgr, frame), nullptr);
         EXPECT_NE(log.Take().find("Character strip " + mFolder + "fig no longer reads as 20x30"), std::string::npos);
-        EXPECT_EQ(mMgr->StripTexture(frame), nullptr);
+        EXPECT_EQ(CharacterMgrStaging::StripTexture(*mMgr, frame), nullptr);
         EXPECT_EQ(log.Take(), "");
         // The other figure's strip is not touched.
-        EXPECT_NE(mMgr->StripTexture(mMgr->Characters()[1].mFrames[0]), nullptr);
+        EXPECT_NE(CharacterMgrStaging::StripTexture(*mMgr, mMgr->Characters()[1].mFrames[0]), nullptr);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "TandoAppFramework/Platform/PlatformBackend.h"
 #include "TandoAppFramework/Platform/TandoTracker.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/CharacterMgrStaging.h"
 #include "support/GalvorAppStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/MenuBundleFixture.h"
@@ -410,20 +411,20 @@ TEST_F(MainMenuTest, TheMenuLetsGoOfTheFiguresStrips)
     ASSERT_NE(characters, nullptr);
     characters->Load();
     ASSERT_GT(characters->Characters().size(), 1u);
-    EXPECT_EQ(characters->StripTexturesHeld(), 0) << "reading the figures makes no strip";
+    EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*characters), 0) << "reading the figures makes no strip";
     const CharacterImage& first = characters->Characters()[0].mFrames.at(0);
     const CharacterImage& second = characters->Characters()[1].mFrames.at(0);
-    ASSERT_NE(characters->StripTexture(first), nullptr);
-    ASSERT_NE(characters->StripTexture(second), nullptr);
-    EXPECT_EQ(characters->StripTexturesHeld(), 2);
+    ASSERT_NE(CharacterMgrStaging::StripTexture(*characters, first), nullptr);
+    ASSERT_NE(CharacterMgrStaging::StripTexture(*characters, second), nullptr);
+    EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*characters), 2);
 
     sApp->CleanupScreens(true, true);
     sApp->ProcessSafeDeleteList();
     sApp->ShowMainMenu();
     ASSERT_NE(sApp->CurMainMenu(), nullptr);
-    EXPECT_EQ(characters->StripTexturesHeld(), 0);
-    EXPECT_NE(characters->StripTexture(first), nullptr);
-    EXPECT_EQ(characters->StripTexturesHeld(), 1);
+    EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*characters), 0);
+    EXPECT_NE(CharacterMgrStaging::StripTexture(*characters, first), nullptr);
+    EXPECT_EQ(CharacterMgrStaging::StripTexturesHeld(*characters), 1);
     sApp->Mover()->Clear();
     characters->ReleaseStripTextures();
 }
