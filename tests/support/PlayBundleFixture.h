@@ -16,6 +16,8 @@
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/App/TandoAppBridge.h"
+#include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/MenuBundleFixture.h"
 #include "support/PlayFieldStaging.h"
@@ -52,6 +54,9 @@ inline int CountChanged(const PixelImage& a, const PixelImage& b, int x0, int y0
 
 class PlayBundleTest : public AppProfileTest {
 protected:
+    // Where the last touch was, in screen points.
+    float mLastX = 0.0f, mLastY = 0.0f;
+
     static void SetUpTestSuite()
     {
         OpenMenus();
@@ -75,6 +80,27 @@ protected:
         }
         // The story of the first stage has been read.
         mProfile->SetmNeedShowStory(false);
+    }
+
+    // One finger through the bridge, as the shell sends it, in logical points
+    // (phase 0 began, 1 moved, else ended).
+    void Touch(float x, float y, int phase, int taps = 1)
+    {
+        sApp->MapLogicalPointToScreenPoint(x, y, &x, &y);
+        _Touch touch{};
+        touch.location = Tando::TPoint<float>(x, y);
+        touch.previousLocation = Tando::TPoint<float>(mLastX, mLastY);
+        touch.tapCount = taps;
+        touch.timestamp = 1.0;
+        touch.phase = phase;
+        mLastX = x;
+        mLastY = y;
+        if (phase == 0)
+            TandoAppBridge_TouchBegan(&touch);
+        else if (phase == 1)
+            TandoAppBridge_TouchMoved(&touch);
+        else
+            TandoAppBridge_TouchEnded(&touch);
     }
 
     // The adventure's first pack from the profile's place, as the pack

@@ -19,31 +19,9 @@ namespace {
 
 class FireAfterAim : public TandoTest::PlayBundleTest {
 protected:
-    // One finger through the bridge, as the shell sends it.
-    void Touch(float x, float y, int phase)
-    {
-        // Logical points to the screen's, as a finger on the glass gives them.
-        sApp->MapLogicalPointToScreenPoint(x, y, &x, &y);
-        _Touch touch{};
-        touch.location = TPoint<float>(x, y);
-        touch.previousLocation = TPoint<float>(mLastX, mLastY);
-        touch.tapCount = 1;
-        touch.timestamp = 1.0;
-        touch.phase = phase;
-        mLastX = x;
-        mLastY = y;
-        if (phase == 0)
-            TandoAppBridge_TouchBegan(&touch);
-        else if (phase == 1)
-            TandoAppBridge_TouchMoved(&touch);
-        else
-            TandoAppBridge_TouchEnded(&touch);
-    }
     void TouchBegan(float x, float y) { Touch(x, y, 0); }
     void TouchMoved(float x, float y) { Touch(x, y, 1); }
     void TouchEnded(float x, float y) { Touch(x, y, 3); }
-
-    float mLastX = 0.0f, mLastY = 0.0f;
 };
 
 TEST_F(FireAfterAim, AFireClickSoonAfterTheAimIsReleasedShoots)

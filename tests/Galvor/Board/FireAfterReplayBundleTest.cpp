@@ -22,25 +22,6 @@ namespace {
 
 class FireAfterReplay : public TandoTest::PlayBundleTest {
 protected:
-    // One finger through the bridge, as the shell sends it, in logical points.
-    void Touch(float x, float y, int phase, int taps = 1)
-    {
-        sApp->MapLogicalPointToScreenPoint(x, y, &x, &y);
-        _Touch touch{};
-        touch.location = TPoint<float>(x, y);
-        touch.previousLocation = TPoint<float>(mLastX, mLastY);
-        touch.tapCount = taps;
-        touch.timestamp = 1.0;
-        touch.phase = phase;
-        mLastX = x;
-        mLastY = y;
-        if (phase == 0)
-            TandoAppBridge_TouchBegan(&touch);
-        else if (phase == 1)
-            TandoAppBridge_TouchMoved(&touch);
-        else
-            TandoAppBridge_TouchEnded(&touch);
-    }
     // A press held for a few updates, as a mouse click lasts.
     void Click(float x, float y)
     {
@@ -129,8 +110,6 @@ protected:
         ClickFire(board);
         ASSERT_TRUE(RunUntil([] { return Rules()->State() == LOGICSTATE_SHOT; }, 120)) << "FIRE from the zoom";
     }
-
-    float mLastX = 0.0f, mLastY = 0.0f;
 };
 
 TEST_F(FireAfterReplay, EveryFireClickShootsAfterASavedInstantReplayIsStopped)
