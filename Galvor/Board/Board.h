@@ -130,8 +130,6 @@ public:
     // ---- drawing and zoom ----
     void CreateLayers();
     bool DoZoom(Graphics* g);
-    // The zoom draws, or its frame shows: the screen is the camera's.
-    bool CameraShown() const;
     void UpdateZoom();
     void BeginZindleZoom();
     void EndZindleZoom();
@@ -315,6 +313,8 @@ public:
 
 private:
     friend struct BoardStaging;
+    // The zoom draws, or its frame shows: the screen is the camera's.
+    bool CameraShown() const;
 
     // A point meaning that no touch position is known.
     static constexpr TPoint<int> NO_TOUCH_MOUSE_POS{-1, -1};

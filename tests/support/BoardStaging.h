@@ -23,6 +23,7 @@ struct BoardStaging {
     // The live game kept while a replay is shown over it; null when none.
     static DataWriter* LiveSnapshot(const Board& b) { return b.mLiveSnapshot.get(); }
     static ButtonWidget* FireButton(const Board& b) { return b.mFireButton; }
+    static bool CameraShown(const Board& b) { return b.CameraShown(); }
 
     static bool WasAced(const Board& b) { return b.mWasAced; }
     static void MarkAced(Board& b) { b.mWasAced = true; }

@@ -1219,7 +1219,7 @@ protected:
         DrawScreen(); // the board tells whether it drew zoomed
         if (!board->DrawsZoomedIn()) {
             for (Widget* pod : {static_cast<Widget*>(board->LeftPod()), static_cast<Widget*>(board->RightPod())})
-                if (pod != nullptr && !pod->mVisible && !board->CameraShown())
+                if (pod != nullptr && !pod->mVisible && !BoardStaging::CameraShown(*board))
                     faults.push_back("Board: a score pod stays hidden with the field not zoomed");
             return faults;
         }
