@@ -13,11 +13,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,6 +33,9 @@ constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
 // Restart Level in the board's menu; Restart on the question that follows.
 constexpr int kRestartLevelX = 308, kRestartLevelY = 467;
 constexpr int kRestartYesX = 354, kRestartYesY = 440;
+// On the field left of the pegs, level with the launcher: aimed there, a
+// ball meets the wall and falls past every peg.
+constexpr int kPastThePegsX = 130, kPastThePegsY = 180;
 // Retry Level on the results of a lost level.
 constexpr int kRetryX = 509, kRetryY = 695;
 
@@ -174,8 +179,9 @@ TEST_F(EndToEndSavesTest, AContinuedGameRestartsOnAReadOnlyFolder)
 // A continued game lost on a read-only save folder and retried from its
 // results, the intro closed and played on: the road of the crash inside the
 // C library, which came right after the intro of a retried level closed.
-// The person aims here (no autoplay): every shot falls straight down, so
-// the level is lost.
+// The person aims here (no autoplay): a tap at the field's left edge, level
+// with the launcher, sends every shot past the pegs down the wall, so no
+// shot scores and the level is soon lost.
 TEST_F(EndToEndSavesTest, AContinuedGameLostAndRetriedOnAReadOnlyFolder)
 {
     const std::string sheet = "contact-sheet-retry.png";
@@ -195,17 +201,22 @@ TEST_F(EndToEndSavesTest, AContinuedGameLostAndRetriedOnAReadOnlyFolder)
          nullptr},
         {"", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::ContinueDialog", 3000, nullptr},
         {"04-continued", Act::CLICK, kContinueX, kContinueY, nullptr, Expect::LOG, "Shown Tando::Board", 3000, nullptr},
+        {"", Act::CLICK, kPastThePegsX, kPastThePegsY, nullptr, Expect::RUNS, "", 500, nullptr},
     };
     ASSERT_NO_FATAL_FAILURE(Walk(continued, sheet));
-    // FIRE until the level is lost: a press while a ball flies is ignored.
-    const std::vector<Step> fire = {
-        {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 2500, nullptr},
-    };
+    // FIRE about once a second until the level is lost: a press while a
+    // ball flies is ignored. Bounded by time, not by presses: the game's
+    // clock follows its frames, so on a loaded machine one flight takes
+    // several presses, and a ball caught by the bucket adds a shot.
     const std::string results = "Shown Tando::EndLevelDialog";
     const size_t from = ReadFile(mLog).size();
-    for (int shot = 0; shot < 40 && ReadFile(mLog).find(results, from) == std::string::npos; ++shot)
-        ASSERT_NO_FATAL_FAILURE(Walk(fire, sheet));
-    ASSERT_NE(ReadFile(mLog).find(results, from), std::string::npos) << "the level did not end";
+    const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(420);
+    while (ReadFile(mLog).find(results, from) == std::string::npos && std::chrono::steady_clock::now() < due &&
+           mX.Running()) {
+        mX.Click(kFireX, kFireY);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    ASSERT_NE(ReadFile(mLog).find(results, from), std::string::npos) << "the level did not end\n" << ReadFile(mLog);
     const std::vector<Step> retry = {
         // The results' saves fail: the notice stands above the results.
         {"05-lost-notice", Act::WAIT, 0, 0, nullptr, Expect::RUNS, "", 4000, nullptr},
