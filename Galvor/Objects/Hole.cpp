@@ -37,16 +37,20 @@ void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* ima
     g->SetColorizeImages(colorize);
 }
 
-// A fever bucket's value image by its score; its lit label is the image
-// five ids before it.
-int FeverValueImageId(int score)
+// A fever bucket's value image and its lit label, by the bucket's score.
+struct FeverValueImages {
+    int mValue;
+    int mLit;
+};
+
+FeverValueImages FeverValueImageIds(int score)
 {
     switch (score) {
-    case 5000: return IMAGE_BONUS_09_5000_ID;
-    case 25000: return IMAGE_BONUS_07_25000_ID;
-    case 50000: return IMAGE_BONUS_06_50000_ID;
-    case 100000: return IMAGE_BONUS_05_100000_ID;
-    default: return IMAGE_BONUS_08_10000_ID;
+    case 5000: return {IMAGE_BONUS_09_5000_ID, IMAGE_BONUS_04_5000LIGHT_ID};
+    case 25000: return {IMAGE_BONUS_07_25000_ID, IMAGE_BONUS_02_25000LIGHT_ID};
+    case 50000: return {IMAGE_BONUS_06_50000_ID, IMAGE_BONUS_01_50000LIGHT_ID};
+    case 100000: return {IMAGE_BONUS_05_100000_ID, IMAGE_BONUS_00_100000LIGHT_ID};
+    default: return {IMAGE_BONUS_08_10000_ID, IMAGE_BONUS_03_10000LIGHT_ID};
     }
 }
 
@@ -338,10 +342,10 @@ void Hole::Draw(Graphics* g)
     int lift = 0;
     if (fever) {
         lift = mSubId == 3 ? 25 : (mSubId >= 1 && mSubId <= 5 ? 20 : 0);
-        const int valueId = FeverValueImageId(mScore);
-        label = GetImageById(valueId - 5);
+        const FeverValueImages ids = FeverValueImageIds(mScore);
+        label = GetImageById(ids.mLit);
         DrawImageAbove(g, Res().IMAGE_BONUSHALO, mX, mY - static_cast<float>(lift) - 40.0f);
-        DrawImageAbove(g, GetImageById(valueId), mX, mY - static_cast<float>(lift) - 25.0f);
+        DrawImageAbove(g, GetImageById(ids.mValue), mX, mY - static_cast<float>(lift) - 25.0f);
     }
     DrawImage(g, mX, mY, 0.0f, g->Is3D(), false);
     if (outlineMode == 1)
