@@ -181,8 +181,17 @@ void NewUserDialog::Resize(int x, int y, int width, int height)
                        Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_H);
 }
 
+int NewUserDialog::RestY() const
+{
+    if (!IsScrolling())
+        return mY;
+    return mLeaving ? mRestY : mScrollTarget;
+}
+
 void NewUserDialog::Update()
 {
+    if (!mLeaving)
+        mRestY = RestY();
     // The field follows the certificate while it slides.
     if (mCertificate)
         mNameField->Resize(mNameField->mX, mY + Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_Y, mNameField->mWidth,
@@ -219,7 +228,7 @@ void NewUserDialog::Draw(Graphics* g)
 {
     if (!mCertificate) {
         GalvorDialog::Draw(g);
-        DrawEditBox(g, mNameField, mY - 10);
+        DrawEditBox(g, mNameField, RestY() - 10);
         return;
     }
     if (Res().IMAGE_CERTIFICATE)

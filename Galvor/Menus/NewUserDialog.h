@@ -66,6 +66,13 @@ public:
     bool mFocusPending = false;
     bool mApproved = false;
     int mFocusDelay = 2;
+
+private:
+    // The y the dialog rests at, or last rested at while it slides off: the
+    // text box's correction is taken from it, so that the box keeps to its
+    // field while the dialog slides.
+    int RestY() const;
+    int mRestY = 0;
 };
 
 } // namespace Tando

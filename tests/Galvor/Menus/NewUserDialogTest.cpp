@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/ProfileMgr.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
@@ -29,6 +31,7 @@ protected:
 
     void TearDown() override
     {
+        sApp->KillDialog(DIALOG_RENAME_USER, true, true);
         sApp->SetCurProfile(nullptr);
         for (auto& entry : sApp->Profiles()->GetProfileMap())
             entry.second.DeleteUserFiles();
@@ -163,6 +166,58 @@ TEST_F(NewUserDialogTest, PicturesOfTheCertificateAndTheRenameForm)
     const TandoTest::PixelImage form = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(form, "NewUserDialogRename").empty());
     sApp->KillDialog(20, true, true);
+}
+
+// While the rename form slides in and off, its name field's text box moves
+// with it: the field's part of the dialog is drawn as at rest, only lower or
+// higher.
+TEST_F(NewUserDialogTest, TheRenameFormsTextBoxSlidesWithItsField)
+{
+    sApp->DoRenameUserDialog("Ada");
+    auto* rename = dynamic_cast<NewUserDialog*>(sApp->GetDialog(DIALOG_RENAME_USER));
+    ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(rename->IsScrolling());
+    const int restY = rename->mScrollTarget;
+    const EditWidget* field = rename->mNameField;
+    // Around the field's box, inside the dialog's panel.
+    const int left = field->mX - 40, width = field->mWidth + 80, height = field->mHeight + 60;
+    const int top = field->mY - rename->mY - 35; // from the dialog's top
+    auto differing = [&](const TandoTest::PixelImage& sliding, int slidingY, const TandoTest::PixelImage& rest) {
+        int differ = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = left; x < left + width; ++x) {
+                const TandoTest::Pixel a = sliding.At(x, slidingY + top + y), b = rest.At(x, restY + top + y);
+                differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+            }
+        }
+        return differ;
+    };
+
+    for (int i = 0; i < 200 && rename->IsScrolling() && rename->mY + top < 0; ++i)
+        rename->Update();
+    ASSERT_TRUE(rename->IsScrolling());
+    const int slidingIn = rename->mY;
+    const TandoTest::PixelImage in = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(in, "NewUserDialogRenameSliding").empty());
+    rename->FinishScroll();
+    rename->Update();
+    ASSERT_FALSE(rename->IsScrolling());
+    ASSERT_EQ(rename->mY, restY);
+    const TandoTest::PixelImage rest = DrawScreen();
+    EXPECT_LT(differing(in, slidingIn, rest), width * height / 100) << "the text box stood still while sliding in";
+
+    // Sliding off, a step or two up: the box still keeps to the field.
+    rename->DoScrollOff(true);
+    rename->Update();
+    ASSERT_TRUE(rename->IsScrolling());
+    ASSERT_LT(rename->mY, restY);
+    ASSERT_GE(rename->mY + top, 0);
+    const int slidingOff = rename->mY;
+    const TandoTest::PixelImage off = DrawScreen();
+    EXPECT_LT(differing(off, slidingOff, rest), width * height / 100) << "the text box stood still while sliding off";
+    // The slide off ends and the dialog goes.
+    for (int i = 0; i < 60; ++i)
+        sApp->UpdateFrames();
 }
 
 TEST_F(NewUserDialogTest, TheCertificateSaysWhatToDoUnderTheNameLineUntilTheNameIsTaken)
