@@ -54,6 +54,7 @@
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -2111,6 +2112,34 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
     for (size_t i = 0; i < std::size(kLayoutOpen); ++i) {
         EXPECT_TRUE(openSeen[i]) << "mended? " << kLayoutOpen[i].screen << ": " << kLayoutOpen[i].fault;
     }
+}
+
+// The level intro's text page with a text whose lines each run to within a
+// short word of where they wrap: none of them crosses the panel's edge.
+TEST_F(ScreenLayoutTest, TheLevelIntroWrapsItsTextInsideThePanel)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    CloseAllAndSettle();
+    Board* board = StartBoard(GameMode::Adventure, true);
+    ASSERT_NE(board, nullptr);
+    LevelInfo* level = sApp->GetCurLevelInfo();
+    ASSERT_NE(level, nullptr);
+    const std::wstring kept = level->mIntroText;
+    level->mIntroText.clear();
+    for (int i = 0; i < 120; ++i)
+        level->mIntroText += L"i ";
+    Settle();
+    if (sApp->GetDialog(DIALOG_LEVEL_INTRO) == nullptr)
+        board->DoStageDialog(false);
+    Settle();
+    if (auto* intro = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO)))
+        intro->ButtonDepress(1000);
+    Settle();
+    const std::vector<std::string> faults = Check("level-intro-filled");
+    level->mIntroText = kept;
+    ASSERT_NE(sApp->GetDialog(DIALOG_LEVEL_INTRO), nullptr);
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
 }
 
 // The finale's camera: the fever starts with the ball near the field's left
