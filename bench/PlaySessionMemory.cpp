@@ -11,9 +11,10 @@
 //
 // Prints the resident set (VmRSS), its anonymous and file-backed parts, the
 // heap in use and the bytes of the shared pictures' textures after start-up,
-// at the menu, on the board, at the results, after each level, at the level
-// picker, after each mode and in the trophy room, and the growth from the
-// first level's end to the last's. --pictures also lists the largest
+// at the menu (as it arrives and once the screens it replaced have gone), on
+// the board, at the results, after each level, at the level picker, after
+// each mode and in the trophy room, and the growth from the first level's end
+// to the last's. --pictures also lists the largest
 // textures at the menu, as uploaded and at the pictures' own size;
 // --mappings the resident set at the menu by what maps it.
 //
@@ -721,6 +722,11 @@ int main(int argc, char** argv)
     if (!player.PlayUntil("the main menu after the adventure", 3000, MenuUp))
         return Fail(player, "the main menu after the adventure");
     Print("after the adventure, at the menu", Sample());
+    // The board and the results slide off under the menu and go at the
+    // slide's end, as the loading screen does at the first menu.
+    for (int i = 0; i < 30; ++i)
+        player.Frame();
+    Print("after the adventure, menu settled", Sample());
 
     const Memory afterAdventure = Sample();
 
