@@ -803,6 +803,18 @@ protected:
         return sApp->CurBoard();
     }
 
+    // The board's level intro (shown by itself where the level has a text)
+    // turned to its second page, the level's own text.
+    static void TurnToIntroTextPage(Board* board)
+    {
+        Settle();
+        if (sApp->GetDialog(DIALOG_LEVEL_INTRO) == nullptr)
+            board->DoStageDialog(false);
+        Settle();
+        if (auto* intro = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO)))
+            intro->ButtonDepress(1000);
+    }
+
     // A duel's board, its intro run up to its rules; with players, the rules
     // taken away and the intro run on to the choice of players.
     static void DuelIntro(bool players)
@@ -1965,16 +1977,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                  board->DoStageDialog(false);
          }},
         // The intro's second page, its level's own text beside its picture.
-        {"level-intro-page-2",
-         [] {
-             Board* board = StartBoard(GameMode::Adventure, true);
-             Settle();
-             if (sApp->GetDialog(DIALOG_LEVEL_INTRO) == nullptr)
-                 board->DoStageDialog(false);
-             Settle();
-             if (auto* intro = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO)))
-                 intro->ButtonDepress(1000);
-         }},
+        {"level-intro-page-2", [] { TurnToIntroTextPage(StartBoard(GameMode::Adventure, true)); }},
         {"zoom", [] { Zoom(false); }},
         {"zoom-ended", [] { Zoom(true); }},
         {"options-in-game", [] { OverBoard(GameMode::QuickPlay, [] { sApp->DoOptionsDialog(); }); }},
@@ -2128,12 +2131,7 @@ TEST_F(ScreenLayoutTest, TheLevelIntroWrapsItsTextInsideThePanel)
     level->mIntroText.clear();
     for (int i = 0; i < 120; ++i)
         level->mIntroText += L"i ";
-    Settle();
-    if (sApp->GetDialog(DIALOG_LEVEL_INTRO) == nullptr)
-        board->DoStageDialog(false);
-    Settle();
-    if (auto* intro = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO)))
-        intro->ButtonDepress(1000);
+    TurnToIntroTextPage(board);
     Settle();
     const std::vector<std::string> faults = Check("level-intro-filled");
     level->mIntroText = kept;
