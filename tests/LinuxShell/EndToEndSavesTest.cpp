@@ -34,7 +34,7 @@ constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
 constexpr int kRestartLevelX = 308, kRestartLevelY = 467;
 constexpr int kRestartYesX = 354, kRestartYesY = 440;
 // On the field left of the pegs, level with the launcher: aimed there, a
-// ball meets the wall and falls past every peg.
+// ball meets the left wall and falls down the pegs' edge, touching few.
 constexpr int kPastThePegsX = 130, kPastThePegsY = 180;
 // Retry Level on the results of a lost level.
 constexpr int kRetryX = 509, kRetryY = 695;
@@ -180,8 +180,8 @@ TEST_F(EndToEndSavesTest, AContinuedGameRestartsOnAReadOnlyFolder)
 // results, the intro closed and played on: the road of the crash inside the
 // C library, which came right after the intro of a retried level closed.
 // The person aims here (no autoplay): a tap at the field's left edge, level
-// with the launcher, sends every shot past the pegs down the wall, so no
-// shot scores and the level is soon lost.
+// with the launcher, sends every shot to the wall and down the pegs' edge,
+// so the goal pegs stay and the level is lost.
 TEST_F(EndToEndSavesTest, AContinuedGameLostAndRetriedOnAReadOnlyFolder)
 {
     const std::string sheet = "contact-sheet-retry.png";
