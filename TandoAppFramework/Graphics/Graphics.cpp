@@ -167,8 +167,7 @@ void Graphics::SetupDestContext()
     if (id == LastDrawTarget)
         return;
     // Vertices already batched belong to the target they were added for.
-    FlushGraphics();
-    glFlush();
+    FinishRenderTarget();
     NoTextureBound = true;
     if (mDestImage != nullptr)
         SetRenderTarget(mDestImage->mFrameBuffer, mDestImage->mTextureWidth, mDestImage->mTextureHeight);

@@ -84,8 +84,7 @@ void MemoryImage::Create(int width, int height, PixelFormat format)
     mTextureWidth = MemoryPowerOf2AtLeast16(width);
     mTextureHeight = MemoryPowerOf2AtLeast16(height);
 
-    FlushGraphics();
-    glFlush();
+    FinishRenderTarget();
 
     GLint savedTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);

@@ -451,13 +451,18 @@ void SetRenderTarget(unsigned int frameBuffer, int width, int height)
     glScalef(1.0f / 8.0f, 1.0f / 8.0f, 1.0f);
 }
 
+void FinishRenderTarget()
+{
+    FlushGraphics();
+    glFinish();
+}
+
 void SwitchToMainContext()
 {
     AutoCrit lock(GraphicsCritSect);
     if (LastDrawTarget == 0)
         return;
-    FlushGraphics();
-    glFlush();
+    FinishRenderTarget();
     NoTextureBound = true;
     SetRenderTargetToMainFrameBuffer();
     LastDrawTarget = 0;

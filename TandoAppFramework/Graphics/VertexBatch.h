@@ -133,6 +133,13 @@ void SetupMainRenderTarget();
 void SetRenderTargetToMainFrameBuffer();
 void SetRenderTarget(unsigned int frameBuffer, int width, int height);
 void SwitchToMainContext();
+// Draws what the batch holds and waits until GL has drawn everything sent to
+// the current target, before another target is bound. A flush alone would
+// do for the picture, but the software rasteriser keeps each flushed command
+// list, and the textures it drew from, until it reuses that list, and lists
+// flushed while earlier ones still draw pile up: a screen's textures freed
+// later stayed held for the rest of the run.
+void FinishRenderTarget();
 
 // The logical screen size W x H: the application's, or before there is one
 // the display's, landscape.
