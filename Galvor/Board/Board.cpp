@@ -17,6 +17,7 @@
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/CollisionMgr.h"
@@ -191,7 +192,8 @@ Board::~Board()
     CheckIncTip();
     // A board that left the screen goes after the one that replaced it was
     // made, and that one draws with the same game pictures.
-    if (mHost && (mHost->CurrentBoard() == nullptr || mHost->CurrentBoard() == this))
+    const bool lastBoard = mHost && (mHost->CurrentBoard() == nullptr || mHost->CurrentBoard() == this);
+    if (lastBoard)
         mHost->ReleasePlayResources();
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
@@ -239,6 +241,12 @@ Board::~Board()
     mGun = nullptr;
     delete mCollisionMgr;
     mCollisionMgr = nullptr;
+    // The level's own pictures (its background above all) would stay cached
+    // under the menu until the next level clears them.
+    if (lastBoard) {
+        if (ImageMgr* cache = GetImageMgr())
+            cache->Clear();
+    }
 }
 
 void Board::AddedToManager(WidgetManager* manager)

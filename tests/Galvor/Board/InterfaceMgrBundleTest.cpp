@@ -15,11 +15,15 @@
 
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/CharacterDialog.h"
+#include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/BoardStaging.h"
 #include "support/InterfaceMgrStaging.h"
 #include "support/OverlayBlock.h"
@@ -318,6 +322,32 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingOpensOnTheAimingDial)
     const int dx = Tando::Layout().BOARD_DIAL_RECT_X, dy = Tando::Layout().BOARD_DIAL_RECT_Y;
     EXPECT_GT(TandoTest::CountChanged(continued, tube, dx, dy, wheel->GetWidth(), wheel->GetHeight()),
               wheel->GetWidth() * wheel->GetHeight() / 4);
+}
+
+// The level's own pictures, its background first, go with the board that
+// brought them in, instead of staying cached under the menu.
+TEST_F(FirstLevel, TheLevelsPicturesGoWithItsBoard)
+{
+    Board* board = AimFirstShot();
+    ASSERT_NE(board, nullptr);
+    std::string background;
+    for (const SmartPtr<PhysObj>& obj : board->Objects())
+        if (obj->IsBackground() && !obj->mImageName.empty())
+            background = GetResourceDir() + obj->mImageName;
+    ASSERT_FALSE(background.empty()) << "the first level has a background picture";
+    ImageMgr* cache = sApp->GetImageMgr();
+    bool cached = false;
+    const Image* held = cache->GetImage(background, &cached, false);
+    EXPECT_EQ(held, board->GetBackgroundImage());
+    EXPECT_TRUE(cached);
+
+    // The board slides off under the menu and goes at the slide's end.
+    sApp->ShowMainMenu();
+    Step(120);
+    sApp->ProcessSafeDeleteList();
+    ASSERT_EQ(sApp->CurBoard(), nullptr);
+    EXPECT_EQ(cache->GetImage(background, &cached, false), nullptr);
+    EXPECT_FALSE(cached) << "the background stayed cached past its board";
 }
 
 // Pixels of the w x h block at (ax, ay) of `a` whose brightness differs
