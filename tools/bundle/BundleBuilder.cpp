@@ -113,9 +113,10 @@ bool BuildAtlases(const BundlePlan& plan, const std::string& dir, BuildResult* r
 
 bool BuildFonts(const BundlePlan& plan, const std::string& dir, BuildResult* result, std::string* error)
 {
+    WrittenLayerPictures layerPictures;
     for (const PlannedFont& font : plan.mFonts) {
         BakedFont baked;
-        if (!BakeFont(font.mFont, dir, &baked, error))
+        if (!BakeFont(font.mFont, dir, &baked, error, &layerPictures))
             return false;
         MapFont record;
         record.mId = font.mId;

@@ -98,6 +98,17 @@ void WriteInt(Tando::DataWriter& out, int value)
     out.WriteLong(static_cast<uint32_t>(value));
 }
 
+// The picture's size and pixels, as the key of a written picture.
+std::string PixelKey(const Canvas& picture)
+{
+    cairo_surface_flush(picture.Surface());
+    const int stride = cairo_image_surface_get_stride(picture.Surface());
+    std::string key = std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) + ":";
+    key.append(reinterpret_cast<const char*>(cairo_image_surface_get_data(picture.Surface())),
+               static_cast<size_t>(stride) * static_cast<size_t>(picture.Height()));
+    return key;
+}
+
 void WriteColor(Tando::DataWriter& out, uint32_t argb)
 {
     WriteInt(out, (argb >> 16) & 0xFF);
@@ -120,7 +131,8 @@ std::u32string DefaultCharacters()
     return chars;
 }
 
-bool BakeFont(const FontSpec& design, const std::string& bundleDir, BakedFont* out, std::string* error)
+bool BakeFont(const FontSpec& design, const std::string& bundleDir, BakedFont* out, std::string* error,
+              WrittenLayerPictures* written)
 {
     GlyphRasterizer& raster = SharedRasterizer();
     if (!raster.HasFace(design.mFace)) {
@@ -198,12 +210,27 @@ bool BakeFont(const FontSpec& design, const std::string& bundleDir, BakedFont* o
 
         std::string imageName =
             layer.mImageName.empty() ? folder + design.mName + "_" + layer.mName + ".png" : layer.mImageName;
+        Canvas picture = PaintLayer(layer, glyphs, height, ascent, lineHeight);
+        // A name given by the design may carry a meaning (the full-colour
+        // picture), so only default-named layers share.
+        std::string pixels;
+        bool shared = false;
+        if (written != nullptr && layer.mImageName.empty()) {
+            pixels = PixelKey(picture);
+            auto found = written->find(pixels);
+            shared = found != written->end();
+            if (shared)
+                imageName = found->second;
+        }
         std::string imageFile = imageName;
         if (std::filesystem::path(imageName).extension().empty())
             imageFile += ".png";
-        Canvas picture = PaintLayer(layer, glyphs, height, ascent, lineHeight);
-        if (!picture.WritePng(dir + imageFile, error))
-            return false;
+        if (!shared) {
+            if (!picture.WritePng(dir + imageFile, error))
+                return false;
+            if (!pixels.empty())
+                written->emplace(std::move(pixels), imageName);
+        }
         out->mImagePaths.push_back(imageFile);
 
         // The tallest glyph among the plain ASCII ones gives the centring height.

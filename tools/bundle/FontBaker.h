@@ -6,6 +6,7 @@
 // base order: a shadow or an outline under the fill, a gloss over it.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,17 @@ struct BakedFont {
 // dashes, ellipsis, bullet, euro, trade mark).
 std::u32string DefaultCharacters();
 
+// Layer pictures a bundle already holds, by their pixels, and the names they
+// were written under. Fonts that differ only in their other layers (a plain
+// font and its outlined twin) paint the same fill; naming one file for both
+// lets the game's shared-image cache load it as one texture.
+using WrittenLayerPictures = std::map<std::string, std::string>;
+
 // Writes the font below the bundle folder. False with *error set when the
-// face is missing, a layer name repeats or a file cannot be written.
-bool BakeFont(const FontSpec& design, const std::string& bundleDir, BakedFont* out, std::string* error);
+// face is missing, a layer name repeats or a file cannot be written. With
+// `written`, a layer under the default name whose picture is already there
+// names that picture instead of writing its own (and new pictures are added).
+bool BakeFont(const FontSpec& design, const std::string& bundleDir, BakedFont* out, std::string* error,
+              WrittenLayerPictures* written = nullptr);
 
 } // namespace ZindleBundle

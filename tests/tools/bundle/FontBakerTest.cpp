@@ -1,10 +1,13 @@
 // Fonts baked from the DejaVu faces, loaded through the framework's binary
 // font reader and drawn on Mesa: the layers their users need, Latin-1 and
-// punctuation, kerning, the full-colour picture name, and glyphs that land
-// inside the text's box in the fill and outline colours.
+// punctuation, kerning, the full-colour picture name, glyphs that land
+// inside the text's box in the fill and outline colours, and one picture for
+// the layers fonts paint alike (in the game's bundle too).
 
 #include "tools/bundle/FontBaker.h"
 
+#include "ImageLib/Image.h"
+#include "ImageLib/ImageLib.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <vector>
 
 using Tando::Color;
@@ -38,6 +42,25 @@ protected:
         EXPECT_TRUE(font->mFontData->mInitialized);
         return font;
     }
+
+    static const FontLayer* Layer(const ImageFont& font, const std::string& name)
+    {
+        for (const FontLayer& layer : font.mFontData->mFontLayerList)
+            if (layer.mLayerName == name)
+                return &layer;
+        return nullptr;
+    }
+
+    // The baked picture of the font's layer, as its file is named.
+    static std::string PicturePath(const FontSpec& design, const BakedFont& baked, const std::string& layer)
+    {
+        for (size_t i = 0; i < design.mLayers.size(); ++i)
+            if (design.mLayers[i].mName == layer)
+                return baked.mImagePaths[i];
+        return std::string();
+    }
+
+    static Tando::DDImage* Picture(const FontLayer* layer) { return layer->mImage; }
 
     static std::vector<const FontLayer*> Layers(const ImageFont& font)
     {
@@ -191,4 +214,97 @@ TEST_F(FontBakerTest, BadSpecsAreRefused)
     EXPECT_FALSE(BakeFont(twice, mResourceDir, &baked, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(mResourceDir + "fonts/1024x768/Twice.dat"));
+}
+
+TEST_F(FontBakerTest, FontsThatPaintALayerAlikeShareOnePicture)
+{
+    const char* face = "DejaVuSans-Bold.ttf";
+    const std::wstring text = L"Shared Ag";
+    // The outlined font baked on its own, as the reference picture.
+    BakedFont alone;
+    auto aloneFont = Bake(ZindleBundle::OutlinedFont("Alone", face, 20, 0xFFFFFF, 2), &alone);
+    const TandoTest::PixelImage expected = Draw(*aloneFont, text, 100, 100);
+
+    // A plain font and the same font outlined paint the same fill.
+    ZindleBundle::WrittenLayerPictures written;
+    std::string error;
+    const FontSpec plainSpec = ZindleBundle::PlainFont("Plain", face, 20, 0xFFFFFF);
+    const FontSpec twinSpec = ZindleBundle::OutlinedFont("PlainOutline", face, 20, 0xFFFFFF, 2);
+    BakedFont plain, twin;
+    ASSERT_TRUE(BakeFont(plainSpec, mResourceDir, &plain, &error, &written)) << error;
+    ASSERT_TRUE(BakeFont(twinSpec, mResourceDir, &twin, &error, &written)) << error;
+    EXPECT_EQ(PicturePath(twinSpec, twin, "MAIN"), PicturePath(plainSpec, plain, "MAIN"));
+    EXPECT_FALSE(std::filesystem::exists(mResourceDir + "fonts/1024x768/PlainOutline_MAIN.png"));
+    EXPECT_EQ(PicturePath(twinSpec, twin, "OUTLINE"), "fonts/1024x768/PlainOutline_OUTLINE.png");
+    EXPECT_TRUE(std::filesystem::exists(mResourceDir + "fonts/1024x768/PlainOutline_OUTLINE.png"));
+
+    // Loaded, both fills draw from one texture, and the twin looks as it
+    // does on its own.
+    auto plainFont = std::make_unique<ImageFont>(mApp.get(), mResourceDir + plain.mDatPath);
+    auto twinFont = std::make_unique<ImageFont>(mApp.get(), mResourceDir + twin.mDatPath);
+    const FontLayer* plainFill = Layer(*plainFont, "MAIN");
+    const FontLayer* twinFill = Layer(*twinFont, "MAIN");
+    const FontLayer* twinOutline = Layer(*twinFont, "OUTLINE");
+    ASSERT_TRUE(plainFill && twinFill && twinOutline);
+    ASSERT_NE(Picture(plainFill), nullptr);
+    EXPECT_EQ(Picture(twinFill), Picture(plainFill));
+    EXPECT_NE(Picture(twinOutline), Picture(plainFill));
+    const TandoTest::PixelImage shown = Draw(*twinFont, text, 100, 100);
+    int differ = 0, drawn = 0;
+    for (int y = 60; y < 130; ++y)
+        for (int x = 90; x < 300; ++x) {
+            drawn += shown.At(x, y).a != 0;
+            differ += !(shown.At(x, y) == expected.At(x, y));
+        }
+    EXPECT_GT(drawn, 200);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(FontBakerTest, APictureNamedByTheDesignIsNeverShared)
+{
+    // The full-colour gradient and a 16-bit one of the same colours paint the
+    // same fill; the full-colour name means a format, so the other keeps its
+    // own picture. Their outlines are alike and shared.
+    ZindleBundle::WrittenLayerPictures written;
+    std::string error;
+    const FontSpec fullSpec = ZindleBundle::GradientHeadlineFont("Full", 0xFFFF00, 0xFF0000, true);
+    const FontSpec plainSpec = ZindleBundle::GradientHeadlineFont("Sixteen", 0xFFFF00, 0xFF0000, false);
+    BakedFont full, sixteen;
+    ASSERT_TRUE(BakeFont(fullSpec, mResourceDir, &full, &error, &written)) << error;
+    ASSERT_TRUE(BakeFont(plainSpec, mResourceDir, &sixteen, &error, &written)) << error;
+    EXPECT_EQ(PicturePath(fullSpec, full, "MAIN"), "fonts/1024x768/Overload24-Gradient.png");
+    EXPECT_EQ(PicturePath(plainSpec, sixteen, "MAIN"), "fonts/1024x768/Sixteen_MAIN.png");
+    EXPECT_EQ(PicturePath(plainSpec, sixteen, "OUTLINE"), PicturePath(fullSpec, full, "OUTLINE"));
+
+    auto fullFont = std::make_unique<ImageFont>(mApp.get(), mResourceDir + full.mDatPath);
+    auto sixteenFont = std::make_unique<ImageFont>(mApp.get(), mResourceDir + sixteen.mDatPath);
+    ASSERT_TRUE(Layer(*fullFont, "MAIN") && Layer(*sixteenFont, "MAIN"));
+    Tando::DDImage* fullFill = Picture(Layer(*fullFont, "MAIN"));
+    Tando::DDImage* sixteenFill = Picture(Layer(*sixteenFont, "MAIN"));
+    ASSERT_TRUE(fullFill && sixteenFill);
+    EXPECT_EQ(fullFill->mFormat, PIXEL_FORMAT_RGBA8888);
+    EXPECT_EQ(sixteenFill->mFormat, PIXEL_FORMAT_RGBA4444);
+}
+
+// Every font picture is a texture while the game runs, so none of the game's
+// is written twice: fonts that paint a layer alike name one picture.
+TEST(GameFonts, NoTwoPicturesAreAlike)
+{
+    const std::filesystem::path folder = std::filesystem::path(ZINDLE_BUNDLE_DIR) / "fonts/1024x768";
+    std::map<std::string, std::string> seen; // size and pixels -> file
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png")
+            continue;
+        std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(entry.path().string(), true));
+        ASSERT_NE(picture, nullptr) << entry.path();
+        ++pictures;
+        std::string key = std::to_string(picture->mWidth) + "x" + std::to_string(picture->mHeight) + ":";
+        key.append(reinterpret_cast<const char*>(picture->GetBits()),
+                   static_cast<size_t>(picture->mWidth) * static_cast<size_t>(picture->mHeight) * 4);
+        auto inserted = seen.emplace(std::move(key), entry.path().filename().string());
+        EXPECT_TRUE(inserted.second) << entry.path().filename().string() << " is " << inserted.first->second
+                                     << " again";
+    }
+    EXPECT_GT(pictures, 20);
 }
