@@ -75,8 +75,9 @@ std::vector<AtlasSlot> PackInto(const std::vector<AtlasSlot>& sizes, const std::
             if (!best || f.mY < best->mY || (f.mY == best->mY && f.mX < best->mX))
                 best = &f;
         }
-        // The strip is as tall as every rectangle stacked: there is always room.
-        const Rect used = {best->mX, best->mY, w, h};
+        // The strip is as tall as every rectangle stacked, so there is always
+        // room; below everything placed is free in any case.
+        const Rect used = best != nullptr ? Rect{best->mX, best->mY, w, h} : Rect{0, bottom + gap, w, h};
         AtlasSlot& slot = slots[index];
         slot = sizes[index];
         slot.mX = used.mX;
