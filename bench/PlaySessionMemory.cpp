@@ -733,10 +733,9 @@ int main(int argc, char** argv)
     // Quick play on the picker's first level; at its results the shot is
     // watched again on the board and saved, then the menu.
     std::string why;
-    // The replay corner at the results removes them but starts no replay
-    // headless (the run stalls there); until that is understood the shot is
-    // not replayed and saved, so the browser has nothing to play.
-    bool saved = std::getenv("ZINDLE_MEMORY_SAVE_REPLAY") == nullptr;
+    // The replay corner at the results replays the level's last shot, which
+    // stands still at the level's end until the bar's Stop.
+    bool saved = false;
     bool replayed = false;
     player.mAtResults = AtResults::MENU;
     player.mOnResults = [&](EndLevelDialog*) {
@@ -759,8 +758,8 @@ int main(int argc, char** argv)
             // The replay plays to its end; Save, then Stop.
             if (!player.PlayUntil("the replay's end", 6000, [] {
                     Board* b = App()->CurBoard();
-                    return b && !b->IsReplayPlaying() && b->IsReplayDialogShown() &&
-                           !b->GetReplayDialog()->IsScrolling();
+                    return b && b->IsReplayDialogShown() && !b->GetReplayDialog()->IsScrolling() &&
+                           (!b->IsReplayPlaying() || b->GetLogicMgr()->State() == LOGICSTATE_LEVELDONE);
                 }))
                 why = player.mStuck;
             if (why.empty()) {
