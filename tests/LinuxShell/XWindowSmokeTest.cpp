@@ -54,30 +54,46 @@ TEST(XWindowSmoke, ReachesTheMainMenuAndItsQuitButtonEndsTheProgramCleanly)
                           {"XDG_DATA_HOME", folder + "/data"},
                           {"XDG_CONFIG_HOME", folder + "/config"}},
                          log));
-    ASSERT_TRUE(x.WaitForWindow("Zindle", 120s)) << XTest::ReadFile(log);
+    ASSERT_TRUE(x.WaitForWindow("Zindle", 120s)) << XTest::Tail(XTest::ReadFile(log));
 
     // Loading ends; the loading screen's button, then the name dialog. The
     // sanitised game's loading took up to three minutes on a busy machine.
-    ASSERT_TRUE(XTest::WaitForText(log, "ELAPSED =", 300s)) << XTest::ReadFile(log);
+    ASSERT_TRUE(XTest::WaitForText(log, "ELAPSED =", 300s)) << XTest::Tail(XTest::ReadFile(log));
     x.Click(512, 605);
-    ASSERT_TRUE(XTest::WaitForText(log, "Shown Tando::NewUserDialog", 30s)) << XTest::ReadFile(log);
+    ASSERT_TRUE(XTest::WaitForText(log, "Shown Tando::NewUserDialog", 30s)) << XTest::Tail(XTest::ReadFile(log));
+    // The name field takes the keys once the certificate has slid in, which
+    // on a loaded machine takes seconds: keys typed sooner are lost. The sky
+    // behind it turns all the time; the certificate stands still at rest.
+    const XTest::Area certificate{60, 40, 900, 690};
+    EXPECT_TRUE(x.WaitUntilStill(500ms, 30s, &certificate));
     std::this_thread::sleep_for(1500ms);
+    // The name line, to see the name typed there.
+    auto nameLine = [&x] { return x.Capture().Crop(250, 320, 520, 50); };
+    const XTest::Screenshot blank = nameLine();
     x.Type("Ada");
+    const auto typedBy = std::chrono::steady_clock::now() + 20s;
+    while (nameLine().Difference(blank) == 0.0 && std::chrono::steady_clock::now() < typedBy)
+        std::this_thread::sleep_for(200ms);
+    const std::string typed = folder + "/typed.png";
+    XTest::WritePng(x.Capture(), typed);
+    ASSERT_GT(nameLine().Difference(blank), 0.0) << "the typed name never showed (" << typed << ")\n"
+                                                 << XTest::Tail(XTest::ReadFile(log));
     x.Key("Return");
-    ASSERT_TRUE(XTest::WaitForText(log, "Main menu shown", 30s)) << XTest::ReadFile(log);
+    ASSERT_TRUE(XTest::WaitForText(log, "Main menu shown", 60s)) << "(the name typed: " << typed << ")\n"
+                                                                 << XTest::Tail(XTest::ReadFile(log));
 
     // The stamp, the dialog's slide; then Quit, and yes.
     std::this_thread::sleep_for(6s);
     x.Click(870, 661);
-    ASSERT_TRUE(XTest::WaitForText(log, "Shown Tando::GalvorDialog", 20s)) << XTest::ReadFile(log);
+    ASSERT_TRUE(XTest::WaitForText(log, "Shown Tando::GalvorDialog", 20s)) << XTest::Tail(XTest::ReadFile(log));
     std::this_thread::sleep_for(1500ms);
     x.Click(425, 507);
 
     int status = 0;
-    ASSERT_TRUE(x.WaitForExit(60s, &status)) << XTest::ReadFile(log);
+    ASSERT_TRUE(x.WaitForExit(60s, &status)) << XTest::Tail(XTest::ReadFile(log));
     const std::string text = XTest::ReadFile(log);
-    ASSERT_TRUE(WIFEXITED(status)) << text;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    ASSERT_TRUE(WIFEXITED(status)) << XTest::Tail(text, 150);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << XTest::Tail(text, 150);
     EXPECT_NE(text.find("Quit confirmed"), std::string::npos) << text;
     EXPECT_NE(text.find("Stopped after"), std::string::npos) << text;
     // The profile and the resume state are on disk.

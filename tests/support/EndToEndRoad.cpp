@@ -47,22 +47,6 @@ size_t Count(const std::string& text, const std::string& line)
     return n;
 }
 
-// The part of the picture at x, y of the given size, clipped to it.
-Screenshot Crop(const Screenshot& shot, int x, int y, int width, int height)
-{
-    Screenshot part;
-    x = std::max(0, x);
-    y = std::max(0, y);
-    part.width = std::max(0, std::min(width, shot.width - x));
-    part.height = std::max(0, std::min(height, shot.height - y));
-    part.rgb.reserve(static_cast<size_t>(part.width) * static_cast<size_t>(part.height) * 3);
-    for (int row = y; row < y + part.height; ++row) {
-        const auto start = shot.rgb.begin() + (static_cast<std::ptrdiff_t>(row) * shot.width + x) * 3;
-        part.rgb.insert(part.rgb.end(), start, start + static_cast<std::ptrdiff_t>(part.width) * 3);
-    }
-    return part;
-}
-
 // Lines no run may have: the log's error level ("<seconds> E <tag>: ...")
 // and the sanitizers' reports.
 // Error lines holding one of `expected` are what the road provoked.
@@ -310,9 +294,9 @@ void EndToEndRoad::PlayStep(const Step& step)
     }
     if (step.expect == Expect::EXIT) {
         int status = 0;
-        ASSERT_TRUE(mX.WaitForExit(240s, &status)) << "it did not end\n" << ReadFile(mLog);
+        ASSERT_TRUE(mX.WaitForExit(240s, &status)) << "it did not end\n" << Tail(ReadFile(mLog));
         const std::string log = ReadFile(mLog);
-        ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << log;
+        ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << Tail(log, 150);
         EXPECT_EQ(WEXITSTATUS(status), 0) << log;
         EXPECT_NE(log.find(step.line), std::string::npos) << log;
         if (step.absent) {
@@ -337,12 +321,12 @@ void EndToEndRoad::PlayStep(const Step& step)
         std::this_thread::sleep_for(50ms);
     }
     const std::string log = ReadFile(mLog);
-    ASSERT_TRUE(mX.Running()) << "it ended\n" << log;
+    ASSERT_TRUE(mX.Running()) << "it ended\n" << Tail(log);
     if (step.expect == Expect::LOG && Fresh().find(step.line) == std::string::npos) {
         // What was on screen instead, for the person who reads the failure.
         const std::string seen = mFolder + "/not-shown.png";
         WritePng(mX.Capture(), seen);
-        FAIL() << "the screen did not appear (on screen instead: " << seen << ")\n" << log;
+        FAIL() << "the screen did not appear (on screen instead: " << seen << ")\n" << Tail(log);
     }
     mLogMark = log.size();
     ASSERT_EQ(Faults(log, mExpectedErrors), "");
@@ -428,7 +412,7 @@ void EndToEndRoad::Follow(const Step& step, Screenshot* kept)
         frames.push_back(mX.Capture());
         std::this_thread::sleep_for(120ms);
     }
-    ASSERT_TRUE(mX.Running()) << "it ended\n" << ReadFile(mLog);
+    ASSERT_TRUE(mX.Running()) << "it ended\n" << Tail(ReadFile(mLog));
     std::vector<bool> found;
     for (const Screenshot& shot : frames) {
         int x = 0, y = 0;
@@ -459,15 +443,7 @@ void EndToEndRoad::Settle(int settleMs)
     // equal captures in a row, for at most as long again. Acting sooner than
     // the row's time is not safe: a drawn dialog may not take keys yet.
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(settleMs);
-    Screenshot last = mX.Capture();
-    while (std::chrono::steady_clock::now() + kLookGap < due && mX.Running()) {
-        std::this_thread::sleep_for(kLookGap);
-        Screenshot now = mX.Capture();
-        if (!now.Empty() && now.Difference(last) == 0.0)
-            return;
-        last = std::move(now);
-    }
+    mX.WaitUntilStill(kLookGap, std::chrono::milliseconds(settleMs));
 }
 
 void EndToEndRoad::Watch(const Step& step)
@@ -476,13 +452,13 @@ void EndToEndRoad::Watch(const Step& step)
     ASSERT_EQ(std::sscanf(step.text ? step.text : "", "%d %d %d %d", &x, &y, &width, &height), 4) << step.text;
     const auto still = std::chrono::milliseconds(step.settleMs);
     const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    Screenshot last = Crop(mX.Capture(), x, y, width, height);
+    Screenshot last = mX.Capture().Crop(x, y, width, height);
     ASSERT_FALSE(last.Empty());
     int changes = 0;
     auto lastChange = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < due && mX.Running()) {
         std::this_thread::sleep_for(200ms);
-        Screenshot now = Crop(mX.Capture(), x, y, width, height);
+        Screenshot now = mX.Capture().Crop(x, y, width, height);
         if (now.Difference(last) > 0.0) {
             ++changes;
             lastChange = std::chrono::steady_clock::now();
@@ -491,7 +467,7 @@ void EndToEndRoad::Watch(const Step& step)
         if (changes > 0 && std::chrono::steady_clock::now() - lastChange >= still)
             break;
     }
-    ASSERT_TRUE(mX.Running()) << "it ended\n" << ReadFile(mLog);
+    ASSERT_TRUE(mX.Running()) << "it ended\n" << Tail(ReadFile(mLog));
     const std::string seen = mFolder + "/watched.png";
     WritePng(last, seen);
     ASSERT_GT(changes, 0) << "nothing moved in " << step.text << " (" << seen << ")";

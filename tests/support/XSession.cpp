@@ -125,6 +125,21 @@ double Screenshot::Difference(const Screenshot& other) const
     return static_cast<double>(differ) / (static_cast<double>(width) * height);
 }
 
+Screenshot Screenshot::Crop(int x, int y, int partWidth, int partHeight) const
+{
+    Screenshot part;
+    x = std::max(0, x);
+    y = std::max(0, y);
+    part.width = std::max(0, std::min(partWidth, width - x));
+    part.height = std::max(0, std::min(partHeight, height - y));
+    part.rgb.reserve(static_cast<size_t>(part.width) * static_cast<size_t>(part.height) * 3);
+    for (int row = y; row < y + part.height; ++row) {
+        const auto start = rgb.begin() + (static_cast<std::ptrdiff_t>(row) * width + x) * 3;
+        part.rgb.insert(part.rgb.end(), start, start + static_cast<std::ptrdiff_t>(part.width) * 3);
+    }
+    return part;
+}
+
 bool WritePng(const Screenshot& shot, const std::string& path)
 {
     if (shot.Empty())
@@ -200,6 +215,17 @@ bool WaitForText(const std::string& path, const std::string& text, std::chrono::
             return false;
         Sleep(50);
     }
+}
+
+std::string Tail(const std::string& text, int lines)
+{
+    // From the end, past the last line's own newline, back to the newline
+    // before the first line kept.
+    size_t start = text.size();
+    for (int kept = 0; start > 0; --start)
+        if (text[start - 1] == '\n' && start < text.size() && ++kept == lines)
+            break;
+    return start > 0 ? "[...]\n" + text.substr(start) : text;
 }
 
 XSession::~XSession()
@@ -471,6 +497,24 @@ Screenshot XSession::Capture() const
     Screenshot shot = FromImage(*image);
     XDestroyImage(image);
     return shot;
+}
+
+bool XSession::WaitUntilStill(std::chrono::milliseconds gap, std::chrono::milliseconds limit, const Area* area)
+{
+    auto look = [&] {
+        Screenshot shot = Capture();
+        return area ? shot.Crop(area->x, area->y, area->width, area->height) : shot;
+    };
+    const auto due = Clock::now() + limit;
+    Screenshot last = look();
+    while (Clock::now() + gap < due && Running()) {
+        std::this_thread::sleep_for(gap);
+        Screenshot now = look();
+        if (!now.Empty() && now.Difference(last) == 0.0)
+            return true;
+        last = std::move(now);
+    }
+    return false;
 }
 
 } // namespace XTest

@@ -37,6 +37,13 @@ struct Screenshot {
     // Share of pixels that differ from other's (same size), 0 to 1; 1 when
     // the sizes differ.
     double Difference(const Screenshot& other) const;
+    // The part at x, y of the given size, clipped to the picture.
+    Screenshot Crop(int x, int y, int width, int height) const;
+};
+
+// A window area, in the window's pixels.
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 bool WritePng(const Screenshot& shot, const std::string& path);
@@ -53,6 +60,10 @@ std::string BuildFolder();
 
 // Whether the text is in the file within the time limit.
 bool WaitForText(const std::string& path, const std::string& text, std::chrono::milliseconds limit);
+
+// The text's last lines: a failure shows the log's end, where a report that
+// keeps only the head and tail of a test's output would cut it.
+std::string Tail(const std::string& text, int lines = 60);
 
 class XSession {
 public:
@@ -101,6 +112,10 @@ public:
     // The window's part of the screen now (the whole screen before a window
     // was found): one whole frame of the program, never parts of two.
     Screenshot Capture() const;
+    // Waits until two captures `gap` apart are alike (a slide or a stamp has
+    // ended), in the area when one is given (beside it a background may
+    // move all the time); false when it still moved at the limit.
+    bool WaitUntilStill(std::chrono::milliseconds gap, std::chrono::milliseconds limit, const Area* area = nullptr);
 
     // Runs the input tool with the arguments on the display; its output.
     std::string Tool(const std::string& arguments) const;
