@@ -258,15 +258,16 @@ constexpr int FindGroup(std::string_view name)
 // The cel facts that the game's drawing code relies on. The counts are lower
 // bounds: a picture may have more cels than are drawn.
 inline constexpr ImageFact IMAGE_FACTS[] = {
-    {IMAGE_LIGHTNING_SPARK_ID, 4, 0, 0},   // cels 0-3 drawn
-    {IMAGE_INT_FREEBALLMETER_ID, 3, 0, 0}, // one cel per free-ball level
-    {IMAGE_IP_BANNERS_ID, 22, 11, 2},      // a row per character, two columns
-    {IMAGE_IP_SHOOTER_ID, 3, 3, 1},        // cels 0, 1 and 2, stacked
-    {IMAGE_LOAD_LIGHTS_ID, 5, 0, 0},       // cels 0-4: two caps and middles
-    {IMAGE_SPIN_RIMLIGHT2_ID, 2, 0, 0},    // cels 0 and 1
-    {IMAGE_TIPARROW_ID, 2, 0, 0},          // arrow up and arrow down
-    {IMAGE_MM_BUTTON_BLUE_ID, 2, 2, 1},    // upper half normal, lower half pressed
-    {IMAGE_DLG_BUTTON_ZINDLE_ID, 2, 2, 1}, // two cels stacked vertically
+    {IMAGE_LIGHTNING_SPARK_ID, 4, 0, 0},         // cels 0-3 drawn
+    {IMAGE_INT_FREEBALLMETER_ID, 3, 0, 0},       // one cel per free-ball level
+    {IMAGE_IP_BANNERS_ID, 22, 11, 2},            // a row per character, two columns
+    {IMAGE_IP_SHOOTER_ID, 3, 3, 1},              // cels 0, 1 and 2, stacked
+    {IMAGE_LOAD_LIGHTS_ID, 5, 0, 0},             // cels 0-4: two caps and middles
+    {IMAGE_SPIN_RIMLIGHT2_ID, 2, 0, 0},          // cels 0 and 1
+    {IMAGE_TIPARROW_ID, 2, 0, 0},                // arrow up and arrow down
+    {IMAGE_MM_BUTTON_BLUE_ID, 2, 2, 1},          // upper half normal, lower half pressed
+    {IMAGE_MM_QUORLS_BUTTON_PURPLE_ID, 2, 2, 1}, // the evening's mode button, as the blue
+    {IMAGE_DLG_BUTTON_ZINDLE_ID, 2, 2, 1},       // two cels stacked vertically
     {IMAGE_DLG_BUTTON_QUORLS_ID, 2, 2, 1},
     {IMAGE_STORY_TROPHIES_QUORLS_ID, 4, 0, 0},  // one cel per trophy of the pack
     {IMAGE_STORY_TROPHIES_ID, 4, 0, 0},         // one cel per credit list of the base pack

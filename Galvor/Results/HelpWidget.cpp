@@ -134,8 +134,11 @@ void HelpWidget::BuildModePicture(int index, bool evening)
     g.SetScale(MODE_LABEL_SQUEEZE, 1.0f, 0.0f, 0.0f);
     if (font == nullptr)
         return;
+    // The label stands on its baseline, or higher where the picture is too
+    // short for it: below the picture it would not be seen.
+    const int baseline = std::min(MODE_LABEL_BASELINE, picture->GetHeight() - font->GetDescent());
     if (label.size() <= MODE_LABEL_ONE_LINE)
-        g.DrawString(label, labelRect.mWidth / 2 - font->StringWidth(label) / 2, MODE_LABEL_BASELINE);
+        g.DrawString(label, labelRect.mWidth / 2 - font->StringWidth(label) / 2, baseline);
     else
         WriteWordWrapped(&g, labelRect, label, -1, 0);
 }

@@ -373,9 +373,8 @@ PictureSpec CataloguePicture(const std::string& name)
     }
     if (design.mStyle == PictureStyle::SLIDER_TRACK)
         design.mParam = 410;
-    // The menu's mode buttons and the screens' orange BACK have two looks:
-    // normal over pressed.
-    if (shortName == "MM_QUORLS_BUTTON_PURPLE" || shortName == "BUTTON_ORANGE")
+    // The screens' orange BACK has two looks: normal over pressed.
+    if (shortName == "BUTTON_ORANGE")
         design.mParam = 2;
     // Text is typed in black on the edit fields' box: it is filled light.
     if (shortName == "DLG_TEXTBOX") {

@@ -49,13 +49,10 @@ protected:
         GameBundleRendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The screen lets the "Help" group go when it closes.
-        ResourceManager* manager = sApp->mResourceManager;
-        if (!manager->IsGroupLoaded("Help")) {
-            ASSERT_TRUE(manager->LoadResources("Help"));
-            ASSERT_TRUE(ExtractHelpResources(manager, true));
-        }
+        ASSERT_NO_FATAL_FAILURE(LoadHelp());
         sApp->SetCurBoard(nullptr);
+        // By day, whatever the clock says; one test also opens the evening's.
+        GalvorAppStaging::SetEveningTheme(*sApp, false);
         mScreen = std::make_unique<HelpScreen>(sApp, false);
         mScreen->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
         sApp->mWidgetManager->AddWidget(mScreen.get());
@@ -70,7 +67,29 @@ protected:
         RendererTest::TearDown();
     }
 
+    // The screen lets the "Help" group go when it closes.
+    static void LoadHelp()
+    {
+        ResourceManager* manager = sApp->mResourceManager;
+        if (!manager->IsGroupLoaded("Help")) {
+            ASSERT_TRUE(manager->LoadResources("Help"));
+            ASSERT_TRUE(ExtractHelpResources(manager, true));
+        }
+    }
+
     int Page() const { return mScreen->mContent->GetCurPage(); }
+
+    // A new screen in the given theme (its mode pictures are made as it is).
+    void Reopen(bool evening)
+    {
+        mScreen->mManager->RemoveWidget(mScreen.get());
+        mScreen.reset();
+        ASSERT_NO_FATAL_FAILURE(LoadHelp());
+        GalvorAppStaging::SetEveningTheme(*sApp, evening);
+        mScreen = std::make_unique<HelpScreen>(sApp, false);
+        mScreen->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
+        sApp->mWidgetManager->AddWidget(mScreen.get());
+    }
 
     PixelImage Draw()
     {
@@ -246,6 +265,52 @@ TEST_F(HelpScreenTest, PagesAreDrawnAndWrittenAsPictures)
                          top, 300, 60),
                   0);
         Write(image, s.file);
+    }
+}
+
+TEST_F(HelpScreenTest, TheModePicturesCarryTheirLabelsByDayAndInTheEvening)
+{
+    // The first mode picture, centred in the first panel's picture box.
+    const int top = Tando::Layout().HELPSCREEN_SCROLL_Y + HelpWidget::GetSummaryHeight(5);
+    const int left = Tando::Layout().HELPSCREEN_SCROLL_INSET_W + Tando::Layout().HELPSCREEN_SUMMARY_ICON_GAP_X;
+    const int box = Tando::Layout().HELPSCREEN_ICON_H;
+    struct Theme {
+        bool evening;
+        Font** font;
+        const char* file;
+    };
+    // The day's page is written by the test of all pages.
+    const Theme themes[] = {{false, &Res().FONT_OVERLOAD24GRAD_BLUE, nullptr},
+                            {true, &Res().FONT_OVERLOAD24GRAD_PURPLE, "HelpScreen_GameModesEvening.png"}};
+    for (const Theme& theme : themes) {
+        SCOPED_TRACE(theme.evening ? "evening" : "day");
+        ASSERT_NE(*theme.font, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Reopen(theme.evening));
+        mScreen->mContent->SetCurPage(5);
+        mScreen->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
+        const PixelImage labelled = Draw();
+        if (theme.file)
+            Write(labelled, theme.file);
+        // The same pictures without their label font: only the labels go.
+        Font* font = *theme.font;
+        *theme.font = nullptr;
+        ASSERT_NO_FATAL_FAILURE(Reopen(theme.evening));
+        *theme.font = font;
+        mScreen->mContent->SetCurPage(5);
+        mScreen->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
+        const PixelImage bare = Draw();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < labelled.height; ++y)
+            for (int x = 0; x < labelled.width; ++x) {
+                if (labelled.At(x, y) == bare.At(x, y))
+                    continue;
+                const bool first = x >= left && x < left + box && y >= top && y < top + box;
+                ++(first ? inside : outside);
+            }
+        // A label of about a third of the picture's 144 x 81 pixels.
+        EXPECT_GT(inside, 144 * 81 / 5);
+        // The other labels fall in the other pictures, below the first box.
+        EXPECT_GT(outside, 0);
     }
 }
 
