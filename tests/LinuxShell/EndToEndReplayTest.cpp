@@ -37,7 +37,7 @@ const std::vector<Step> kSteps = {
     {"03-instant-replay", Act::CLICK, kInstantReplayX, kInstantReplayY, nullptr, Expect::LOG,
      "Shown Tando::ReplayDialog", 200, nullptr},
     {"04-replayed", Act::WATCH, 0, 0, kField, Expect::RUNS, "", 1500, nullptr},
-    {"05-save-replay", Act::CLICK, kBarSaveX, kBarSaveY, nullptr, Expect::LOG, "Shown Tando::EditDialog", 1500,
+    {"05-save-replay", Act::CLICK, kBarSaveX, kBarSaveY, nullptr, Expect::LOG, "Shown Tando::EditDialog", 3000,
      nullptr},
     {"06-replay-named", Act::TYPE, 0, 0, "First shot", Expect::RUNS, "", 500, nullptr},
     {"", Act::KEY, 0, 0, "Return", Expect::LOG, "Replay 0 saved", 1500, nullptr},

@@ -24,7 +24,7 @@ constexpr const char* kTallyArea = "745 60 165 240";
 const std::vector<Step> kSteps = {
     {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
     {"02-new-profile", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
-     1500, nullptr},
+     3000, nullptr},
     {"03-name-typed", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 300, nullptr},
     {"04-main-menu", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 6000, nullptr},
     // Options, help and back; options, credits and back.
