@@ -94,8 +94,8 @@ TEST(XWindowSmoke, ReachesTheMainMenuAndItsQuitButtonEndsTheProgramCleanly)
     const std::string text = XTest::ReadFile(log);
     ASSERT_TRUE(WIFEXITED(status)) << XTest::Tail(text, 150);
     EXPECT_EQ(WEXITSTATUS(status), 0) << XTest::Tail(text, 150);
-    EXPECT_NE(text.find("Quit confirmed"), std::string::npos) << text;
-    EXPECT_NE(text.find("Stopped after"), std::string::npos) << text;
+    EXPECT_NE(text.find("Quit confirmed"), std::string::npos) << XTest::Tail(text);
+    EXPECT_NE(text.find("Stopped after"), std::string::npos) << XTest::Tail(text);
     // The profile and the resume state are on disk.
     EXPECT_TRUE(std::filesystem::exists(folder + "/data/zindle/userdata/users.dat"));
     EXPECT_NE(XTest::ReadFile(folder + "/config/zindle/preferences").find("RestoreLocation"), std::string::npos);

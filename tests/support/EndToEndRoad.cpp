@@ -297,8 +297,8 @@ void EndToEndRoad::PlayStep(const Step& step)
         ASSERT_TRUE(mX.WaitForExit(240s, &status)) << "it did not end\n" << Tail(ReadFile(mLog));
         const std::string log = ReadFile(mLog);
         ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << Tail(log, 150);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-        EXPECT_NE(log.find(step.line), std::string::npos) << log;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << Tail(log, 150);
+        EXPECT_NE(log.find(step.line), std::string::npos) << Tail(log);
         if (step.absent) {
             EXPECT_EQ(log.find(step.absent), std::string::npos) << log;
         }
