@@ -6,9 +6,11 @@
 // challenge results, high scores, cleared and aced levels, statistics, the
 // adventure's next position), the profile is saved, the board's results
 // dialog is filled and shown, and the player's choice on it is acted on:
-// next level, retry, main menu, trophy room, pickers or story. What follows
-// a level's end is decided here only: the rules report the pause's end and
-// the tap on the rewards, the options' level button asks to move on.
+// next level, retry, main menu, trophy room, pickers or story. The first
+// thing after a level's end is decided here: the rules report the pause's
+// end and the tap on the rewards, the options' level button asks to move on
+// once the options judge the level finished. The screens opened from here
+// choose their own way on when they are left.
 
 #include <string>
 

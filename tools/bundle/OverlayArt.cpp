@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace ZindleBundle {
@@ -126,7 +127,8 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"YINYANG", {Piece::YINYANG, 48, 48, 0xFFFFFF, 0, ""}},
         {"DLG_INSTRUCTIONS", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 0, "Aim, then press FIRE"}},
         {"DLG_INSTRUCTIONS2", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 1, "Hit every orange peg"}},
-        {"DLG_INSTRUCTIONS3", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 2, "Catch the ball: free ball"}},
+        // The third level's page tells of the first character's power.
+        {"DLG_INSTRUCTIONS3", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 2, "Green peg: longer guide"}},
         {"DLG_INSTRUCTIONS4", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 3, "Green pegs give powers"}},
         // The first level's hint: the tube shows the dial only once a shot
         // has been replayed, so the caption says when it comes.
@@ -246,9 +248,14 @@ void HowTo(cairo_t* cr, double w, double h, int which, const std::string& captio
         uint32_t color = 0x2F7BFF;
         if ((which == 1 && i % 2 == 0) || (which != 1 && i == 2))
             color = 0xFF7A1A;
-        if (which == 3 && i == 4)
+        if ((which == 2 || which == 3) && i == 4)
             color = 0x36D03A;
-        DrawPeg(cr, w * (0.18 + 0.13 * i), fieldH * (0.62 + 0.08 * (i % 2)), 9, color, which == 1 && i % 2 == 0);
+        const double px = w * (0.18 + 0.13 * i), py = fieldH * (0.62 + 0.08 * (i % 2));
+        // The power's peg, hit: lit in a wide glow.
+        const bool power = which == 2 && i == 4;
+        if (power)
+            DrawGlow(cr, px, py, 22, 0x36D03A, 0.9);
+        DrawPeg(cr, px, py, 9, color, (which == 1 && i % 2 == 0) || power);
     }
     SetColor(cr, 0x38D8FF, 0.8);
     cairo_set_line_width(cr, 2.0);
@@ -262,13 +269,19 @@ void HowTo(cairo_t* cr, double w, double h, int which, const std::string& captio
         cairo_set_dash(cr, nullptr, 0, 0);
         DrawGlow(cr, w * 0.72, fieldH * 0.8, 16, 0xFFFFFF, 0.8);
         break;
-    case 2: // the bucket under the field catches the ball
-        DrawBall(cr, w * 0.5, fieldH * 0.85, 7);
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.3, fieldH * 0.82);
-        DrawBucket(cr, w * 0.4, fieldH * 0.16, 0xC8A040);
-        cairo_restore(cr);
+    case 2: { // the power: the guide runs on past a bounce off a peg to the field's foot
+        const double path[][2] = {{w * 0.5, fieldH * 0.3}, {w * 0.343, fieldH * 0.65}, {w * 0.636, fieldH * 0.986}};
+        SetColor(cr, 0x7CFF6A, 0.95);
+        cairo_set_line_width(cr, 2.5);
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_move_to(cr, path[0][0], path[0][1]);
+        for (size_t k = 1; k < std::size(path); ++k)
+            cairo_line_to(cr, path[k][0], path[k][1]);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        DrawGlow(cr, path[2][0], path[2][1], 10, 0x7CFF6A, 0.8);
         break;
+    }
     case 4: // the dial at the side, with its turning arrows
         for (int k = 0; k < 5; ++k) {
             SetColor(cr, k % 2 ? 0x5A6378 : 0x8A93A8);

@@ -336,7 +336,9 @@ const std::vector<TextDefault>& TextDefaults()
         {507, "You have ^00FF00^4 balls left!^oldclr^"},
         {508, "You have ^FF8800^ONE ORANGE ZID^oldclr^ to go!\nClear all of the ^FF8800^ORANGE PEGS^oldclr^ to win!"},
         {509, "You have ^FF8800^%d ORANGE PEGS^oldclr^ to go!\nClear all of the ^FF8800^ORANGE PEGS^oldclr^ to win!"},
-        {510, "Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the ^00FF00^wheel.^oldclr^"},
+        // The dial takes the ball tube's place only after a replay or in a
+        // continued game: the tip names the control every turn has.
+        {510, "Super Guide Tip: ^00FF00^Drag^oldclr^ on the board to ^00FF00^fine-tune^oldclr^ your shot."},
         {511,
          "Use your ^00ff00^finger^oldclr^ to help aim!\nThe shooter moves to ^00FF00^exactly^oldclr^ where you tap."},
         {512, "Tap to Continue"},

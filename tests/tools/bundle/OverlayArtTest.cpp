@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -199,6 +200,57 @@ TEST(OverlayArt, FreeBallLevelsHaveTheirOwnColours)
         EXPECT_GT((c2 >> 8) & 0xFF, c2 & 0xFF) << name;
         EXPECT_GT((c2 >> 16) & 0xFF, c2 & 0xFF) << name;
     }
+}
+
+// Where a picture's field (inside its rim, above its caption) shows one
+// hue: green, or the light blue of an aiming guide. Pegs' blue is too dark
+// for the second, their highlights too pale for either.
+struct HueSpread {
+    int pixels = 0;
+    int top = -1, bottom = -1;
+};
+
+HueSpread FindHue(const Canvas& canvas, int width, int fieldH, bool green)
+{
+    HueSpread h;
+    const int rim = 28;
+    for (int y = rim; y < fieldH; ++y)
+        for (int x = rim; x < width - rim; ++x) {
+            const uint32_t p = canvas.PixelAt(x, y);
+            const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            if (TandoTest::Alpha(p) < 200)
+                continue;
+            const bool hue = green ? g > 150 && g > r + 40 && g > b + 40 : g > 150 && b > 150 && r < 120;
+            if (!hue)
+                continue;
+            ++h.pixels;
+            if (h.top < 0)
+                h.top = y;
+            h.bottom = y;
+        }
+    return h;
+}
+
+TEST(OverlayArt, ThePowersPageShowsTheGreenPegAndItsLongerGuide)
+{
+    // The third level's page tells of the first power, a longer aiming
+    // guide from a green peg: its picture shows green (a lit peg, and the
+    // guide) from under the launcher down to the field's foot, where the
+    // plain aim's guide on the first level's page stops short of it.
+    const PictureSpec power = CataloguePicture("IMAGE_DLG_INSTRUCTIONS3");
+    const PictureSpec aim = CataloguePicture("IMAGE_DLG_INSTRUCTIONS");
+    EXPECT_NE(power.mLabel.find("guide"), std::string::npos) << power.mLabel;
+    const int fieldH = power.mHeight * 7 / 10;
+    const HueSpread guide = FindHue(PaintPicture(power), power.mWidth, fieldH, true);
+    const HueSpread plain = FindHue(PaintPicture(aim), aim.mWidth, fieldH, false);
+    std::printf("power: %d green pixels, rows %d to %d; aim: %d guide pixels, rows %d to %d\n", guide.pixels, guide.top,
+                guide.bottom, plain.pixels, plain.top, plain.bottom);
+    EXPECT_GT(guide.pixels, 200);
+    EXPECT_LT(guide.top, fieldH * 4 / 10);
+    EXPECT_GT(guide.bottom, fieldH * 95 / 100);
+    ASSERT_GT(plain.pixels, 100);
+    EXPECT_GT(guide.bottom - guide.top, (plain.bottom - plain.top) * 5 / 4);
 }
 
 TEST(OverlayArt, IntroCaptionsStayOffTheirPicturesRims)
