@@ -234,19 +234,19 @@ TEST(ZindleSmoke, BadArgumentsAreRefused)
 // while the loading screen is up ends the program at once and cleanly.
 // Before any frame, or right after the first: the start-up groups are not
 // in and no loading thread starts. The loading thread starts after the
-// first frame and loads the start-up groups first, so by the twentieth
-// frame it runs and is stopped at its next resource; whether a frame has
-// bound the groups by then depends on how fast the machine loads them.
-// Either way the resume state and the settings are written.
-TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
+// first frame; by the twentieth it has started and it ends before the
+// program does, but whether it is still loading then (and is stopped) or
+// has finished, and whether a frame has bound the start-up groups, depends
+// on how fast the machine loads: the loading tests hold it at a resource to
+// see it stopped. Either way the resume state and the settings are written.
+TEST(ZindleSmoke, QuitDuringLoadingEndsCleanlyAndStillWritesTheSettings)
 {
     struct Case {
         const char* frames;
-        bool firstFrame; // a frame was presented
-        int restLoaded;  // the start-up groups bound: 0 no, 1 yes, -1 either
-        bool threadRan;  // the loading thread started and was stopped
+        bool firstFrame;    // a frame was presented
+        bool threadStarted; // the loading thread started (and ended)
     };
-    const Case cases[] = {{"0", false, 0, false}, {"1", true, 0, false}, {"20", true, -1, true}};
+    const Case cases[] = {{"0", false, false}, {"1", true, false}, {"20", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("frames ") + c.frames);
         std::string home = ScratchFolder() + "/quit-loading-" + std::to_string(getpid()) + "-" + c.frames;
@@ -261,13 +261,11 @@ TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
         EXPECT_EQ(run.err.find(" E "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("Stopped after " + std::string(c.frames) + " frames"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("First frame presented") != std::string::npos, c.firstFrame) << run.err;
-        if (c.restLoaded >= 0) {
-            EXPECT_EQ(run.err.find("Start-up: start-up groups bound") != std::string::npos, c.restLoaded == 1)
-                << run.err;
+        EXPECT_EQ(run.err.find("Loading thread done in") != std::string::npos, c.threadStarted) << run.err;
+        if (!c.threadStarted) {
+            EXPECT_EQ(run.err.find("Start-up: start-up groups bound"), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("Loading stopped"), std::string::npos) << run.err;
         }
-        EXPECT_EQ(run.err.find("Loading thread done in") != std::string::npos, c.threadRan) << run.err;
-        EXPECT_EQ(run.err.find("Loading stopped: the program is quitting") != std::string::npos, c.threadRan)
-            << run.err;
 
         Tando::PreferencesStore stored(home + "/config/zindle/preferences");
         Tando::PreferenceValue value;
