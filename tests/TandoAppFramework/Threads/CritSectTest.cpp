@@ -1,6 +1,7 @@
 #include "TandoAppFramework/Threads/CritSect.h"
 
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "support/BlockedThread.h"
 
 #include <gtest/gtest.h>
 
@@ -66,18 +67,19 @@ TEST(CritSect, AThreadWaitingGetsItBeforeTheHolderTakesItAgain)
     // The holder unlocks and locks again at once, as a frame's flushes do:
     // the thread already waiting goes first.
     Tando::CritSect lock;
-    std::atomic<bool> asking{false};
+    std::atomic<pid_t> asking{0};
     std::atomic<bool> hadIt{false};
     lock.Lock();
     auto other = std::async(std::launch::async, [&] {
-        asking = true;
+        asking = TandoTest::CurrentThreadId();
         lock.Lock();
         hadIt = true;
         lock.Unlock();
     });
     while (!asking)
         std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // it is in Lock by now
+    // Asleep in Lock, its turn taken: nothing else it does sleeps.
+    TandoTest::WaitUntilAsleepInALockOr(asking, [&] { return hadIt.load(); });
     lock.Unlock();
     lock.Lock();
     EXPECT_TRUE(hadIt) << "the waiting thread did not get the lock before its holder took it again";
