@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,7 +52,7 @@ std::string ReadFile(const std::string& path)
 }
 
 struct ProgramRun {
-    bool exited = false; // ended by itself within the time limit
+    bool exited = false; // ended by itself, not by a signal
     int status = -1;     // exit status when it did
     std::string out;
     std::string err;
@@ -75,7 +76,8 @@ bool CatchesTermination(pid_t pid)
 // Starts the program with the arguments, headless, with the environment
 // variables given set; signals it after signalAfter when that is positive,
 // once it handles the signal (a slow start-up must not turn the request into
-// a kill); waits at most a minute.
+// a kill). It waits for as long as the program takes on a busy machine: one
+// that hangs is left to the test runner's time-out, and dies with the test.
 ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::milliseconds signalAfter = {},
                       const std::vector<std::pair<std::string, std::string>>& environment = {})
 {
@@ -90,6 +92,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::mi
 
     pid_t child = fork();
     if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
             _exit(126);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -118,13 +121,6 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::mi
         if (signalAfter.count() > 0 && !signalled && elapsed >= signalAfter && CatchesTermination(child)) {
             kill(child, SIGTERM);
             signalled = true;
-        }
-        if (elapsed > std::chrono::seconds(60)) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            run.out = ReadFile(outPath);
-            run.err = ReadFile(errPath);
-            return run;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
