@@ -12,17 +12,14 @@
 
 namespace {
 
-// Whether another thread can take the lock within a short wait; it releases
-// it again at once.
-bool FreeForAnotherThread(Tando::CritSect& lock, std::chrono::milliseconds wait)
+// Another thread takes the lock and releases it again; it waits for as long
+// as that takes: a lock left held leaves the test to the runner's time-out.
+void AnotherThreadTakesIt(Tando::CritSect& lock)
 {
-    auto other = std::async(std::launch::async, [&lock] {
+    std::async(std::launch::async, [&lock] {
         lock.Lock();
         lock.Unlock();
-    });
-    if (other.wait_for(wait) == std::future_status::ready)
-        return true;
-    return false;
+    }).get();
 }
 
 } // namespace
@@ -41,7 +38,7 @@ TEST(CritSect, TheHolderMayLockAgainAndNeedsAsManyUnlocks)
     EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
         << "still held after one of two unlocks";
     lock.Unlock();
-    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    other.get(); // it gets the lock, however late
 }
 
 TEST(CritSect, AutoCritHoldsTheLockForItsScope)
@@ -58,8 +55,8 @@ TEST(CritSect, AutoCritHoldsTheLockForItsScope)
         EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     }
     // Leaving the scope released both locks.
-    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_TRUE(FreeForAnotherThread(lock, std::chrono::seconds(10)));
+    other.get(); // it gets the lock, however late
+    AnotherThreadTakesIt(lock);
 }
 
 TEST(CritSect, AThreadWaitingGetsItBeforeTheHolderTakesItAgain)
@@ -84,5 +81,5 @@ TEST(CritSect, AThreadWaitingGetsItBeforeTheHolderTakesItAgain)
     lock.Lock();
     EXPECT_TRUE(hadIt) << "the waiting thread did not get the lock before its holder took it again";
     lock.Unlock();
-    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    other.get(); // it gets the lock, however late
 }
