@@ -183,12 +183,17 @@ TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
     const std::string log = LaunchOnADamagedPicture("x11");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(mX.WaitForWindow(kStartMessageTitle, 120s)) << "no message box\n" << ReadFile(log);
-    // The box is drawn when it is first exposed.
-    std::this_thread::sleep_for(1s);
-    const Screenshot box = mX.Capture();
+    // The box is drawn when it is first exposed, as late as a busy machine
+    // gets to it: its two lines of text and its button on a plain ground,
+    // taken once two looks agree.
+    Screenshot box = mX.Capture();
+    for (Screenshot before; (InkShare(box) <= 0.02 || box.Difference(before) != 0.0) && mX.Running();) {
+        std::this_thread::sleep_for(100ms);
+        before = box;
+        box = mX.Capture();
+    }
     EXPECT_TRUE(WritePng(box, mFolder + "/01-damaged-picture.png"));
     EXPECT_TRUE(WritePng(box, BuildFolder() + "/LinuxShell/start-message-damaged-picture.png"));
-    // Its two lines of text and its button on a plain ground.
     EXPECT_GT(InkShare(box), 0.02) << "the box is blank";
     EXPECT_GT(box.width, 400) << "the box is as wide as its longest line";
     EXPECT_TRUE(mX.Running()) << "it waits for the player";

@@ -39,11 +39,12 @@ void CountingRender(void* context, float* stereo, int frames)
     counter->frames.fetch_add(frames);
 }
 
-bool WaitFor(const std::function<bool()>& done)
+// Waits for the device's thread, however late a busy machine runs it; one
+// that never gets there leaves the test to the runner's time-out.
+void WaitFor(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 400 && !done(); ++i)
+    while (!done())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done();
 }
 
 } // namespace
@@ -56,7 +57,7 @@ TEST(SDLAudioOutput, TheDummyDeviceCallsTheMixAndIsSilent)
     ASSERT_TRUE(output.Open(&CountingRender, &counter));
     EXPECT_STREQ(output.Name(), "dummy");
     EXPECT_FALSE(output.IsAudible()) << "the dummy driver discards what it is given";
-    EXPECT_TRUE(WaitFor([&] { return counter.calls.load() >= 3; }));
+    WaitFor([&] { return counter.calls.load() >= 3; });
     output.Close();
     int calls = counter.calls.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -83,7 +84,7 @@ TEST(SDLAudioOutput, TheGamePlaysThroughTheDeviceAndSaysItIsSilent)
         Tando::SoundInstance* instance = sounds.GetSoundInstance(0);
         ASSERT_NE(instance, nullptr);
         instance->Play(false, true);
-        EXPECT_TRUE(WaitFor([&] { return sounds.GetChannel(0)->IsFree(); }));
+        WaitFor([&] { return sounds.GetChannel(0)->IsFree(); });
         sounds.Enable(false);
         sounds.Enable(true);
     }

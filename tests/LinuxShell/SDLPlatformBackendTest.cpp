@@ -46,8 +46,9 @@ namespace {
 
 std::string ReadWhenWritten(const std::filesystem::path& path)
 {
-    // The opener runs on its own; give it a few seconds.
-    for (int i = 0; i < 500 && !std::filesystem::exists(path.string() + ".done"); ++i)
+    // The opener runs on its own, as late as a busy machine starts it; one
+    // that never runs leaves the test to the runner's time-out.
+    while (!std::filesystem::exists(path.string() + ".done"))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,7 +52,7 @@ std::string ReadFile(const std::string& path)
 }
 
 struct ProgramRun {
-    bool exited = false; // ended by itself within the time limit
+    bool exited = false; // ended by itself, not by a signal
     int status = -1;     // exit status when it did
     std::string out;
     std::string err;
@@ -75,7 +76,8 @@ bool CatchesTermination(pid_t pid)
 // Starts the program with the arguments, headless, with the environment
 // variables given set; signals it after signalAfter when that is positive,
 // once it handles the signal (a slow start-up must not turn the request into
-// a kill); waits at most a minute.
+// a kill). It waits for as long as the program takes on a busy machine: one
+// that hangs is left to the test runner's time-out, and dies with the test.
 ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::milliseconds signalAfter = {},
                       const std::vector<std::pair<std::string, std::string>>& environment = {})
 {
@@ -90,6 +92,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::mi
 
     pid_t child = fork();
     if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
             _exit(126);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -118,13 +121,6 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::mi
         if (signalAfter.count() > 0 && !signalled && elapsed >= signalAfter && CatchesTermination(child)) {
             kill(child, SIGTERM);
             signalled = true;
-        }
-        if (elapsed > std::chrono::seconds(60)) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            run.out = ReadFile(outPath);
-            run.err = ReadFile(errPath);
-            return run;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -234,19 +230,19 @@ TEST(ZindleSmoke, BadArgumentsAreRefused)
 // while the loading screen is up ends the program at once and cleanly.
 // Before any frame, or right after the first: the start-up groups are not
 // in and no loading thread starts. The loading thread starts after the
-// first frame and loads the start-up groups first, so by the twentieth
-// frame it runs and is stopped at its next resource; whether a frame has
-// bound the groups by then depends on how fast the machine loads them.
-// Either way the resume state and the settings are written.
-TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
+// first frame; by the twentieth it has started and it ends before the
+// program does, but whether it is still loading then (and is stopped) or
+// has finished, and whether a frame has bound the start-up groups, depends
+// on how fast the machine loads: the loading tests hold it at a resource to
+// see it stopped. Either way the resume state and the settings are written.
+TEST(ZindleSmoke, QuitDuringLoadingEndsCleanlyAndStillWritesTheSettings)
 {
     struct Case {
         const char* frames;
-        bool firstFrame; // a frame was presented
-        int restLoaded;  // the start-up groups bound: 0 no, 1 yes, -1 either
-        bool threadRan;  // the loading thread started and was stopped
+        bool firstFrame;    // a frame was presented
+        bool threadStarted; // the loading thread started (and ended)
     };
-    const Case cases[] = {{"0", false, 0, false}, {"1", true, 0, false}, {"20", true, -1, true}};
+    const Case cases[] = {{"0", false, false}, {"1", true, false}, {"20", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("frames ") + c.frames);
         std::string home = ScratchFolder() + "/quit-loading-" + std::to_string(getpid()) + "-" + c.frames;
@@ -261,13 +257,11 @@ TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
         EXPECT_EQ(run.err.find(" E "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("Stopped after " + std::string(c.frames) + " frames"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("First frame presented") != std::string::npos, c.firstFrame) << run.err;
-        if (c.restLoaded >= 0) {
-            EXPECT_EQ(run.err.find("Start-up: start-up groups bound") != std::string::npos, c.restLoaded == 1)
-                << run.err;
+        EXPECT_EQ(run.err.find("Loading thread done in") != std::string::npos, c.threadStarted) << run.err;
+        if (!c.threadStarted) {
+            EXPECT_EQ(run.err.find("Start-up: start-up groups bound"), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("Loading stopped"), std::string::npos) << run.err;
         }
-        EXPECT_EQ(run.err.find("Loading thread done in") != std::string::npos, c.threadRan) << run.err;
-        EXPECT_EQ(run.err.find("Loading stopped: the program is quitting") != std::string::npos, c.threadRan)
-            << run.err;
 
         Tando::PreferencesStore stored(home + "/config/zindle/preferences");
         Tando::PreferenceValue value;

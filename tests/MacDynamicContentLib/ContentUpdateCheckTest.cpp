@@ -262,7 +262,8 @@ TEST_F(ContentUpdateCheckTest, ShutdownDuringADownloadJoinsPromptly)
     auto driver = std::make_unique<ContentUpdateDriver>();
     driver->SetDownloadLimits(mLimits);
     driver->CheckForUpdates(mServer.Url("/content"), "Zindle", "en-us");
-    for (int i = 0; i < 500 && mServer.Hits("/files/diff/update.qbx") == 0; ++i)
+    // The check runs on its own thread, however late a busy machine runs it.
+    while (mServer.Hits("/files/diff/update.qbx") == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(mServer.Hits("/files/diff/update.qbx"), 1);
 

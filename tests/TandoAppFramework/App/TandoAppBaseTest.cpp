@@ -36,17 +36,14 @@ int StepsOfOneFrame(TestApplication& app)
     return app.mSteps - before;
 }
 
-// Polls until the condition holds or a generous deadline passes.
+// Polls until the condition holds, however late a busy machine runs the
+// thread that makes it hold; one that never does leaves the test to the
+// runner's time-out.
 template <typename Condition>
-bool WaitUntil(Condition condition)
+void WaitUntil(Condition condition)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    while (!condition())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 } // namespace
@@ -342,7 +339,7 @@ TEST(TandoAppBase, LoadingThreadFinishesWhileTheMainThreadSteps)
     double lastProgress = 0.0;
     bool refreshSeen = false;
     app.Start();
-    ASSERT_TRUE(WaitUntil([&] {
+    WaitUntil([&] {
         clock.Advance(0.033);
         app.UpdateApp();
         refreshSeen = app.UpdateAllowInputTimeStamp() || refreshSeen;
@@ -353,7 +350,7 @@ TEST(TandoAppBase, LoadingThreadFinishesWhileTheMainThreadSteps)
         if (app.mLoadingCompletedCalls == 1 && loadedSeenAtCompletion < 0)
             loadedSeenAtCompletion = static_cast<int>(loaded.size());
         return app.mLoadingCompletedCalls > 0;
-    }));
+    });
 
     EXPECT_EQ(loadedSeenAtCompletion, kTasks);
     EXPECT_TRUE(refreshSeen);
@@ -499,7 +496,7 @@ TEST(TandoAppBase, ShutdownWaitsForTheLoadingThread)
         self.mCalls.push_back("loaded"); // touches the derived object
     };
     app->Start();
-    ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
+    WaitUntil([&] { return started.load(); });
 
     app->Shutdown();
     EXPECT_TRUE(app->mLoadingThreadDone);

@@ -11,6 +11,7 @@
 #include "TandoAppFramework/Text/FontData.h"
 #include "TandoAppFramework/Text/RenderCommand.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "support/BlockedThread.h"
 #include "support/FontFixtures.h"
 
 #include <gtest/gtest.h>
@@ -511,7 +512,6 @@ void RunWithin(std::chrono::seconds limit, const std::function<void()>& body, co
 TEST(ImageFontLockTest, DrawingTakesTheFontLockBeforeTheGraphicsLock)
 {
     auto font = KernedFont(); // no images: nothing reaches GL
-    std::atomic<bool> drawStarted{false};
     std::atomic<bool> drawDone{false};
     std::atomic<bool> fontLockTaken{false};
 
@@ -519,26 +519,32 @@ TEST(ImageFontLockTest, DrawingTakesTheFontLockBeforeTheGraphicsLock)
         std::chrono::seconds(60),
         [&] {
             Tando::GraphicsCritSect.Lock();
-            std::thread drawer([&] {
+            std::atomic<pid_t> drawer{0};
+            std::thread drawing([&] {
                 Graphics g;
-                drawStarted = true;
+                drawer = TandoTest::CurrentThreadId();
                 font->DrawString(&g, 0, 20, L"AB", Color::White, TRect<int>());
                 drawDone = true;
             });
-            while (!drawStarted)
+            while (!drawer)
                 std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            // The drawer waits for the graphics lock while it holds the font lock.
-            std::thread prober([&] {
+            // The drawer waits for the graphics lock while it holds the font
+            // lock: a thread that asks for the font lock then waits too.
+            TandoTest::WaitUntilAsleepInALockOr(drawer, [&] { return drawDone.load(); });
+            std::atomic<pid_t> prober{0};
+            std::thread probing([&] {
+                prober = TandoTest::CurrentThreadId();
                 Tando::AutoCrit lock(Tando::gRenderCritSec);
                 fontLockTaken = true;
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            while (!prober)
+                std::this_thread::yield();
+            TandoTest::WaitUntilAsleepInALockOr(prober, [&] { return fontLockTaken.load(); });
             EXPECT_FALSE(drawDone);
             EXPECT_FALSE(fontLockTaken);
             Tando::GraphicsCritSect.Unlock();
-            drawer.join();
-            prober.join();
+            drawing.join();
+            probing.join();
             EXPECT_TRUE(drawDone);
             EXPECT_TRUE(fontLockTaken);
         },

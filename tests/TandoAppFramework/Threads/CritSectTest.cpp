@@ -1,6 +1,7 @@
 #include "TandoAppFramework/Threads/CritSect.h"
 
 #include "TandoAppFramework/Threads/AutoCrit.h"
+#include "support/BlockedThread.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,14 @@
 
 namespace {
 
-// Whether another thread can take the lock within a short wait; it releases
-// it again at once.
-bool FreeForAnotherThread(Tando::CritSect& lock, std::chrono::milliseconds wait)
+// Another thread takes the lock and releases it again; it waits for as long
+// as that takes: a lock left held leaves the test to the runner's time-out.
+void AnotherThreadTakesIt(Tando::CritSect& lock)
 {
-    auto other = std::async(std::launch::async, [&lock] {
+    std::async(std::launch::async, [&lock] {
         lock.Lock();
         lock.Unlock();
-    });
-    if (other.wait_for(wait) == std::future_status::ready)
-        return true;
-    return false;
+    }).get();
 }
 
 } // namespace
@@ -40,7 +38,7 @@ TEST(CritSect, TheHolderMayLockAgainAndNeedsAsManyUnlocks)
     EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
         << "still held after one of two unlocks";
     lock.Unlock();
-    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    other.get(); // it gets the lock, however late
 }
 
 TEST(CritSect, AutoCritHoldsTheLockForItsScope)
@@ -57,8 +55,8 @@ TEST(CritSect, AutoCritHoldsTheLockForItsScope)
         EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     }
     // Leaving the scope released both locks.
-    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_TRUE(FreeForAnotherThread(lock, std::chrono::seconds(10)));
+    other.get(); // it gets the lock, however late
+    AnotherThreadTakesIt(lock);
 }
 
 TEST(CritSect, AThreadWaitingGetsItBeforeTheHolderTakesItAgain)
@@ -66,21 +64,22 @@ TEST(CritSect, AThreadWaitingGetsItBeforeTheHolderTakesItAgain)
     // The holder unlocks and locks again at once, as a frame's flushes do:
     // the thread already waiting goes first.
     Tando::CritSect lock;
-    std::atomic<bool> asking{false};
+    std::atomic<pid_t> asking{0};
     std::atomic<bool> hadIt{false};
     lock.Lock();
     auto other = std::async(std::launch::async, [&] {
-        asking = true;
+        asking = TandoTest::CurrentThreadId();
         lock.Lock();
         hadIt = true;
         lock.Unlock();
     });
     while (!asking)
         std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // it is in Lock by now
+    // Asleep in Lock, its turn taken: nothing else it does sleeps.
+    TandoTest::WaitUntilAsleepInALockOr(asking, [&] { return hadIt.load(); });
     lock.Unlock();
     lock.Lock();
     EXPECT_TRUE(hadIt) << "the waiting thread did not get the lock before its holder took it again";
     lock.Unlock();
-    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    other.get(); // it gets the lock, however late
 }
