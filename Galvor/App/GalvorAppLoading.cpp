@@ -5,9 +5,15 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/LevelScreen.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Records/ProfileMgr.h"
+#include "Galvor/UIKit/WidgetMover.h"
 #include "MacDynamicContentLib/ContentUpdateDriver.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -16,6 +22,7 @@
 #include "TandoAppFramework/Resources/PropertiesParser.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace Tando {
@@ -185,6 +192,16 @@ void ReleaseOnDemand(GalvorApp& app, std::initializer_list<const char*> groups)
     app.CleanSharedImages();
 }
 
+// A screen of the kind still slides off, to go at the end of its slide: it
+// draws with its pictures until then, and releases them as it goes.
+template <class Screen>
+bool Leaving(const WidgetMover& mover)
+{
+    return std::any_of(mover.mMovingWidgets.begin(), mover.mMovingWidgets.end(), [](const MovingWidget& record) {
+        return record.mRemove && dynamic_cast<Screen*>(record.mWidget) != nullptr;
+    });
+}
+
 } // namespace
 
 void GalvorApp::LoadGameResources()
@@ -195,13 +212,16 @@ void GalvorApp::LoadGameResources()
 
 void GalvorApp::UnloadGameResources()
 {
-    if (!mLoadGroupsOnDemand)
+    // A board that slides off keeps its pictures: the last board to go
+    // releases them.
+    if (!mLoadGroupsOnDemand || Leaving<Board>(*mWidgetMover))
         return;
     // The figures' strips come back when a screen draws a figure again.
     if (mCharacterMgr)
         mCharacterMgr->ReleaseStripTextures();
-    // The story screen draws the in-game characters.
-    if (mStoryScreen)
+    // The story screen draws the in-game characters, and releases them as it
+    // goes.
+    if (mStoryScreen || Leaving<StoryScreen>(*mWidgetMover))
         ReleaseOnDemand(*this, {"Game", "Fever"});
     else
         ReleaseOnDemand(*this, {"Game", "CharInGame", "Fever"});
@@ -220,8 +240,9 @@ void GalvorApp::LoadQuickplayPacks(bool first, bool second)
         LoadOnDemand(*this, {"LevelSelect"});
     if (second)
         LoadOnDemand(*this, {"LevelSelectQuorls"});
-    // The challenge picker's trophy room shows both packs' thumbnails.
-    if (!mLoadGroupsOnDemand || mTrophyScreen)
+    // The challenge picker's trophy room shows both packs' thumbnails, also
+    // while it slides off.
+    if (!mLoadGroupsOnDemand || mTrophyScreen || Leaving<TrophyScreen>(*mWidgetMover))
         return;
     if (!first && mResourceManager->IsGroupLoaded("LevelSelect"))
         ReleaseOnDemand(*this, {"LevelSelect"});
@@ -231,8 +252,10 @@ void GalvorApp::LoadQuickplayPacks(bool first, bool second)
 
 void GalvorApp::UnloadQuickplayResources()
 {
-    // The challenge picker shows the same thumbnails.
-    if (!mLoadGroupsOnDemand || mTrophyScreen)
+    // The pickers show the thumbnails while they are up and while they
+    // slide off; the last to go releases them.
+    if (!mLoadGroupsOnDemand || mTrophyScreen || mLevelScreen || Leaving<TrophyScreen>(*mWidgetMover) ||
+        Leaving<LevelScreen>(*mWidgetMover))
         return;
     ReleaseOnDemand(*this, {"LevelSelect", "LevelSelectQuorls"});
 }
@@ -245,8 +268,9 @@ void GalvorApp::LoadMainMenuResources()
 void GalvorApp::UnloadMainMenuResources()
 {
     // The extra-games screen draws its portrait from the menu's group, and
-    // the menu it replaced goes only after it is up.
-    if (!mLoadGroupsOnDemand || mMoreGamesScreen)
+    // the menu it replaced goes only after it is up. A menu that slides off
+    // releases them as it goes.
+    if (!mLoadGroupsOnDemand || mMoreGamesScreen || Leaving<MainMenu>(*mWidgetMover))
         return;
     ReleaseOnDemand(*this, {"MainMenuCommon", mEveningTheme ? "MainMenuQuorls" : "MainMenuZindle"});
 }

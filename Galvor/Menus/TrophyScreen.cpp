@@ -55,6 +55,13 @@ TrophyScreen::TrophyScreen(MenuApp* app, bool fromTop)
 
 TrophyScreen::~TrophyScreen()
 {
+    // Its thumbnails kept the level pictures while it slid off: they go
+    // with it, unless a picker still shows them. An application going away
+    // deletes its dialogs when it is no longer the game's: nothing to
+    // release then.
+    TandoAppBase* base = mApp;
+    if (MenuApp* app = dynamic_cast<MenuApp*>(base))
+        app->UnloadQuickplayResources();
     RemoveCard();
     RemoveAllWidgets(true, false);
     delete mDetailsCard;

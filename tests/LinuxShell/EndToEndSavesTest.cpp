@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +105,15 @@ protected:
             << std::strerror(errno);
     }
     std::string SavedGame() const { return mData + "/zindle/userdata/stage1.sav"; }
+    // Every file of the save folder with its bytes.
+    std::map<std::string, std::vector<char>> SaveFolder() const
+    {
+        std::map<std::string, std::vector<char>> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(mData + "/zindle"))
+            if (entry.is_regular_file())
+                files[entry.path().string()] = Bytes(entry.path().string());
+        return files;
+    }
 
     std::string mData;
     bool mMounted = false;
@@ -138,6 +148,59 @@ TEST_F(EndToEndSavesTest, ASaveThatCannotBeWrittenIsSaidAndTheLastOneKept)
     ASSERT_NO_FATAL_FAILURE(Walk(Leave("05-read-only-notice", kSaveNotice), "contact-sheet-saves.png"));
     EXPECT_EQ(Bytes(SavedGame()), kept);
     ASSERT_NO_FATAL_FAILURE(ReadOnly(false));
+}
+
+// A game in progress continued on a full disk, played on and left for the
+// main menu: the save fails and says so, the old board slides off under the
+// menu, and the game lives on and quits cleanly with every file as it was.
+// Once this leave crashed: the menu freed the board's pictures while the
+// board still drew them.
+TEST_F(EndToEndSavesTest, LeavingOnAFullDiskShowsTheMenuAndKeepsEveryFile)
+{
+    const std::string sheet = "contact-sheet-full-disk-leave.png";
+    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, sheet));
+    const std::vector<Step> leaveAndQuit = {
+        {"", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
+        {"", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000,
+         nullptr},
+        {"", Act::CLICK, kLeaveX, kLeaveY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(leaveAndQuit, sheet));
+    ASSERT_FALSE(Bytes(SavedGame()).empty());
+    ASSERT_NO_FATAL_FAILURE(FillDisk());
+    const std::map<std::string, std::vector<char>> before = SaveFolder();
+    // Quitting writes the player's file with the settings: it fails too.
+    mExpectedErrors.push_back("The settings could not be saved");
+
+    const std::vector<Step> road = {
+        {"", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+        kContinue[0],
+        kContinue[1],
+        kContinue[2],
+        {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 500, nullptr},
+        {"03-shot-on-full-disk", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Autoplay aimed", 1500, nullptr},
+        {"", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
+        {"", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000,
+         nullptr},
+        {"04-full-disk-notice", Act::CLICK, kLeaveX, kLeaveY, nullptr, Expect::LOG, kSaveNotice, 3000, nullptr},
+        {"05-main-menu", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(road, sheet));
+    const std::string log = ReadFile(mLog);
+    EXPECT_NE(log.find("Main menu shown", log.find("Shown Tando::OptionsDialog")), std::string::npos)
+        << "the menu came after the leave";
+    // The notice stands over the menu, where OK takes it away.
+    const Screenshot notice = Picture("04-full-disk-notice").Crop(312, 280, 400, 200);
+    EXPECT_GT(notice.Difference(Picture("05-main-menu").Crop(312, 280, 400, 200)), 0.5) << "the notice is drawn";
+    const std::vector<Step> quit = {
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(quit, sheet));
+    EXPECT_TRUE(SaveFolder() == before) << "a file of the save folder changed";
 }
 
 // The level restarted from its menu, its intro read through: NEXT, then OK

@@ -1,0 +1,225 @@
+// Screens that replace one still sliding off: the leaving screen draws to the
+// end of its slide, so the pictures it draws stay until it has gone and go
+// with it. Each switch is made through the application on the generated
+// bundle, and a frame is drawn at once, as a frame that runs fewer updates
+// than the slide has does (under the sanitizers a freed picture drawn there
+// is caught).
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/TrophyMgr.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/GalvorAppStaging.h"
+#include "support/PlayBundleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Tando;
+
+class ScreenSwitch : public TandoTest::PlayBundleTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        PlayBundleTest::SetUpTestSuite();
+        if (sApp != nullptr && sFailure.empty())
+            sApp->Trophies()->Load(nullptr);
+    }
+
+    // Pixels of the rectangle clearly bluer than red: the menu's sky.
+    static int Sky(const TandoTest::PixelImage& image, int x0, int y0, int w, int h)
+    {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                n += image.At(x, y).b > image.At(x, y).r + 40;
+        return n;
+    }
+
+    static bool Loaded(const char* group) { return sApp->mResourceManager->IsGroupLoaded(group); }
+
+    // The widget still slides off to go at the end of its slide.
+    static bool Leaving(const Widget* widget)
+    {
+        for (const MovingWidget& record : sApp->Mover()->mMovingWidgets)
+            if (record.mWidget == widget && record.mRemove)
+                return true;
+        return false;
+    }
+
+    // Updates until every slide has ended and what left is deleted.
+    static void EndSlides()
+    {
+        ASSERT_TRUE(RunUntil([] { return sApp->Mover()->mMovingWidgets.empty(); }, 100));
+        sApp->ProcessSafeDeleteList();
+    }
+
+    // The first level at its first aim, or at its second with one shot
+    // played.
+    Board* ToAim(bool shot)
+    {
+        Board* board = StartToFirstAim();
+        if (board == nullptr || !shot)
+            return board;
+        board->ButtonPress(2);
+        board->ButtonDepress(2);
+        if (!RunUntil([] { return Rules()->State() == LOGICSTATE_SHOT; }) || !RunToAiming())
+            return nullptr;
+        return sApp->CurBoard();
+    }
+
+    // The main menu up and still.
+    static void MenuUp()
+    {
+        sApp->ShowMainMenu();
+        EndSlides();
+    }
+};
+
+// The board the player leaves slides off under the screen that comes: the
+// level's pegs and holes are drawn from the game's pictures to the end of
+// the slide, and the pictures go with the board.
+TEST_F(ScreenSwitch, ALeavingBoardDrawsWithItsPicturesUntilItHasGone)
+{
+    struct Case {
+        const char* name;
+        GameMode mode;
+        std::function<void()> leave;
+        bool charactersStay; // the story draws the figures of the game
+        bool shot;           // the leave question comes after a shot
+    };
+    const std::vector<Case> cases = {
+        // MENU, MAIN MENU, Leave.
+        {"main menu", GameMode::Adventure,
+         [] {
+             sApp->CurProfile()->mMainMenuConfirmCount = 0;
+             sApp->DoOptionsDialog();
+             sApp->DoConfirmMainMenuDialog();
+             auto* question = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEAVE_GAME));
+             ASSERT_NE(question, nullptr);
+             question->FinishScroll();
+             sApp->DialogButtonDepress(DIALOG_LEAVE_GAME, Dialog::ButtonIdYes);
+         },
+         false, true},
+        // The results' NEW LEVEL in a quick play or a duel, and in a
+        // challenge; the story that follows a stage.
+        {"level picker", GameMode::QuickPlay, [] { sApp->ShowLevelScreen({}); }, false, false},
+        {"challenge picker", GameMode::Challenge, [] { sApp->ShowTrophyScreen(false); }, false, false},
+        {"story", GameMode::Adventure, [] { sApp->ShowStoryScreen(false, false); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board* board = ToAim(c.shot);
+        ASSERT_NE(board, nullptr);
+        sApp->SetGameMode(c.mode);
+        c.leave();
+        ASSERT_EQ(sApp->CurBoard(), nullptr);
+        ASSERT_TRUE(Leaving(board));
+        EXPECT_TRUE(Loaded("Game"));
+        EXPECT_TRUE(Loaded("CharInGame"));
+        // The next frame, before the slides have moved, then one a step on.
+        DrawScreen();
+        sApp->UpdateFrames();
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), std::string("LeavingBoard-") + c.name).empty());
+        ASSERT_NO_FATAL_FAILURE(EndSlides());
+        EXPECT_FALSE(Loaded("Game")) << "the game's pictures went with the board";
+        EXPECT_EQ(Loaded("CharInGame"), c.charactersStay);
+        // The screen that came draws alone.
+        DrawScreen();
+        CloseAllAndSettle();
+        mProfile->DeleteSavedGame(GameMode::Adventure, 0);
+        mProfile->DeleteSavedGame(c.mode, 0);
+    }
+}
+
+// The main menu slides off beside the screen that comes, wearing its own
+// sky, hills and sun to the end; they go with it.
+TEST_F(ScreenSwitch, ALeavingMainMenuDrawsWithItsPicturesUntilItHasGone)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const std::vector<Case> cases = {
+        {"level picker", [] { sApp->ShowLevelScreen({.noSlide = false, .fromMenu = true, .forChallenge = false}); }},
+        {"challenge picker", [] { sApp->ShowTrophyScreen(true); }},
+        {"story", [] { sApp->ShowStoryScreen(false, false); }},
+        {"board", [] { sApp->StartAdventureGame(GameMode::Adventure); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuUp();
+        MainMenu* menu = sApp->CurMainMenu();
+        ASSERT_NE(menu, nullptr);
+        c.open();
+        ASSERT_TRUE(Leaving(menu));
+        EXPECT_TRUE(Loaded("MainMenuCommon"));
+        EXPECT_TRUE(Loaded("MainMenuZindle"));
+        DrawScreen();
+        // A step on, the menu's left part shows beside the screen that
+        // slides in (the board comes in place at once, over it): its sky.
+        sApp->UpdateFrames();
+        const TandoTest::PixelImage frame = DrawScreen();
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(frame, std::string("LeavingMainMenu-") + c.name).empty());
+        if (sApp->CurBoard() == nullptr) {
+            EXPECT_GT(Sky(frame, 0, 0, 800, 60), 800 * 60 / 2) << "the menu's sky";
+        }
+        ASSERT_NO_FATAL_FAILURE(EndSlides());
+        EXPECT_FALSE(Loaded("MainMenuCommon")) << "the menu's pictures went with it";
+        EXPECT_FALSE(Loaded("MainMenuZindle"));
+        DrawScreen();
+        CloseAllAndSettle();
+    }
+}
+
+// The level pictures of the pickers' thumbnails stay while a picker slides
+// off, and go with the last picker that shows them.
+TEST_F(ScreenSwitch, ALeavingPickerKeepsTheLevelPicturesUntilItHasGone)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open; // the picker, from the main menu
+        std::function<void()> next; // the screen that replaces it
+        bool stay;                  // the next screen shows them too
+    };
+    const std::vector<Case> cases = {
+        {"level picker to main menu",
+         [] { sApp->ShowLevelScreen({.noSlide = false, .fromMenu = true, .forChallenge = false}); },
+         [] { sApp->ShowMainMenu(); }, false},
+        {"challenge picker to main menu", [] { sApp->ShowTrophyScreen(true); }, [] { sApp->ShowMainMenu(); }, false},
+        {"challenge picker to its level picker", [] { sApp->ShowTrophyScreen(true); },
+         [] { sApp->ShowLevelScreen({.noSlide = false, .fromMenu = false, .forChallenge = true}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuUp();
+        c.open();
+        ASSERT_NO_FATAL_FAILURE(EndSlides());
+        DrawScreen();
+        ASSERT_TRUE(Loaded("LevelSelect"));
+        Widget* picker = GalvorAppStaging::CurLevelScreen(*sApp) != nullptr ? GalvorAppStaging::CurLevelScreen(*sApp)
+                                                                            : GalvorAppStaging::CurTrophyScreen(*sApp);
+        ASSERT_NE(picker, nullptr);
+        c.next();
+        ASSERT_TRUE(Leaving(picker));
+        EXPECT_TRUE(Loaded("LevelSelect"));
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), std::string("LeavingPicker-") + c.name).empty());
+        ASSERT_NO_FATAL_FAILURE(EndSlides());
+        EXPECT_EQ(Loaded("LevelSelect"), c.stay);
+        DrawScreen();
+        CloseAllAndSettle();
+    }
+}
+
+} // namespace
