@@ -593,6 +593,45 @@ TEST_F(GamesOnLevels, OnTheFurthestLevelItsOwnPegsStayAndThePowerPegsBlink)
     }
 }
 
+TEST_F(GamesOnLevels, ALevelClearedOrAcedBeforeWearsItsRibbons)
+{
+    mProfile.SetmMaxStage(1);
+    mProfile.SetmMaxLevel(1);
+    mProfile.GetmClearedLevelSet().insert("S1L0"); // the sets ignore case
+    mProfile.GetmAcedLevelSet().insert("s0l4");
+    mProfile.GetmClearedLevelSet().insert("s0l4");
+    struct Case {
+        int stage, level;
+        bool cleared, aced;
+    };
+    const Case cases[] = {
+        {1, 0, true, false},
+        {0, 4, true, true},
+        {1, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        Board* board = StartAt(c.stage, c.level);
+        ASSERT_NE(board, nullptr);
+        ASSERT_FALSE(board->Objects().empty()) << c.stage << " " << c.level;
+        EXPECT_EQ(BoardStaging::WasCleared(*board), c.cleared) << c.stage << " " << c.level;
+        EXPECT_EQ(BoardStaging::WasAced(*board), c.aced) << c.stage << " " << c.level;
+        // A retry of the level keeps them.
+        board->Reset();
+        EXPECT_EQ(BoardStaging::WasCleared(*board), c.cleared) << c.stage << " " << c.level;
+    }
+    // Nor in a duel: the ribbons are the profile's own.
+    mProfile.SetmLastStageStage(0);
+    mApp.SetGameMode(GameMode::Duel);
+    mApp.SetCurStage(0);
+    mApp.SetCurLevel(4);
+    mApp.SetCurLevelInfo(mApp.FindCurLevelInfo());
+    mApp.ShowBoard({.reset = true, .dream = false, .loaded = false});
+    ASSERT_NE(mApp.CurBoard(), nullptr);
+    ASSERT_TRUE(mApp.CurBoard()->GetLogicMgr()->IsDuel());
+    EXPECT_FALSE(BoardStaging::WasCleared(*mApp.CurBoard()));
+    EXPECT_FALSE(BoardStaging::WasAced(*mApp.CurBoard()));
+}
+
 TEST_F(Games, DuelTalliesStartOverAtTheMainMenu)
 {
     mApp.Duel().mWins[0] = 3;

@@ -20,6 +20,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/StageInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -406,6 +407,44 @@ TEST_F(FirstLevel, TheLeftHandsKeysFollowTheirAreas)
         }
     }
     board->SetPadLayout(true);
+}
+
+TEST_F(FirstLevel, ALevelClearedOrAcedBeforeWearsItsRibbons)
+{
+    const StageInfo* stage = sApp->Stages()->GetStageInfo(0);
+    ASSERT_TRUE(stage && !stage->mLevels.empty());
+    const std::string name = stage->mLevels[0]->mFileName;
+    mProfile->GetmClearedLevelSet().insert(name);
+    mProfile->GetmAcedLevelSet().insert(name);
+    Board* board = AimFirstShot();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(BoardStaging::WasCleared(*board));
+    EXPECT_TRUE(BoardStaging::WasAced(*board));
+    const PixelImage both = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(both, "RibbonsOfAClearedAcedLevel").empty());
+
+    // Played again once the profile has forgotten each, the level shows
+    // neither ribbon: where each stood, the picture changes.
+    Image* cleared = Res().IMAGE_TINYBLUERIBBON;
+    Image* aced = Res().IMAGE_TINYACEDRIBBON;
+    ASSERT_TRUE(cleared && aced);
+    const int clearedX = Tando::Layout().BOARD_CLEARED_RIBBON_OFFSET_X;
+    const int acedX = Tando::Layout().BOARD_ACED_RIBBON_OFFSET_X;
+    const int ribbonY = Tando::Layout().BOARD_RIBBON_OFFSET_Y;
+    mProfile->GetmClearedLevelSet().clear();
+    mProfile->GetmAcedLevelSet().clear();
+    board->Reset();
+    ASSERT_TRUE(RunToAiming());
+    Step(120);
+    EXPECT_FALSE(BoardStaging::WasCleared(*board));
+    EXPECT_FALSE(BoardStaging::WasAced(*board));
+    const PixelImage neither = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(neither, "NoRibbonsOnANewLevel").empty());
+    const int clearedArea = cleared->GetWidth() * cleared->GetHeight();
+    const int acedArea = aced->GetWidth() * aced->GetHeight();
+    EXPECT_GT(TandoTest::CountChanged(both, neither, clearedX, ribbonY, cleared->GetWidth(), cleared->GetHeight()),
+              clearedArea / 4);
+    EXPECT_GT(TandoTest::CountChanged(both, neither, acedX, 1, aced->GetWidth(), aced->GetHeight()), acedArea / 4);
 }
 
 } // namespace
