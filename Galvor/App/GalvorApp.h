@@ -193,7 +193,10 @@ public:
     LevelInfo* GetCurLevelInfo() const { return mCurLevelInfo; }
     // The profile's furthest level as stage * 5 + level; 0 without a profile.
     int GetMaxLevel() const;
-    bool OnMaxLevel() const { return mCurProfile != nullptr && mOnMaxLevel; }
+    // The level being played, counted as GetMaxLevel counts.
+    int GetCurLevel() const { return 5 * mCurStage + mCurLevel; }
+    // A profile exists and the level being played is its furthest.
+    bool OnMaxLevel() const { return mCurProfile != nullptr && GetMaxLevel() == GetCurLevel(); }
 
     // The rate prompt over the menu (GalvorAppRate.cpp); each showing is
     // counted in the "ShowedAppRaterCount" setting.
@@ -572,7 +575,6 @@ private:
     bool mAchievementsNoticeRaised = false;
 
     LevelInfo* mCurLevelInfo = nullptr; // the level's catalogue record, borrowed
-    bool mOnMaxLevel = false;           // the level is the profile's furthest
     std::unique_ptr<GameFlow> mGameFlow;
     std::wstring mContinueText;
     bool mHelpGoesToBoard = false;

@@ -252,8 +252,8 @@ Board::~Board()
 void Board::AddedToManager(WidgetManager* manager)
 {
     Widget::AddedToManager(manager);
-    // The profile's left-handed choice joins here once the profile keeps it.
-    SetPadLayout(true);
+    const PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
+    SetPadLayout(!(profile && profile->mLeftHanded));
 }
 
 void Board::RemovedFromManager(WidgetManager* manager)

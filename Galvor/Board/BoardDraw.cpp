@@ -431,13 +431,24 @@ void Board::DrawOverlay(Graphics* g)
 
     const LogicMgr* l = mLogicMgr;
     if ((l->State() == LOGICSTATE_PRESHOT || (l->InFever() && mZoomSteps == 0)) && !mZindleZoom) {
-        if (mSpeedUpHeld)
-            DrawPicture(g, Res().IMAGE_IP_FFWD_GLOW_BUTTON, mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_EXTRA_X,
-                        mSpeedUpRect.mY + Tando::Layout().BOARD_FFWD_RECT_EXTRA_Y);
-        if (mReplayRectHeld && mInterfaceMgr->IsReplayCoverOpen())
+        // Each glow lies on its key as in the right hand's layout, wherever
+        // the key stands.
+        if (mSpeedUpHeld) {
+            const TRect<int> key = mInterfaceMgr->FfwdCoverAt();
+            DrawPicture(
+                g, Res().IMAGE_IP_FFWD_GLOW_BUTTON,
+                key.mX + Tando::Layout().BOARD_FFWD_RECT_EXTRA_X - Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X,
+                key.mY + Tando::Layout().BOARD_FFWD_RECT_EXTRA_Y - Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y);
+        }
+        if (mReplayRectHeld && mInterfaceMgr->IsReplayCoverOpen()) {
+            const TRect<int> key = mInterfaceMgr->ReplayCoverAt();
+            const int cameraX = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
+            const int cameraY = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
             DrawPicture(g, Res().IMAGE_IP_INSTANTREPLAY_GLOW,
-                        mReplayRect.mX + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X,
-                        mReplayRect.mY + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_Y);
+                        key.mX + Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W +
+                            Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X - cameraX,
+                        key.mY + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_Y - cameraY);
+        }
         if (mGuideEndOffScreen && Res().IMAGE_GUIDEHINT) {
             const int w = PictureWidth(Res().IMAGE_GUIDEHINT);
             const int x = std::clamp(mGuideEndX, w / 2, std::max(w / 2, mWidth - w / 2));

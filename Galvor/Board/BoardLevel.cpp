@@ -434,6 +434,13 @@ void Board::SetupLevel()
     if (mCharacterMgr)
         mCharacterMgr->Resync();
     mInterfaceMgr->SyncStageNum();
+    // A level the player has cleared or aced before wears its ribbons.
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
+    if (profile && !l->IsDuel()) {
+        const std::string name = FileNameOf(mLevelName, true);
+        mWasCleared = profile->GetmClearedLevelSet().count(name) > 0;
+        mWasAced = profile->GetmAcedLevelSet().count(name) > 0;
+    }
 }
 
 void Board::Clear(bool full)

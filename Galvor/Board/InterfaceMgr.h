@@ -123,6 +123,12 @@ public:
     InterfaceMgr(const InterfaceMgr&) = delete;
     InterfaceMgr& operator=(const InterfaceMgr&) = delete;
 
+    // Where the speed-up key and the camera key stand, with their covers
+    // and the board's glows: each in the slot of the skin's column at its
+    // area's corner (an empty rectangle at the key's top left).
+    TRect<int> FfwdCoverAt() const;
+    TRect<int> ReplayCoverAt() const;
+
     // ---- set-up and frame ----
     void Clear();
     void InitLevel();
@@ -230,11 +236,8 @@ private:
     void DrawFreeBallFlash(Graphics* g, int tick);
     void DrawBallotronCover(Graphics* g);
     void DrawSplitCover(Graphics* g, Image* image, int x, int y, int state);
-    // Where the replay cover and the camera key under it go: the replay
-    // area's corner plus the camera's place in it.
-    TRect<int> ReplayCoverAt() const;
     // The left hand's layout: the speed-up key and the camera follow their
-    // areas to the other corners.
+    // areas to the other corners, each into the other's slot.
     void SwapSkinKeys(Graphics* g, Image* leftColumn, Image* rightColumn, const TRect<int>& replayCover);
 };
 

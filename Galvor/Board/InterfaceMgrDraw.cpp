@@ -6,6 +6,7 @@
 #include "Galvor/Board/InterfaceMgr.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/BoardTiming.h"
@@ -17,6 +18,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/TPoint.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -75,16 +77,58 @@ void InterfaceMgr::DrawSplitCover(Graphics* g, Image* image, int x, int y, int s
         g->DrawImage(image, x + w - rightW, y, TRect<int>(w - rightW, 0, rightW, h));
 }
 
+namespace {
+
+// The slots of the skin's columns: the left one holds the speed-up key, the
+// right one the camera; the key's top left on the screen.
+TPoint<int> LeftSlot()
+{
+    return TPoint<int>(Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X, Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y);
+}
+
+TPoint<int> RightSlot()
+{
+    return TPoint<int>(Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2, Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2);
+}
+
+// Draws the part of the picture at src whose pixels lie inside the rounded
+// rectangle of that size and corner radius, so a key moved onto other metal
+// brings none of its own metal's corners along.
+void DrawRounded(Graphics* g, Image* image, int x, int y, const TRect<int>& src, int radius)
+{
+    const int r = std::min({radius, src.mWidth / 2, src.mHeight / 2});
+    for (int row = 0; row < r; ++row) {
+        const double dy = r - (row + 0.5);
+        const int inset = static_cast<int>(std::ceil(r - std::sqrt(r * r - dy * dy) - 0.5));
+        const int w = src.mWidth - 2 * inset;
+        for (int top : {row, src.mHeight - 1 - row})
+            g->DrawImage(image, x + inset, y + top, TRect<int>(src.mX + inset, src.mY + top, w, 1));
+    }
+    g->DrawImage(image, x, y + r, TRect<int>(src.mX, src.mY + r, src.mWidth, src.mHeight - 2 * r));
+}
+
+} // namespace
+
+TRect<int> InterfaceMgr::FfwdCoverAt() const
+{
+    const TRect<int> area = mBoard ? mBoard->SpeedUpRect() : TRect<int>();
+    const bool leftHand = mBoard && mBoard->ReplayRect().mX < area.mX;
+    // The area's corner sets the slot: the top right one is the right
+    // column's, as far into the area as the camera stands in the right
+    // hand's replay area.
+    const TPoint<int> slot = leftHand ? RightSlot() : LeftSlot();
+    const int corner = leftHand ? Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W : 0;
+    return TRect<int>(area.mX + slot.mX - corner, area.mY + slot.mY, 0, 0);
+}
+
 TRect<int> InterfaceMgr::ReplayCoverAt() const
 {
-    const int x = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
-    const int y = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
     if (!mBoard || mBoard->ReplayRect().mX >= mBoard->SpeedUpRect().mX)
-        return TRect<int>(x, y, 0, 0);
-    // The left hand's replay area holds the camera as far into it as the
-    // right hand's does.
-    const int inRect = x - (Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
-    return TRect<int>(mBoard->ReplayRect().mX + inRect, y, 0, 0);
+        return TRect<int>(RightSlot().mX, RightSlot().mY, 0, 0);
+    // The left hand's replay area holds the camera in the left column's
+    // slot, as far into the area as the right hand's does.
+    const int inRect = RightSlot().mX - (Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
+    return TRect<int>(mBoard->ReplayRect().mX + inRect, mBoard->ReplayRect().mY + LeftSlot().mY, 0, 0);
 }
 
 void InterfaceMgr::SwapSkinKeys(Graphics* g, Image* leftColumn, Image* rightColumn, const TRect<int>& replayCover)
@@ -103,17 +147,21 @@ void InterfaceMgr::SwapSkinKeys(Graphics* g, Image* leftColumn, Image* rightColu
         g->DrawImage(rightColumn, Tando::Layout().BOARD_W - Width(rightColumn), rightPlain - 2 * band + k * band,
                      TRect<int>(0, rightPlain, Width(rightColumn), band));
     }
-    // Each key with its one-pixel rim, as drawn in its column.
-    const int keyW = 66, keyH = 62;
-    const int coverX = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
-    const int coverY = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
-    g->DrawImage(leftColumn, mBoard->SpeedUpRect().mX + coverX - 1, mBoard->SpeedUpRect().mY + coverY - 1,
-                 TRect<int>(coverX - 1, coverY - 1, keyW, keyH));
-    const int cameraX = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2 - (Tando::Layout().BOARD_W - Width(rightColumn));
-    const int cameraY = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
+    // Each key with its one-pixel rim, as drawn in its column; the rim's
+    // corners are round.
+    const int keyW = 66, keyH = 62, radius = 13;
+    const TRect<int> ffwd = FfwdCoverAt();
+    const int columnRight = Tando::Layout().BOARD_W - Width(rightColumn);
+    // In the right column the key stops at the column's edge, as the camera
+    // does there.
+    const int cut = std::max(0, columnRight - (ffwd.mX - 1));
+    DrawRounded(g, leftColumn, ffwd.mX - 1 + cut, ffwd.mY - 1,
+                TRect<int>(LeftSlot().mX - 1 + cut, LeftSlot().mY - 1, keyW - cut, keyH), radius);
+    const int cameraX = RightSlot().mX - columnRight;
+    const int cameraY = RightSlot().mY;
     const int srcX = std::max(0, cameraX - 1); // the camera may stand at the column's edge
-    g->DrawImage(rightColumn, replayCover.mX + srcX - cameraX, replayCover.mY - 1,
-                 TRect<int>(srcX, cameraY - 1, keyW, keyH));
+    DrawRounded(g, rightColumn, replayCover.mX + srcX - cameraX, replayCover.mY - 1,
+                TRect<int>(srcX, cameraY - 1, keyW - (srcX - (cameraX - 1)), keyH), radius);
 }
 
 void InterfaceMgr::DrawBack(Graphics* g)
@@ -157,9 +205,9 @@ void InterfaceMgr::DrawBack(Graphics* g)
         DrawSplitCover(g, Res().IMAGE_INT_BUTTONCOVER, replayCover.mX, replayCover.mY, mReplayCoverState);
     const bool slowZoom = mBoard && mBoard->IsSlowZoom();
     if ((mFfwdCoverState > 0 && !slowZoom) || mTubePanel == 2) {
-        const int x = (mBoard ? mBoard->SpeedUpRect().mX : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
-        const int y = (mBoard ? mBoard->SpeedUpRect().mY : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
-        DrawSplitCover(g, Res().IMAGE_INT_BUTTONCOVER, x, y, mTubePanel == 2 ? 10 : mFfwdCoverState);
+        const TRect<int> ffwdCover = FfwdCoverAt();
+        DrawSplitCover(g, Res().IMAGE_INT_BUTTONCOVER, ffwdCover.mX, ffwdCover.mY,
+                       mTubePanel == 2 ? 10 : mFfwdCoverState);
     }
 
     DrawFeverLights(g);

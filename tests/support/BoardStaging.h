@@ -26,6 +26,7 @@ struct BoardStaging {
     static bool CameraShown(const Board& b) { return b.CameraShown(); }
 
     static bool WasAced(const Board& b) { return b.mWasAced; }
+    static bool WasCleared(const Board& b) { return b.mWasCleared; }
     static void MarkAced(Board& b) { b.mWasAced = true; }
     static void SetChallengeLives(Board& b, int lives) { b.mChallengeLives = lives; }
     static int LevelAttempts(const Board& b) { return b.mLevelAttempts; }

@@ -10,8 +10,6 @@
 namespace Tando {
 
 struct GalvorAppStaging {
-    // Five levels a stage.
-    static int GetCurLevel(const GalvorApp& app) { return 5 * app.mCurStage + app.mCurLevel; }
     static GameFlow& GetGameFlow(GalvorApp& app) { return *app.mGameFlow; }
     // The description the continue prompt shows.
     static const std::wstring& ContinueText(const GalvorApp& app) { return app.mContinueText; }
@@ -42,8 +40,6 @@ struct GalvorAppStaging {
     static void SetCurStoryScreen(GalvorApp& app, Widget* screen) { app.mStoryScreen = screen; }
 
     static void SetEveningTheme(GalvorApp& app, bool evening) { app.mEveningTheme = evening; }
-    // The level being played is the profile's furthest.
-    static void SetOnMaxLevel(GalvorApp& app, bool furthest) { app.mOnMaxLevel = furthest; }
     // The side the last screen slid off to.
     static WidgetScroll LastScroll(const GalvorApp& app) { return app.mLastScroll; }
     static void SetLastScroll(GalvorApp& app, WidgetScroll side) { app.mLastScroll = side; }

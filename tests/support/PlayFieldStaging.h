@@ -34,6 +34,7 @@ struct PlayFieldStaging {
     static int FireHint(const PlayField& f) { return f.mFireHint; }
     static bool IsInputEnabled(const PlayField& f) { return f.mInputEnabled; }
     static bool IsSpeedUpHeld(const PlayField& f) { return f.mSpeedUpHeld; }
+    static void HoldSpeedUp(PlayField& f, bool held) { f.mSpeedUpHeld = held; }
     static bool IsReplayRectHeld(const PlayField& f) { return f.mReplayRectHeld; }
     static int ExtraSteps(const PlayField& f) { return f.mExtraSteps; }
     static int ZoomHold(const PlayField& f) { return f.mZoomHold; }

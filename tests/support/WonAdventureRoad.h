@@ -17,8 +17,10 @@ class WonAdventureRoad : public EndToEndRoad {
 protected:
     // A player who has won the adventure once, as the game leaves one after
     // its last level: every stage of the first pack reached, the position
-    // just past its end. Written where this run's launches read it.
-    void SeedWonAdventure()
+    // just past its end. Written where this run's launches read it. The
+    // options never show the left-handed box: a left-handed player's choice
+    // comes with the profile.
+    void SeedWonAdventure(bool leftHanded = false)
     {
         // The profile classes name their files from the data folder; it is
         // read once, so this comes before anything else asks for it.
@@ -33,6 +35,7 @@ protected:
         base.mLastStageLevel = 0;
         base.mAdventureWinCount = 1;
         base.mNeedShowStory = false;
+        player->SetLeftHanded(leftHanded);
         ASSERT_TRUE(player->SaveDetails());
         ASSERT_TRUE(profiles.Save());
     }

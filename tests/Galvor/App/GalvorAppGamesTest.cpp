@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
@@ -24,13 +28,16 @@
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/BoardStaging.h"
 #include "support/GalvorAppStaging.h"
 #include "support/LogicMgrStaging.h"
+#include "support/ObjectStreams.h"
 #include "support/PlayFieldStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
+#include "support/TestScratchDir.h"
 
 using namespace Tando;
 
@@ -455,6 +462,174 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     mApp.SetCurProfile(nullptr);
     EXPECT_FALSE(mApp.RestoreGame());
     mApp.SetCurProfile(&mProfile);
+}
+
+// A level of 40 pegs the game gives their kinds, and one score and one power
+// peg of the level's own.
+void WriteLevelWithOwnSpecialPegs(const std::filesystem::path& path)
+{
+    std::list<SmartPtr<PhysObj>> objects;
+    auto peg = [&](float x, float y, ZidType kind, bool variable) {
+        Ball* ball = new Ball(true);
+        ball->SetPos(x, y);
+        ball->SetIsZid(true);
+        ball->SetZidType(kind);
+        ball->mZidInfo->mVariable = variable;
+        objects.push_back(SmartPtr<PhysObj>(ball));
+    };
+    for (int i = 0; i < 40; ++i)
+        peg(60.0f + 50.0f * (i % 10), 100.0f + 40.0f * (i / 10), ZIDTYPE_NORMAL, true);
+    peg(200.0f, 480.0f, ZIDTYPE_SCORE, false);
+    peg(420.0f, 480.0f, ZIDTYPE_POWERUP, false);
+    const ObjectTest::Bytes bytes = ObjectTest::WriteStream(
+        [&](DataSync& sync) {
+            int version = ObjectTest::CURRENT_VERSION;
+            sync.SyncLong(version);
+            bool variant = true;
+            sync.SyncBool(variant);
+            DataSync_SyncSTLListImpl(
+                sync, objects,
+                [](DataSync& d, SmartPtr<PhysObj>& obj) { DataSync_SyncSmartPtrFactory<PhysObj>(d, obj); },
+                [] { return SmartPtr<PhysObj>(); });
+        },
+        ObjectTest::CURRENT_VERSION, {1, false});
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The games of Games on level files of their own in a resource folder.
+class GamesOnLevels : public Games {
+protected:
+    void SetUp() override
+    {
+        Games::SetUp();
+        mRoot = TandoTest::TestScratchDir("/tmp/gamesonlevels");
+        SetResourceDirOption(std::string());
+        SetResourceDirOption(mRoot.string() + "/");
+        for (const char* name : {"s1l0", "s0l4", "s1l1"})
+            WriteLevelWithOwnSpecialPegs(mRoot / "levels" / (std::string(name) + ".dat"));
+        mProfile.SetmNeedShowStory(false);
+    }
+    void TearDown() override
+    {
+        Games::TearDown();
+        SetResourceDirOption(std::string());
+    }
+
+    // The adventure started as the pack chooser starts it, at the profile's
+    // place; its board.
+    Board* StartAt(int stage, int level)
+    {
+        mProfile.SetmLastStageStage(stage);
+        mProfile.SetmLastStageLevel(level);
+        mApp.StartAdventureGame(GameMode::Adventure);
+        return mApp.CurBoard();
+    }
+
+    // The board's pegs of the level file (the base level has none).
+    static std::vector<PhysObj*> Pegs(Board& board)
+    {
+        std::vector<PhysObj*> pegs;
+        for (const SmartPtr<PhysObj>& obj : board.Objects()) {
+            if (obj->mZidInfo)
+                pegs.push_back(obj.get());
+        }
+        return pegs;
+    }
+
+    std::filesystem::path mRoot;
+};
+
+TEST_F(GamesOnLevels, OnTheFurthestLevelItsOwnPegsStayAndThePowerPegsBlink)
+{
+    // Furthest at stage 1, level 0: the level where power pegs are first met.
+    mProfile.SetmMaxStage(1);
+    mProfile.SetmMaxLevel(0);
+    struct Case {
+        const char* what;
+        int stage, level;
+        bool furthest;
+    };
+    const Case cases[] = {
+        {"the furthest level", 1, 0, true},
+        {"the level before it", 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board* board = StartAt(c.stage, c.level);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(mApp.OnMaxLevel(), c.furthest);
+        std::vector<PhysObj*> pegs = Pegs(*board);
+        ASSERT_EQ(pegs.size(), 42u) << board->LevelName();
+        PhysObj* ownScore = pegs[40];
+        PhysObj* ownPower = pegs[41];
+        // The level's own special pegs keep their kinds only on the furthest
+        // level; elsewhere they are plain (the low one is never drawn a power
+        // peg while high pegs are left; the score peg is drawn from all).
+        EXPECT_EQ(ownPower->mZidInfo->mZidType, c.furthest ? ZIDTYPE_POWERUP : ZIDTYPE_NORMAL);
+        if (c.furthest) {
+            EXPECT_EQ(ownScore->mZidInfo->mZidType, ZIDTYPE_SCORE);
+            EXPECT_EQ(LogicMgrStaging::ScoreZid(*board->GetLogicMgr()).get(), ownScore);
+        }
+        EXPECT_EQ(std::count_if(pegs.begin(), pegs.end(),
+                                [](PhysObj* p) { return p->mZidInfo->mZidType == ZIDTYPE_POWERUP; }),
+                  2);
+
+        // Before the first shot the power pegs blink five times on the
+        // furthest level; elsewhere the many goal pegs need no hint.
+        LogicMgr& rules = *board->GetLogicMgr();
+        for (int i = 0; i < 3000 && !(rules.State() == LOGICSTATE_PRESHOT && rules.StateFrame() > 60); ++i)
+            board->Update();
+        ASSERT_EQ(rules.State(), LOGICSTATE_PRESHOT);
+        for (PhysObj* peg : pegs) {
+            const ZidInfo& zid = *peg->mZidInfo;
+            const bool blinks = zid.mFlashKind == ZidInfo::FLASH_BLINK && zid.mFlashCounter > 0;
+            EXPECT_EQ(blinks, c.furthest && zid.mZidType == ZIDTYPE_POWERUP) << zid.mZidType;
+            if (blinks) {
+                EXPECT_GT(zid.mFlashCounter, 4 * 50) << "five blinks";
+            }
+        }
+    }
+}
+
+TEST_F(GamesOnLevels, ALevelClearedOrAcedBeforeWearsItsRibbons)
+{
+    mProfile.SetmMaxStage(1);
+    mProfile.SetmMaxLevel(1);
+    mProfile.GetmClearedLevelSet().insert("S1L0"); // the sets ignore case
+    mProfile.GetmAcedLevelSet().insert("s0l4");
+    mProfile.GetmClearedLevelSet().insert("s0l4");
+    struct Case {
+        int stage, level;
+        bool cleared, aced;
+    };
+    const Case cases[] = {
+        {1, 0, true, false},
+        {0, 4, true, true},
+        {1, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        Board* board = StartAt(c.stage, c.level);
+        ASSERT_NE(board, nullptr);
+        ASSERT_FALSE(board->Objects().empty()) << c.stage << " " << c.level;
+        EXPECT_EQ(BoardStaging::WasCleared(*board), c.cleared) << c.stage << " " << c.level;
+        EXPECT_EQ(BoardStaging::WasAced(*board), c.aced) << c.stage << " " << c.level;
+        // A retry of the level keeps them.
+        board->Reset();
+        EXPECT_EQ(BoardStaging::WasCleared(*board), c.cleared) << c.stage << " " << c.level;
+    }
+    // Nor in a duel: the ribbons are the profile's own.
+    mProfile.SetmLastStageStage(0);
+    mApp.SetGameMode(GameMode::Duel);
+    mApp.SetCurStage(0);
+    mApp.SetCurLevel(4);
+    mApp.SetCurLevelInfo(mApp.FindCurLevelInfo());
+    mApp.ShowBoard({.reset = true, .dream = false, .loaded = false});
+    ASSERT_NE(mApp.CurBoard(), nullptr);
+    ASSERT_TRUE(mApp.CurBoard()->GetLogicMgr()->IsDuel());
+    EXPECT_FALSE(BoardStaging::WasCleared(*mApp.CurBoard()));
+    EXPECT_FALSE(BoardStaging::WasAced(*mApp.CurBoard()));
 }
 
 TEST_F(Games, DuelTalliesStartOverAtTheMainMenu)

@@ -175,7 +175,7 @@ TEST_F(GalvorAppTest, DisplayIsTheLandscapeClassAndAccessorsAnswer)
     EXPECT_EQ(app.mProductName, "Zindle");
     app.SetCurStage(11);
     app.SetCurLevel(4);
-    EXPECT_EQ(GalvorAppStaging::GetCurLevel(app), 59);
+    EXPECT_EQ(app.GetCurLevel(), 59);
     EXPECT_FALSE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_PORTRAIT));
     EXPECT_FALSE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN));
     EXPECT_TRUE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_LANDSCAPE_LEFT));
@@ -199,6 +199,35 @@ TEST_F(GalvorAppTest, LevelPackSetsTheProfilesStageRange)
     app.SetLevelPack(0);
     EXPECT_EQ(profile.mFirstStage, 0);
     EXPECT_EQ(profile.mLastStage, 10);
+    app.SetCurProfile(nullptr);
+}
+
+TEST_F(GalvorAppTest, TheFurthestLevelIsTheProfilesFurthestPositionOfThePack)
+{
+    GalvorApp& app = Make();
+    app.SetCurStage(2);
+    app.SetCurLevel(3);
+    EXPECT_FALSE(app.OnMaxLevel()) << "no profile";
+    EXPECT_EQ(app.GetMaxLevel(), 0);
+    PlayerInfo profile;
+    profile.mPacks[0].mMaxStage = 2;
+    profile.mPacks[0].mMaxLevel = 3;
+    profile.mPacks[1].mMaxStage = 12;
+    profile.mPacks[1].mMaxLevel = 1;
+    app.SetCurProfile(&profile);
+    app.SetLevelPack(0);
+    EXPECT_EQ(app.GetMaxLevel(), 13);
+    EXPECT_TRUE(app.OnMaxLevel());
+    app.SetCurLevel(2);
+    EXPECT_FALSE(app.OnMaxLevel()) << "a level below the furthest";
+    // The second pack counts its own stages.
+    app.SetLevelPack(1);
+    app.SetCurStage(12);
+    app.SetCurLevel(1);
+    EXPECT_EQ(app.GetMaxLevel(), 61);
+    EXPECT_TRUE(app.OnMaxLevel());
+    app.SetLevelPack(0);
+    EXPECT_FALSE(app.OnMaxLevel());
     app.SetCurProfile(nullptr);
 }
 

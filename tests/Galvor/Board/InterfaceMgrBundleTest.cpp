@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/StageInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -350,16 +352,21 @@ TEST_F(FirstLevel, TheLevelsPicturesGoWithItsBoard)
     EXPECT_FALSE(cached) << "the background stayed cached past its board";
 }
 
-// Pixels of the w x h block at (ax, ay) of `a` whose brightness differs
-// clearly from the block at (bx, by) of `b`.
-int BlockChanges(const PixelImage& a, int ax, int ay, const PixelImage& b, int bx, int by, int w, int h)
+// Where the changed pixels of two pictures lie; empty when none changed.
+Extent ChangedExtent(const PixelImage& a, const PixelImage& b)
 {
-    int n = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            n += std::abs(TandoTest::Brightness(a.At(ax + x, ay + y)) - TandoTest::Brightness(b.At(bx + x, by + y))) >
-                 36;
-    return n;
+    Extent e;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (std::abs(TandoTest::Brightness(a.At(x, y)) - TandoTest::Brightness(b.At(x, y))) <= 36)
+                continue;
+            e.left = std::min(e.left, x);
+            e.right = std::max(e.right, x);
+            e.top = std::min(e.top, y);
+            e.bottom = std::max(e.bottom, y);
+        }
+    }
+    return e;
 }
 
 TEST_F(FirstLevel, TheLeftHandsKeysFollowTheirAreas)
@@ -367,45 +374,168 @@ TEST_F(FirstLevel, TheLeftHandsKeysFollowTheirAreas)
     Board* board = AimFirstShot();
     ASSERT_NE(board, nullptr);
     InterfaceMgr& overlay = *board->GetInterfaceMgr();
-    const int cover = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
-    const int coverY = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
-    const int cameraX = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
-    const int cameraY = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
-    const int keyW = 64, keyH = 60;
-    // Open and shut, each key of the left hand's layout looks as the right
-    // hand's does, where its area and its cover now are.
+    // The skin's slots, each key with its rim: the speed-up key's in the
+    // left column, the camera's in the right one.
+    const int keyW = 66, keyH = 62;
+    const int leftX = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X - 1;
+    const int leftY = Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y - 1;
+    const int rightX = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 3;
+    const int rightY = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 3;
+    // A key with its rim is a rounded square: its slot's corners show the
+    // column's metal.
+    // With `pad`, the key grown by that many pixels all round.
+    const int radius = 13;
+    auto inKey = [&](int x, int y, int slotX, int slotY, int pad = 0) {
+        const int i = x - slotX + pad, j = y - slotY + pad;
+        const int w = keyW + 2 * pad, h = keyH + 2 * pad, r = radius + pad;
+        if (i < 0 || i >= w || j < 0 || j >= h)
+            return false;
+        const double cx = std::clamp(i + 0.5, static_cast<double>(r), static_cast<double>(w - r));
+        const double cy = std::clamp(j + 0.5, static_cast<double>(r), static_cast<double>(h - r));
+        return std::hypot(i + 0.5 - cx, j + 0.5 - cy) <= r;
+    };
+    // Pixels of the key in the slot at (ax, ay) of `a` whose brightness
+    // differs clearly from the key in the slot at (bx, by) of `b`.
+    auto KeyChanges = [&](const PixelImage& a, int ax, int ay, const PixelImage& b, int bx, int by) {
+        int n = 0;
+        for (int j = 0; j < keyH; ++j) {
+            for (int i = 0; i < keyW; ++i) {
+                if (!inKey(ax + i, ay + j, ax, ay))
+                    continue;
+                n += std::abs(TandoTest::Brightness(a.At(ax + i, ay + j)) -
+                              TandoTest::Brightness(b.At(bx + i, by + j))) > 36;
+            }
+        }
+        return n;
+    };
+    // The columns' tops around the keys: metal, edges and the top bar's
+    // corners. The rims' smoothed outer pixels blend with the metal under
+    // them, which differs between the columns.
+    const int cornerW = 130, cornerH = 75;
+    auto aroundKeys = [&](const PixelImage& a, const PixelImage& b) {
+        int n = 0;
+        for (int y = 0; y < cornerH; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                if ((x >= cornerW && x < 1024 - cornerW) || inKey(x, y, leftX, leftY, 1) ||
+                    inKey(x, y, rightX, rightY, 1))
+                    continue;
+                n += std::abs(TandoTest::Brightness(a.At(x, y)) - TandoTest::Brightness(b.At(x, y))) > 24;
+            }
+        }
+        return n;
+    };
+    // Open and shut, each key of the left hand's layout stands in the other
+    // column's slot, looking as it does in its own slot in the right hand's
+    // layout; around the keys nothing changes.
     for (int state : {0, 10}) {
         overlay.SetReplayCover(state);
         InterfaceMgrStaging::SetFfwdCover(overlay, state);
         board->SetPadLayout(true);
         const PixelImage right = DrawScreen();
+        const TRect<int> rightFfwd = overlay.FfwdCoverAt();
+        const TRect<int> rightCamera = overlay.ReplayCoverAt();
         board->SetPadLayout(false);
         const PixelImage left = DrawScreen();
         if (state == 0) {
+            EXPECT_FALSE(TandoTest::WriteScreenPicture(right, "RightHandedKeys").empty());
             EXPECT_FALSE(TandoTest::WriteScreenPicture(left, "LeftHandedKeys").empty());
         }
+        // Each layout's keys stand in their own corner's slot.
+        EXPECT_EQ(rightFfwd.mX - 1, leftX);
+        EXPECT_EQ(rightFfwd.mY - 1, leftY);
+        EXPECT_EQ(rightCamera.mX - 1, rightX);
+        EXPECT_EQ(rightCamera.mY - 1, rightY);
+        EXPECT_EQ(overlay.FfwdCoverAt().mX - 1, rightX) << "the speed-up key in the right column's slot";
+        EXPECT_EQ(overlay.FfwdCoverAt().mY - 1, rightY);
+        EXPECT_EQ(overlay.ReplayCoverAt().mX - 1, leftX) << "the camera in the left column's slot";
+        EXPECT_EQ(overlay.ReplayCoverAt().mY - 1, leftY);
+        const int allowed = keyW * keyH / 50;
+        EXPECT_LT(KeyChanges(left, rightX, rightY, right, leftX, leftY), allowed)
+            << "the speed-up key, cover " << state;
+        EXPECT_LT(KeyChanges(left, leftX, leftY, right, rightX, rightY), allowed) << "the camera, cover " << state;
+        EXPECT_LT(aroundKeys(left, right), 20) << "the columns' tops around the keys, cover " << state;
+
+        // The areas a finger presses hold their keys and do not overlap.
         const TRect<int> speed = board->SpeedUpRect();
         const TRect<int> replay = board->ReplayRect();
         EXPECT_FALSE(speed.Intersects(replay));
         EXPECT_GE(replay.mX + replay.mWidth, 64) << "the replay area reaches into the screen";
-        const int replayCoverX = replay.mX + cameraX - (Tando::Layout().SCREEN_WIDTH - replay.mWidth);
-        EXPECT_LT(BlockChanges(left, speed.mX + cover, coverY, right, cover, coverY, keyW, keyH), keyW * keyH / 50)
-            << "the speed-up key, cover " << state;
-        EXPECT_LT(BlockChanges(left, replayCoverX, cameraY, right, cameraX, cameraY, keyW, keyH), keyW * keyH / 50)
-            << "the camera, cover " << state;
-        // The glows land on their keys as in the right hand's layout.
-        EXPECT_EQ(replay.mX + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X - replayCoverX,
-                  Tando::Layout().SCREEN_WIDTH - replay.mWidth + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X - cameraX);
-        // Nothing of either key is left where it stood in the right hand's
-        // layout: the corners show the keys that moved there.
-        if (state == 0) {
-            EXPECT_GT(BlockChanges(left, cover, coverY, right, cover, coverY, keyW, keyH), keyW * keyH / 4)
-                << "the top left no longer shows the speed-up key";
-            EXPECT_GT(BlockChanges(left, cameraX, cameraY, right, cameraX, cameraY, keyW, keyH), keyW * keyH / 4)
-                << "the top right no longer shows the camera";
-        }
+        EXPECT_TRUE(speed.Contains(rightX + keyW / 2, rightY + keyH / 2));
+        EXPECT_TRUE(replay.Contains(leftX + keyW / 2, leftY + keyH / 2));
     }
+
+    // The speed-up key's glow lies on the key as in the right hand's layout
+    // (at the right edge the screen cuts it).
+    auto glowAround = [&](bool rightHanded) {
+        board->SetPadLayout(rightHanded);
+        const PixelImage plain = DrawScreen();
+        Tando::PlayFieldStaging::HoldSpeedUp(*board, true);
+        const PixelImage held = DrawScreen();
+        Tando::PlayFieldStaging::HoldSpeedUp(*board, false);
+        const Extent glow = ChangedExtent(plain, held);
+        const TRect<int> key = board->GetInterfaceMgr()->FfwdCoverAt();
+        return std::make_pair(glow, key);
+    };
+    const auto [rightGlow, rightKey] = glowAround(true);
+    const auto [leftGlow, leftKey] = glowAround(false);
+    ASSERT_FALSE(rightGlow.Empty());
+    ASSERT_FALSE(leftGlow.Empty());
+    EXPECT_EQ(leftGlow.left - leftKey.mX, rightGlow.left - rightKey.mX);
+    EXPECT_EQ(leftGlow.top - leftKey.mY, rightGlow.top - rightKey.mY);
     board->SetPadLayout(true);
+}
+
+TEST_F(FirstLevel, ALeftHandedPlayersBoardStartsLeftHanded)
+{
+    const int keyArea = Tando::Layout().BOARD_FFWD_RECT_W;
+    for (bool leftHanded : {true, false}) {
+        mProfile->SetLeftHanded(leftHanded);
+        Board* board = StartAdventure();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->SpeedUpRect().mX, leftHanded ? Tando::Layout().BOARD_W - keyArea : 0) << leftHanded;
+        EXPECT_EQ(board->ReplayRect().mX < board->SpeedUpRect().mX, leftHanded) << leftHanded;
+        sApp->ShowMainMenu();
+        Step(120);
+        sApp->ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(FirstLevel, ALevelClearedOrAcedBeforeWearsItsRibbons)
+{
+    const StageInfo* stage = sApp->Stages()->GetStageInfo(0);
+    ASSERT_TRUE(stage && !stage->mLevels.empty());
+    const std::string name = stage->mLevels[0]->mFileName;
+    mProfile->GetmClearedLevelSet().insert(name);
+    mProfile->GetmAcedLevelSet().insert(name);
+    Board* board = AimFirstShot();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(BoardStaging::WasCleared(*board));
+    EXPECT_TRUE(BoardStaging::WasAced(*board));
+    const PixelImage both = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(both, "RibbonsOfAClearedAcedLevel").empty());
+
+    // Played again once the profile has forgotten each, the level shows
+    // neither ribbon: where each stood, the picture changes.
+    Image* cleared = Res().IMAGE_TINYBLUERIBBON;
+    Image* aced = Res().IMAGE_TINYACEDRIBBON;
+    ASSERT_TRUE(cleared && aced);
+    const int clearedX = Tando::Layout().BOARD_CLEARED_RIBBON_OFFSET_X;
+    const int acedX = Tando::Layout().BOARD_ACED_RIBBON_OFFSET_X;
+    const int ribbonY = Tando::Layout().BOARD_RIBBON_OFFSET_Y;
+    mProfile->GetmClearedLevelSet().clear();
+    mProfile->GetmAcedLevelSet().clear();
+    board->Reset();
+    ASSERT_TRUE(RunToAiming());
+    Step(120);
+    EXPECT_FALSE(BoardStaging::WasCleared(*board));
+    EXPECT_FALSE(BoardStaging::WasAced(*board));
+    const PixelImage neither = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(neither, "NoRibbonsOnANewLevel").empty());
+    const int clearedArea = cleared->GetWidth() * cleared->GetHeight();
+    const int acedArea = aced->GetWidth() * aced->GetHeight();
+    EXPECT_GT(TandoTest::CountChanged(both, neither, clearedX, ribbonY, cleared->GetWidth(), cleared->GetHeight()),
+              clearedArea / 4);
+    EXPECT_GT(TandoTest::CountChanged(both, neither, acedX, 1, aced->GetWidth(), aced->GetHeight()), acedArea / 4);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "TandoAppFramework/Base/TandoMath.h"
-#include "support/GalvorAppStaging.h"
 #include "support/LogicMgrStaging.h"
 #include "support/RulesAppFixture.h"
 
@@ -147,7 +146,9 @@ TEST(LogicMgrZids, ALevelsOwnScoreZidShowsOnlyOnTheFurthestLevel)
 {
     for (bool furthest : {true, false}) {
         RulesAppBoard rb(9);
-        GalvorAppStaging::SetOnMaxLevel(*rb.mApp, furthest);
+        // The profile's furthest level is stage 3, level 2.
+        rb.mApp->SetCurStage(3);
+        rb.mApp->SetCurLevel(furthest ? 2 : 1);
         Ball* own = rb.AddPeg(300.0f, 500.0f, ZIDTYPE_SCORE);
         Ball* power = rb.AddPeg(340.0f, 500.0f, ZIDTYPE_POWERUP);
         std::vector<Ball*> pegs = AddGrid(rb, 4);
@@ -254,7 +255,9 @@ TEST(LogicMgrZids, CloseHighPegsStillTakeTheSecondPowerZid)
     Ball* c = AddVariablePeg(rb, 160.0f, 100.0f);
     // Below the upper region: never a power zid while the upper has pegs.
     Ball* low = AddVariablePeg(rb, 400.0f, 500.0f);
-    GalvorAppStaging::SetOnMaxLevel(*rb.mApp, true);
+    rb.mApp->SetCurStage(3);
+    rb.mApp->SetCurLevel(2);
+    ASSERT_TRUE(rb.mApp->OnMaxLevel());
     rb.StartLevel();
     const std::vector<Ball*> high = {a, b, c};
     EXPECT_EQ(CountKind(high, ZIDTYPE_POWERUP), 2);
