@@ -48,6 +48,9 @@ const ArtworkSize INTERFACE_SIZES[] = {
     {"IP_BALL_METER_TOP", 48, 24, 1, 1},
     {"IP_BALL_METER_BOTTOM", 48, 24, 1, 1},
     {"IP_INSTANTREPLAY", 64, 64, 1, 1}, // under its glow
+    // One look, the speed-up key's size with its rim: the board lays it on
+    // the key while the key is held.
+    {"IP_FFWD_GLOW_BUTTON", 66, 61, 1, 1},
     {"ZOOMCAM", 128, 64, 1, 1},
     {"ZOOMCAM_RIGHT", 128, 64, 1, 1},
 };
@@ -443,6 +446,23 @@ void MeterCap(cairo_t* cr, double w, double h, bool top)
         InterfaceFillDisc(cr, x, h / 2, 2.2, Darken(steel, 0.6));
 }
 
+// The held speed-up key's light: a gold wash over the key, brightest at its
+// middle, and a lit rim.
+void SpeedUpGlow(cairo_t* cr, double w, double h)
+{
+    const double r = 13;
+    cairo_pattern_t* wash = cairo_pattern_create_radial(w / 2, h / 2, 2, w / 2, h / 2, std::max(w, h) / 2);
+    AddStop(wash, 0.0, 0xFFF4C0, 0.75);
+    AddStop(wash, 1.0, 0xFFC040, 0.35);
+    RoundedRectPath(cr, 1, 1, w - 2, h - 2, r);
+    cairo_set_source(cr, wash);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(wash);
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, 0xFFE070, 0.9);
+    cairo_stroke(cr);
+}
+
 // The instant replay key: a round button with a turning-back arrow.
 void ReplayKey(cairo_t* cr, double w, double h)
 {
@@ -557,6 +577,8 @@ bool PaintInterfaceArt(const std::string& shortName, cairo_t* cr, double w, doub
         MeterCap(cr, w, h, shortName == "IP_BALL_METER_TOP");
     } else if (shortName == "IP_INSTANTREPLAY") {
         ReplayKey(cr, w, h);
+    } else if (shortName == "IP_FFWD_GLOW_BUTTON") {
+        SpeedUpGlow(cr, w, h);
     } else if (shortName == "ZOOMCAM" || shortName == "ZOOMCAM_RIGHT") {
         ZoomCamera(cr, w, h, shortName == "ZOOMCAM_RIGHT");
     } else {

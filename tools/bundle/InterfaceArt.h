@@ -4,9 +4,9 @@
 // frame's two lit corners, the level-select sheets' stand-in cels, the aiming
 // guide's arrow and hit mark, the tip arrows, the characters' power banners,
 // the cleared and aced ribbons, and the overlay's fittings (meter caps,
-// railing, wheel glass, free-ball hub, replay key, zoom cameras). The
-// character dialog's own pictures are in CharacterSheetArt, reached through
-// these two calls.
+// railing, wheel glass, free-ball hub, replay key, the held speed-up key's
+// glow, zoom cameras). The character dialog's own pictures are in
+// CharacterSheetArt, reached through these two calls.
 
 #include <cairo.h>
 

@@ -485,6 +485,39 @@ TEST_F(FirstLevel, TheLeftHandsKeysFollowTheirAreas)
     board->SetPadLayout(true);
 }
 
+// Held, the speed-up key lights up where it stands, in either hand's
+// layout: the glow covers the key and reaches no further than its rim.
+TEST_F(FirstLevel, TheSpeedUpGlowStandsOnItsKey)
+{
+    Board* board = AimFirstShot();
+    ASSERT_NE(board, nullptr);
+    InterfaceMgr& overlay = *board->GetInterfaceMgr();
+    ASSERT_EQ(InterfaceMgrStaging::FfwdCover(overlay), 0);
+    // The key with its rim, and the glow's soft edge.
+    const int keyW = 66, keyH = 62, edge = 2;
+    for (bool rightHanded : {true, false}) {
+        board->SetPadLayout(rightHanded);
+        const PixelImage plain = DrawScreen();
+        Tando::PlayFieldStaging::HoldSpeedUp(*board, true);
+        const PixelImage held = DrawScreen();
+        Tando::PlayFieldStaging::HoldSpeedUp(*board, false);
+        EXPECT_FALSE(
+            TandoTest::WriteScreenPicture(held, rightHanded ? "SpeedUpHeldRightHanded" : "SpeedUpHeldLeftHanded")
+                .empty());
+        const TRect<int> key = overlay.FfwdCoverAt();
+        const int keyX = key.mX - 1, keyY = key.mY - 1;
+        const Extent glow = ChangedExtent(plain, held);
+        ASSERT_FALSE(glow.Empty()) << rightHanded;
+        EXPECT_GE(glow.left, keyX - edge) << rightHanded;
+        EXPECT_GE(glow.top, keyY - edge) << rightHanded;
+        EXPECT_LT(glow.right, keyX + keyW + edge) << rightHanded;
+        EXPECT_LT(glow.bottom, keyY + keyH + edge) << rightHanded;
+        // And it lights most of the key.
+        EXPECT_GT(TandoTest::CountChanged(plain, held, keyX, keyY, keyW, keyH), keyW * keyH / 2) << rightHanded;
+    }
+    board->SetPadLayout(true);
+}
+
 TEST_F(FirstLevel, ALeftHandedPlayersBoardStartsLeftHanded)
 {
     const int keyArea = Tando::Layout().BOARD_FFWD_RECT_W;
