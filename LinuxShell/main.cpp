@@ -55,12 +55,21 @@ const char USAGE[] = "Usage: zindle [OPTION]...\n"
                      "                  the computer aims the player's shots; FIRE still fires\n"
                      "                  (for tests)\n";
 
+// What stops the program at start: where (the folder or the file, and
+// whence it was named) and what is wrong with it.
+struct StartProblem {
+    std::string where;
+    std::string what;
+};
+
 enum class Parsed { RUN, DONE, REFUSED };
 
 // Reads the command line. DONE after answering --help or --version on
 // standard output; REFUSED with a message and the usage on standard error
 // when it is not understood. maxFrames stays -1 (no limit) without --frames.
-Parsed ParseArguments(int argc, char** argv, long* maxFrames, std::string* dataFolder)
+// A --data folder that cannot serve is put in dataProblem (left empty
+// otherwise), said with the other problems that stop the start.
+Parsed ParseArguments(int argc, char** argv, long* maxFrames, std::string* dataFolder, StartProblem* dataProblem)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -73,13 +82,20 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames, std::string* dataF
         }
         if (std::strcmp(argv[i], "--data") == 0) {
             const char* folder = i + 1 < argc ? argv[++i] : "";
-            struct stat info;
-            if (*folder == '\0' || stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) {
-                Tando::Log(Tando::LogLevel::Error, "zindle", "--data needs an existing folder, not '%s'", folder);
+            if (*folder == '\0') {
+                Tando::Log(Tando::LogLevel::Error, "zindle", "--data needs an existing folder, not ''");
                 return Parsed::REFUSED;
+            }
+            struct stat info;
+            const bool there = stat(folder, &info) == 0;
+            if (!there || !S_ISDIR(info.st_mode)) {
+                *dataProblem = {"the content folder '" + std::string(folder) + "' (from --data)",
+                                there ? "is not a folder" : "does not exist"};
+                continue;
             }
             Tando::SetResourceDirOption(folder);
             *dataFolder = folder;
+            *dataProblem = {};
             continue;
         }
         // Handed to the game through its environment, which the shell does
@@ -128,13 +144,6 @@ std::string DefaultDataFolder()
     const std::string path(self, static_cast<size_t>(length));
     return path.substr(0, path.rfind('/')) + "/data";
 }
-
-// What stops the program at start: where (the folder or the file, and
-// whence it was named) and what is wrong with it.
-struct StartProblem {
-    std::string where;
-    std::string what;
-};
 
 // A content folder that lacks the game's content, or a replay named at start
 // that cannot be played, stops the program here with a message naming it:
@@ -198,10 +207,15 @@ int main(int argc, char** argv)
 
     long maxFrames = -1;
     std::string dataFolder;
-    switch (ParseArguments(argc, argv, &maxFrames, &dataFolder)) {
+    StartProblem dataProblem;
+    switch (ParseArguments(argc, argv, &maxFrames, &dataFolder, &dataProblem)) {
     case Parsed::DONE: return 0;
     case Parsed::REFUSED: return 2;
     case Parsed::RUN: break;
+    }
+    if (!dataProblem.where.empty()) {
+        SayStartProblem(dataProblem);
+        return 2;
     }
     if (StartProblem problem; !CheckStartFiles(dataFolder, &problem)) {
         SayStartProblem(problem);

@@ -168,6 +168,10 @@ public:
     static bool IsSafeLevelName(const std::string& name);
     // The resource folder's level file of a safe name; "" for any other.
     static std::string MakeLevelPath(const std::string& name);
+    // Whether a saved game or replay may name this level: a safe name that
+    // the application's stage catalogue lists or that is a hidden level's.
+    // Without an application there is no catalogue to ask: any safe name.
+    bool IsKnownLevelName(const std::string& name) const;
 
     // ---- saved games (BoardSave.cpp) ----
     static constexpr int SAVE_VERSION = 86;
@@ -215,6 +219,11 @@ public:
 
     // ---- typed code words (BoardCodeWords.cpp) ----
     static constexpr int NUM_CODE_WORDS = 9;
+    // The words from this one on open the hidden levels.
+    static constexpr int FIRST_HIDDEN_LEVEL_WORD = 5;
+    // A hidden level's file name: no catalogue lists these levels, yet a
+    // game on one is saved and replayed like any other.
+    static bool IsHiddenLevelName(const std::string& name);
     void ActivateTypingCheck(int index);
 
     // ---- small hooks of the rules (BoardHooks.cpp) ----

@@ -15,6 +15,12 @@ namespace {
 const char* const CODE_WORDS[Board::NUM_CODE_WORDS] = {"mabel",   "oscar", "harold",  "lens",  "felix",
                                                        "toronto", "comet", "lantern", "marble"};
 
+// The hidden level a code word opens (words 5 to 8), as a file name.
+std::string HiddenLevelName(int index)
+{
+    return index == 8 ? std::string(CODE_WORDS[index]) + "garden" : std::string(CODE_WORDS[index]);
+}
+
 // How long a code word's answer stays, and its fades (updates).
 constexpr int CODE_WORDS_TEXT_DURATION = 110;
 constexpr int CODE_WORDS_TEXT_FADE = 10;
@@ -26,6 +32,15 @@ void Board::MakeTypingChecks()
     mTypingChecks.clear();
     for (const char* word : CODE_WORDS)
         mTypingChecks.emplace_back(word);
+}
+
+bool Board::IsHiddenLevelName(const std::string& name)
+{
+    for (int i = FIRST_HIDDEN_LEVEL_WORD; i < NUM_CODE_WORDS; ++i) {
+        if (name == HiddenLevelName(i))
+            return true;
+    }
+    return false;
 }
 
 void Board::KeyChar(wchar_t c)
@@ -74,8 +89,8 @@ void Board::ActivateTypingCheck(int index)
         break;
     case 5:
     case 6:
-    case 7: LoadEasterEggLevel(CODE_WORDS[index], index - 5); return;
-    case 8: LoadEasterEggLevel(std::string(CODE_WORDS[index]) + "garden", 3); return;
+    case 7:
+    case 8: LoadEasterEggLevel(HiddenLevelName(index), index - 5); return;
     default: return;
     }
     if (!mGun)

@@ -85,6 +85,13 @@ std::string Board::MakeLevelPath(const std::string& name)
     return GetResourceDir() + "levels/" + name + ".dat";
 }
 
+bool Board::IsKnownLevelName(const std::string& name) const
+{
+    if (!IsSafeLevelName(name))
+        return false;
+    return !mHost || mHost->Stages()->GetLevelInfoByName(name) != nullptr || IsHiddenLevelName(name);
+}
+
 void Board::NoteLoadError(const std::wstring& message)
 {
     // The game's flow shows it when the load was its start of a level.

@@ -113,8 +113,17 @@ void Board::SyncState(DataSync& sync)
     sync.SetVersion(version);
     const int v = version;
     header.SyncFields(sync);
-    if (reading && v >= 21)
-        mLevelName = header.mLevelName.empty() ? std::string() : MakeLevelPath(header.mLevelName);
+    if (reading) {
+        // The level's end asks for the level by name: a board on no level
+        // the game knows would wait after its last shot for good. A stream
+        // older than the name plays the board's own level.
+        const std::string name = v >= 21 ? header.mLevelName : GetFileName(mLevelName, true);
+        Require(!name.empty(), L"no level name");
+        if (!IsKnownLevelName(name))
+            throw DataReaderException(L"Level not found: " + StringToWString(name));
+        if (v >= 21)
+            mLevelName = MakeLevelPath(name);
+    }
 
     // Row 12: the level objects, taken aside while reading until the
     // managers that name them are read too.

@@ -173,6 +173,39 @@ protected:
         EXPECT_TRUE(launched) << videoDriver;
         return log;
     }
+
+    // The message that stops the start, in a box of its own that waits until
+    // the player closes it: it says `said`, and no game was started.
+    void ExpectStartMessageBox(const std::string& log, const std::string& said, const std::string& picture)
+    {
+        ASSERT_TRUE(mX.WaitForWindow(kStartMessageTitle, 120s)) << "no message box\n" << ReadFile(log);
+        // The box is drawn when it is first exposed, as late as a busy machine
+        // gets to it: its two lines of text and its button on a plain ground,
+        // taken once two looks agree.
+        Screenshot box = mX.Capture();
+        for (Screenshot before; (InkShare(box) <= 0.02 || box.Difference(before) != 0.0) && mX.Running();) {
+            std::this_thread::sleep_for(100ms);
+            before = box;
+            box = mX.Capture();
+        }
+        EXPECT_TRUE(WritePng(box, mFolder + "/01-" + picture + ".png"));
+        EXPECT_TRUE(WritePng(box, BuildFolder() + "/LinuxShell/start-message-" + picture + ".png"));
+        EXPECT_GT(InkShare(box), 0.02) << "the box is blank";
+        EXPECT_GT(box.width, 400) << "the box is as wide as its longest line";
+        EXPECT_TRUE(mX.Running()) << "it waits for the player";
+        EXPECT_NE(ReadFile(log).find(said), std::string::npos) << ReadFile(log);
+        EXPECT_NE(ReadFile(log).find("Showing the start-up message in a window"), std::string::npos) << ReadFile(log);
+        // Return on the box, under the pointer, closes it.
+        mX.MoveTo(box.width / 2, box.height / 2);
+        mX.Key("Return");
+        int status = 0;
+        ASSERT_TRUE(mX.WaitForExit(60s, &status)) << ReadFile(log);
+        ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << ReadFile(log);
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(ReadFile(log).find("The start-up message was closed"), std::string::npos) << ReadFile(log);
+        EXPECT_EQ(ReadFile(log).find("starting"), std::string::npos) << "no game was started";
+        EXPECT_FALSE(fs::exists(UserData())) << "nothing was written";
+    }
 };
 
 // A picture of the content cut short stops the program before the game's
@@ -182,34 +215,23 @@ TEST_F(EndToEndDamagedTest, ADamagedPictureStopsTheStartNamingIt)
 {
     const std::string log = LaunchOnADamagedPicture("x11");
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(mX.WaitForWindow(kStartMessageTitle, 120s)) << "no message box\n" << ReadFile(log);
-    // The box is drawn when it is first exposed, as late as a busy machine
-    // gets to it: its two lines of text and its button on a plain ground,
-    // taken once two looks agree.
-    Screenshot box = mX.Capture();
-    for (Screenshot before; (InkShare(box) <= 0.02 || box.Difference(before) != 0.0) && mX.Running();) {
-        std::this_thread::sleep_for(100ms);
-        before = box;
-        box = mX.Capture();
-    }
-    EXPECT_TRUE(WritePng(box, mFolder + "/01-damaged-picture.png"));
-    EXPECT_TRUE(WritePng(box, BuildFolder() + "/LinuxShell/start-message-damaged-picture.png"));
-    EXPECT_GT(InkShare(box), 0.02) << "the box is blank";
-    EXPECT_GT(box.width, 400) << "the box is as wide as its longest line";
-    EXPECT_TRUE(mX.Running()) << "it waits for the player";
-    const std::string said = "holds damaged content: images/1024x768/BOARD.png is cut short";
-    EXPECT_NE(ReadFile(log).find(said), std::string::npos) << ReadFile(log);
-    EXPECT_NE(ReadFile(log).find("Showing the start-up message in a window"), std::string::npos) << ReadFile(log);
-    // Return on the box, under the pointer, closes it.
-    mX.MoveTo(box.width / 2, box.height / 2);
-    mX.Key("Return");
-    int status = 0;
-    ASSERT_TRUE(mX.WaitForExit(60s, &status)) << ReadFile(log);
-    ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << ReadFile(log);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(ReadFile(log).find("The start-up message was closed"), std::string::npos) << ReadFile(log);
-    EXPECT_EQ(ReadFile(log).find("starting"), std::string::npos) << "no game was started";
-    EXPECT_FALSE(fs::exists(UserData())) << "nothing was written";
+    ExpectStartMessageBox(log, "holds damaged content: images/1024x768/BOARD.png is cut short", "damaged-picture");
+}
+
+// A content folder named on the command line that is not there stops the
+// start in the same box: started from the desktop, standard error is seen
+// by no one.
+TEST_F(EndToEndDamagedTest, AMissingDataFolderStopsTheStartInTheSameBox)
+{
+    const std::string missing = mFolder + "/no_such_folder";
+    const std::string log = mFolder + "/zindle-missing-data.txt";
+    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--data", missing},
+                          {{"SDL_VIDEODRIVER", "x11"},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_DATA_HOME", mFolder + "/data"},
+                           {"XDG_CONFIG_HOME", mFolder + "/config"}},
+                          log));
+    ExpectStartMessageBox(log, "the content folder '" + missing + "' (from --data) does not exist", "missing-data");
 }
 
 // Headless, on a display where a box could be shown, the program waits on

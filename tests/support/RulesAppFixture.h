@@ -11,6 +11,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/StatsMgr.h"
@@ -68,6 +69,11 @@ protected:
         LeaveServicesToApplication();
         mApp->ChooseDisplay(768, 1024);
         mBoard->SetHost(mApp.get());
+        // The fixture's level is listed, as every level the game plays is:
+        // a saved game or replay of it reads back.
+        Tando::SmartPtr<Tando::LevelInfo> fixture(new Tando::LevelInfo());
+        fixture->mFileName = "fixture";
+        mApp->Stages()->AddLevel(fixture);
         // The results dialog a board made with its application has.
         mBoard->ResultsHost();
         mApp->SetCurProfile(&mProfile);

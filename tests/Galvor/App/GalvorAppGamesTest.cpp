@@ -422,6 +422,51 @@ TEST_F(Games, ADamagedSaveIsKeptAsideAndSaid)
     }
 }
 
+// The continue prompt of a challenge finds the saved game by its challenge;
+// a level name that is empty or that no catalogue lists is found out when
+// the board reads the game, which is then kept aside and said.
+TEST_F(Games, AChallengeSavedOnNoLevelTheGameKnowsIsKeptAsideAndSaid)
+{
+    TrophyInfo* trophy = new TrophyInfo();
+    trophy->mId = 32;
+    trophy->mName = L"Pegs";
+    trophy->mLevels = {"s1l1"};
+    mApp.Trophies()->AddTrophy(trophy);
+    mApp.SetGameMode(GameMode::Challenge);
+    const std::string path = mProfile.GetSavedGameName(GameMode::Challenge, 0);
+    for (const char* level : {"", "nolevel"}) {
+        SCOPED_TRACE(level);
+        std::filesystem::remove(path + ".damaged");
+        PlayerFile::TakeKeptAside();
+        Board board(&mApp);
+        board.SetGameMode(GameMode::Challenge);
+        PlayFieldStaging::SetTrophy(board, trophy);
+        board.SetLevelName(*level ? Board::MakeLevelPath(level) : std::string());
+        GameStats played = board.GetLogicMgr()->PlayerStats(0);
+        played.mShots = 2;
+        LogicMgrStaging::PlayerStats(*board.GetLogicMgr())[0] = played;
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(32);
+        board.SyncState(sync);
+        const Bytes bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+        WriteSave(GameMode::Challenge, bytes);
+
+        ASSERT_TRUE(mApp.CheckSaveGame(true, false));
+        mApp.KillDialog(25);
+        mApp.FinishContinueDialog(true);
+        EXPECT_EQ(mApp.CurBoard(), nullptr);
+        EXPECT_FALSE(SaveExists(GameMode::Challenge));
+        Bytes aside;
+        ASSERT_TRUE(PlayerFile::Read(path + ".damaged", aside));
+        EXPECT_EQ(aside, bytes);
+        Dialog* notice = mApp.GetDialog(27);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_NE(notice->mLines.find(L"The saved game trophy9.sav was damaged"), std::wstring::npos)
+            << WStringToString(notice->mLines);
+        mApp.KillDialog(27);
+    }
+}
+
 TEST_F(Games, StartingTheAdventureTakesTheProfilesPlace)
 {
     mProfile.SetmLastStageStage(4);

@@ -13,8 +13,10 @@
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/GalvorAppStaging.h"
 #include "support/ReplayFixtures.h"
@@ -31,6 +33,14 @@ using TandoTest::DialogFonts;
 void Touch(const std::string& name)
 {
     TandoTest::PutReplay(name, {'x'});
+}
+
+// Lists the level the rules' fixture board plays, as the game lists its own.
+void ListFixtureLevel(GalvorApp& app)
+{
+    SmartPtr<LevelInfo> level(new LevelInfo());
+    level->mFileName = "fixture";
+    app.Stages()->AddLevel(level);
 }
 
 } // namespace
@@ -58,6 +68,7 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     }
     TandoTest::RulesTestApp app;
     DialogFonts fonts;
+    ListFixtureLevel(app);
     GalvorAppStaging::SetLaunchReplayFile(app, path);
     app.ShowReplay(true);
     EXPECT_EQ(app.CurBoard(), nullptr) << "not before the loading has completed";
@@ -113,4 +124,44 @@ TEST_F(AppReplays, AReplayNamedAtLaunchThatCannotBePlayedShowsTheLoadErrorOverTh
     EXPECT_NE(app.CurMainMenu(), nullptr);
     app.CleanupScreens(true, true);
     app.ProcessSafeDeleteList();
+}
+
+// A replay whose level no catalogue lists would never end that level: its
+// shot is refused with the load error's words, then the browser comes back.
+TEST_F(AppReplays, AReplayOnALevelTheGameDoesNotKnowShowsTheLoadError)
+{
+    std::string path;
+    {
+        TandoTest::AimedShot shot;
+        ASSERT_TRUE(shot.rb.Fire());
+        ASSERT_TRUE(shot.rb.mBoard->SaveReplayFile(1000, L"fixture"));
+        path = ReplayFile::PathForId(1000);
+    }
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        TandoTest::RulesTestApp app;
+        DialogFonts fonts;
+        if (listed)
+            ListFixtureLevel(app);
+        app.mLoadingCompletedCalled = true;
+        GalvorAppStaging::SetLaunchReplayFile(app, path);
+        app.ShowReplay(true);
+        ASSERT_NE(app.CurBoard(), nullptr);
+        EXPECT_EQ(app.CurBoard()->IsReplayPlaying(), listed);
+        Dialog* notice = app.GetDialog(34);
+        if (listed) {
+            EXPECT_EQ(notice, nullptr);
+            app.CleanupScreens(true, true);
+            app.ProcessSafeDeleteList();
+            continue;
+        }
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->mHeader, L"Replay Load Error");
+        EXPECT_EQ(notice->mLines, L"There was an error loading the replay.");
+        app.DialogButtonDepress(34, Dialog::ButtonIdYes);
+        EXPECT_NE(app.GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
+        EXPECT_EQ(app.CurBoard(), nullptr);
+        app.KillDialog(ReplayFileDialog::DIALOG_ID, true, true);
+        app.ProcessSafeDeleteList();
+    }
 }

@@ -200,10 +200,19 @@ TEST(BoardReplay, ADamagedSyncPointKeepsTheLiveGameAndIsDropped)
     };
     Bytes newer = whole;
     newer[0] = 87;
+    // The level's name, after the version, the marker and five longs, made
+    // empty: such a shot's level would never end.
+    const size_t nameAt = 4 + 1 + 5 * 4;
+    const size_t nameLength = whole[nameAt] | whole[nameAt + 1] << 8;
+    ASSERT_EQ(nameLength, 7u);
+    Bytes noLevel(whole.begin(), whole.begin() + static_cast<long>(nameAt));
+    noLevel.insert(noLevel.end(), {0, 0});
+    noLevel.insert(noLevel.end(), whole.begin() + static_cast<long>(nameAt + 2 + nameLength), whole.end());
     const Case cases[] = {
         {"cut short", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
         {"newer build", newer},
         {"empty", {}},
+        {"no level name", noLevel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

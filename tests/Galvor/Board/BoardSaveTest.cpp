@@ -212,6 +212,48 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
     EXPECT_EQ(b.mBoard->GetTrophy(), nullptr);
 }
 
+// The level's end asks for the level by name: a saved last shot on no level
+// the game knows would wait after it for good, so such a game is refused. A
+// listed level, and a hidden one that no catalogue lists, read back and end.
+TEST(BoardSave, ASavedGameOnNoLevelTheGameKnowsIsRefused)
+{
+    struct Case {
+        const char* level;
+        bool loads;
+    };
+    for (const Case& c : {Case{"fixture", true}, Case{"comet", true}, Case{"", false}, Case{"no_such_level", false}}) {
+        SCOPED_TRACE(c.level);
+        SavedGame a;
+        a.ToFirstTurn();
+        a.mLogic->SetBalls(0, 1);
+        a.Aim(200, 300);
+        ASSERT_TRUE(a.Fire());
+        ASSERT_EQ(a.mLogic->Balls(0), 0);
+        a.mBoard->SetLevelName(*c.level ? Board::MakeLevelPath(c.level) : std::string());
+        const Bytes lastShot = Save(*a.mBoard);
+        SaveGameHeader header;
+        ASSERT_TRUE(header.Read(lastShot.data(), lastShot.size()));
+        ASSERT_EQ(header.mLevelName, c.level);
+
+        SavedGame b;
+        ASSERT_EQ(Load(*b.mBoard, lastShot), c.loads);
+        if (!c.loads) {
+            EXPECT_TRUE(b.mBoard->Objects().empty());
+            EXPECT_TRUE(b.mBoard->LevelName().empty());
+            continue;
+        }
+        EXPECT_EQ(b.mBoard->LevelName(), Board::MakeLevelPath(c.level));
+        EXPECT_TRUE(b.RunUntil([&] { return b.mLogic->State() == LOGICSTATE_LEVELDONE; }));
+    }
+    // A stream older than the name plays the board's own level: none, none.
+    SavedGame a;
+    const Bytes old = Save(*a.mBoard, 20);
+    SavedGame b;
+    b.mBoard->SetLevelName(std::string());
+    EXPECT_FALSE(Load(*b.mBoard, old));
+    EXPECT_TRUE(b.mBoard->Objects().empty());
+}
+
 // Only the launcher holds a game ball still, and that ball is not in play: a
 // saved shot with such a ball in play would never end, so it is refused.
 TEST(BoardSave, AShotWithABallInPlayThatCannotMoveIsRefused)
