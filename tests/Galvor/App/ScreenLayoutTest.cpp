@@ -2041,7 +2041,8 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                      const std::string path = PlayerFile::UserDataDir() + name;
                      const unsigned char byte = 1;
                      if (PlayerFile::Write(path, &byte, 1))
-                         PlayerFile::KeepDamaged(path, name[4] == 's' ? "profile list" : "player file");
+                         PlayerFile::KeepAside(path, name[4] == 's' ? "profile list" : "player file",
+                                               PlayerFile::Verdict::Damaged);
                      std::remove((path + ".damaged").c_str());
                  }
                  sApp->SayKeptAside();
