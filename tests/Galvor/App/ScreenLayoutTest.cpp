@@ -2048,6 +2048,18 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                  sApp->SayKeptAside();
              });
          }},
+        // A profile list of a newer build, kept aside.
+        {"file-newer",
+         [] {
+             Over([] {
+                 const std::string path = PlayerFile::UserDataDir() + "users.dat";
+                 const unsigned char list[6] = {2, 0, 0, 0, 0, 0};
+                 if (PlayerFile::Write(path, list, sizeof list))
+                     PlayerFile::KeepAside(path, "profile list", PlayerFile::Verdict::Newer, 2);
+                 std::remove((path + ".v2.bak").c_str());
+                 sApp->SayKeptAside();
+             });
+         }},
         // A new profile under a name that is taken.
         {"name-conflict",
          [] {
