@@ -358,9 +358,11 @@ void GalvorApp::UpdateFrames()
         ContinueStartupGroups();
     }
     TandoApp::UpdateFrames();
-    // Player files found damaged while loading are said once a menu or a
-    // board is up.
-    if (!mLoadingScreen && (mMainMenu || mBoard) && !ManagersLoading())
+    // Player files kept aside while loading are said once a menu or a board
+    // is up; a saved game kept aside as its mode starts, over the screen the
+    // start leads to.
+    const bool screenUp = mMainMenu || mBoard || mStoryScreen || mLevelScreen || mTrophyScreen || mAdventureScreen;
+    if (!mLoadingScreen && screenUp && !ManagersLoading())
         SayKeptAside();
     // A replay named at launch opens as soon as the loading has completed,
     // outside the loading screen's own update, which it removes.

@@ -220,9 +220,9 @@ public:
     // shows the aiming dial for a saved game about to be loaded.
     void ShowBoard(const BoardOpening& opening) override;
     // True when a saved game of the current mode and pack was offered or
-    // loaded. A save that is short, damaged, newer or names a level or
-    // challenge that is gone is not offered (and stays on disk); a damaged
-    // one is kept aside and said.
+    // loaded. A save that is damaged or a newer build's is not offered: it
+    // is kept aside and said. One that names a level or challenge that is
+    // gone is not offered and stays on disk.
     bool CheckSaveGame(bool, bool loadAtOnce) override;
     // The continue prompt's answer.
     void FinishContinueDialog(bool yes);
@@ -234,7 +234,7 @@ public:
     void ShowSaveError() override;
     // The current profile's details when they changed; a failure is shown.
     void SaveCurrentProfileIfDirty();
-    // Tells the player of the damaged player files kept aside since the
+    // Tells the player of the player files kept aside since the
     // last notice (PlayerFile::TakeKeptAside), in one notice; nothing while
     // that notice is still up.
     void SayKeptAside();

@@ -147,10 +147,12 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
     mSaveGameBuffer.SetData(bytes.data(), static_cast<int>(bytes.size()));
     SaveGameHeader header;
     if (!header.Read(bytes.data(), bytes.size())) {
-        // A newer game's save, or one not marked as a game, is left for the
-        // game that wrote it; one that does not read is damaged.
-        if (SaveGameHeader::IsDamaged(bytes.data(), bytes.size()))
-            PlayerFile::KeepDamaged(path, "saved game");
+        // A newer game's save is kept aside for the game that wrote it, a
+        // damaged one as it is: the next save of this mode writes over
+        // neither. The notice of kept files says so.
+        int32_t version = 0;
+        PlayerFile::LeadingVersion(bytes, version);
+        PlayerFile::KeepAside(path, "saved game", SaveGameHeader::Judge(bytes), version);
         return false;
     }
 
@@ -244,7 +246,8 @@ void GalvorApp::FinishContinueDialog(bool yes)
     // files says so over the menu.
     mBoard->StopSaving();
     if (mCurProfile)
-        PlayerFile::KeepDamaged(mCurProfile->GetSavedGameName(mGameMode, LevelPack()), "saved game");
+        PlayerFile::KeepAside(mCurProfile->GetSavedGameName(mGameMode, LevelPack()), "saved game",
+                              PlayerFile::Verdict::Damaged);
     ShowMainMenu();
     SayKeptAside();
 }
@@ -288,6 +291,7 @@ void GalvorApp::SayKeptAside()
         return;
     auto fileName = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
     std::wstring text;
+    bool allDamaged = true;
     for (const PlayerFile::KeptAside& file : kept) {
         std::wstring after;
         if (file.mWhat == "profile list")
@@ -300,11 +304,18 @@ void GalvorApp::SayKeptAside()
             after = Text(1067, L"a new one will be written.");
         if (!text.empty())
             text += L"\n";
-        text += Format(1063, L"The %s %s was damaged and has been kept aside as %s; %s",
-                       {file.mWhat, fileName(file.mPath), fileName(file.mAside), WStringToString(after)});
+        const std::initializer_list<std::string> values = {file.mWhat, fileName(file.mPath), fileName(file.mAside),
+                                                           WStringToString(after)};
+        if (file.mWhy == PlayerFile::Verdict::Newer) {
+            allDamaged = false;
+            text += Format(
+                1070, L"The %s %s was written by a newer version of Zindle and has been kept aside as %s; %s", values);
+        } else {
+            text += Format(1063, L"The %s %s was damaged and has been kept aside as %s; %s", values);
+        }
     }
-    DoDialogScroll(DIALOG_FILE_DAMAGED, true, Text(1062, L"Damaged File"), text, Text(421, L"OK"),
-                   Dialog::ButtonsFooter);
+    DoDialogScroll(DIALOG_FILE_DAMAGED, true, allDamaged ? Text(1062, L"Damaged File") : Text(1071, L"File Kept Aside"),
+                   text, Text(421, L"OK"), Dialog::ButtonsFooter);
 }
 
 bool GalvorApp::RestoreGame()

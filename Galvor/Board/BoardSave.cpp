@@ -360,8 +360,9 @@ Board::SaveResult Board::SaveGame()
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
     SyncState(sync);
-    // The file is replaced only by the whole new stream.
-    if (!PlayerFile::Write(path, writer->GetDataPtr(), writer->GetDataLen())) {
+    // The file is replaced only by the whole new stream, and only when it is
+    // this build's: a damaged or newer one is kept aside first.
+    if (!PlayerFile::WriteOwn(path, writer->GetDataPtr(), writer->GetDataLen(), "saved game", SaveGameHeader::Judge)) {
         Log(LogLevel::Error, "Board", "Cannot write the saved game %s", path.c_str());
         return SaveResult::Failed;
     }

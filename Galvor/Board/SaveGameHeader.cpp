@@ -34,25 +34,25 @@ void SaveGameHeader::SyncFields(DataSync& sync)
     }
 }
 
-bool SaveGameHeader::IsDamaged(const void* data, size_t size)
+PlayerFile::Verdict SaveGameHeader::Judge(const std::vector<uint8_t>& bytes)
 {
-    if (size < 4)
-        return true;
-    const uint8_t* b = static_cast<const uint8_t*>(data);
-    const uint32_t version = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    if (version >= static_cast<uint32_t>(FIRST_UNKNOWN_VERSION))
-        return false;
+    SaveGameHeader header;
+    if (header.Read(bytes.data(), bytes.size()))
+        return PlayerFile::Verdict::Own;
+    int32_t version = 0;
+    if (!PlayerFile::LeadingVersion(bytes, version) || !PlayerFile::IsNewerVersion(version, FIRST_UNKNOWN_VERSION - 1))
+        return PlayerFile::Verdict::Damaged;
     SaveGameHeader read;
     try {
         DataSync sync;
-        sync.StartReadMemory(data, size, false);
+        sync.StartReadMemory(bytes.data(), bytes.size(), false);
         sync.SyncLong(read.mVersion);
         sync.SetVersion(read.mVersion);
         read.SyncFields(sync);
     } catch (const DataReaderException&) {
-        return true;
+        return PlayerFile::Verdict::Damaged;
     }
-    return false;
+    return read.mMarker ? PlayerFile::Verdict::Newer : PlayerFile::Verdict::Damaged;
 }
 
 bool SaveGameHeader::Read(const void* data, size_t size)

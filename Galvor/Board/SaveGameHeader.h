@@ -5,7 +5,11 @@
 // head of its own stream; the continue prompt reads them alone.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "Galvor/Records/PlayerFile.h"
 
 namespace Tando {
 
@@ -24,9 +28,10 @@ public:
     // Reads the header of a saved game; false when it is short, damaged,
     // unmarked or of a version this build cannot read.
     bool Read(const void* data, size_t size);
-    // Whether a header this build could read is cut short or broken: false
-    // for a sound one, unmarked or not, and for a newer build's.
-    static bool IsDamaged(const void* data, size_t size);
+    // What a saved game is to this build: Own when Read takes it; Newer when
+    // a newer build's version heads a marked header that reads as this
+    // build's newest; else Damaged (unmarked, cut short, random bytes).
+    static PlayerFile::Verdict Judge(const std::vector<uint8_t>& bytes);
 
     int mVersion = 0;
     bool mMarker = true;

@@ -90,26 +90,30 @@ int PlayerFile::RemoveInterruptedWrites()
     return AtomicFile::RemoveLeftovers(UserDataDir(), PLAYERFILE_TEMP_INFIX);
 }
 
-bool PlayerFile::WriteVersioned(const std::string& path, const void* data, size_t length, int newestVersion)
+bool PlayerFile::LeadingVersion(const std::vector<uint8_t>& bytes, int32_t& version)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        uint8_t head[4] = {0, 0, 0, 0};
-        const ssize_t n = read(fd, head, sizeof head);
-        close(fd);
-        const int32_t version = static_cast<int32_t>(static_cast<uint32_t>(head[0]) | (uint32_t(head[1]) << 8) |
-                                                     (uint32_t(head[2]) << 16) | (uint32_t(head[3]) << 24));
-        if (n == 4 && version > newestVersion) {
-            const std::string aside = path + ".v" + std::to_string(version) + ".bak";
-            if (std::rename(path.c_str(), aside.c_str()) != 0) {
-                Log(LogLevel::Error, "PlayerFile", "cannot move %s of newer version %d aside: %s", path.c_str(),
-                    version, std::strerror(errno));
-                return false;
-            }
-            AtomicFile::SyncFolderOf(path);
-            Log(LogLevel::Warning, "PlayerFile", "kept %s of newer version %d as %s", path.c_str(), version,
-                aside.c_str());
-        }
+    if (bytes.size() < 4)
+        return false;
+    version = static_cast<int32_t>(uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+                                   (uint32_t(bytes[3]) << 24));
+    return true;
+}
+
+bool PlayerFile::IsNewerVersion(int32_t version, int newestVersion)
+{
+    return version > newestVersion && int64_t{version} - newestVersion <= NEWER_VERSIONS;
+}
+
+bool PlayerFile::WriteOwn(const std::string& path, const void* data, size_t length, const char* what, Judge judge)
+{
+    // Only a file is judged: what else has the name fails the write as it is.
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::vector<uint8_t> bytes;
+        int32_t version = 0;
+        const Verdict verdict = Read(path, bytes) ? judge(bytes) : Verdict::Damaged;
+        if (verdict != Verdict::Own && !KeepAside(path, what, verdict, LeadingVersion(bytes, version) ? version : 0))
+            return false;
     }
     return Write(path, data, length);
 }
@@ -120,26 +124,32 @@ bool PlayerFile::Exists(const std::string& path)
     return lstat(path.c_str(), &info) == 0;
 }
 
-bool PlayerFile::KeepDamaged(const std::string& path, const char* what)
+bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict why, int32_t version)
 {
-    std::string aside = path + ".damaged";
+    const bool newer = why == Verdict::Newer;
+    const std::string first = newer ? path + ".v" + std::to_string(version) + ".bak" : path + ".damaged";
+    std::string aside = first;
     for (int n = 2; Exists(aside); ++n) {
         if (n > 1000) {
-            Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read and cannot be kept aside", what, path.c_str());
+            Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be kept aside", what, path.c_str());
             return false;
         }
-        aside = path + ".damaged-" + std::to_string(n);
+        aside = first + "-" + std::to_string(n);
     }
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read and cannot be kept aside: %s", what, path.c_str(),
+        Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be kept aside: %s", what, path.c_str(),
             std::strerror(errno));
         return false;
     }
     AtomicFile::SyncFolderOf(path);
-    Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read; kept it aside as %s", what, path.c_str(),
-        aside.c_str());
+    if (newer)
+        Log(LogLevel::Warning, "PlayerFile", "The %s %s of newer version %d is kept aside as %s", what, path.c_str(),
+            version, aside.c_str());
+    else
+        Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read; kept it aside as %s", what, path.c_str(),
+            aside.c_str());
     std::lock_guard<std::mutex> lock(sKeptAsideLock);
-    sKeptAside.push_back({what, path, aside});
+    sKeptAside.push_back({what, path, aside, why});
     return true;
 }
 

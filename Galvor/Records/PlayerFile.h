@@ -2,9 +2,10 @@
 
 // What every player file of the game shares: where the files live, reading a
 // whole file within a size limit, replacing one only by a complete new one
-// (through the one atomic-replace helper), keeping a file of a newer format
-// aside before it is replaced, bounding every count read from a file by the
-// bytes left, and the one-byte-per-character form of player names.
+// (through the one atomic-replace helper), keeping a file this build cannot
+// take as its own (damaged, or a newer build's) aside and saying so, bounding
+// every count read from a file by the bytes left, and the
+// one-byte-per-character form of player names.
 //
 // Player files are copied between machines and can be damaged: nothing read
 // from one may decide how much memory is taken beyond what its bytes allow.
@@ -41,29 +42,47 @@ public:
     // files' folder; answers how many.
     static int RemoveInterruptedWrites();
 
-    // As Write, but first moves an existing file whose leading 4-byte version
-    // is above newestVersion to path + ".v<N>.bak" (one log line), so that a
-    // newer build's file is never written over. False, with nothing written,
-    // when it cannot be moved.
-    [[nodiscard]] static bool WriteVersioned(const std::string& path, const void* data, size_t length,
-                                             int newestVersion);
+    // What a file found in the player's folder is to this build: one it
+    // reads, a newer build's (a plausible version and a header that reads),
+    // or damaged (anything else, random bytes among them).
+    enum class Verdict { Own, Newer, Damaged };
+    // Judges a whole file of one kind.
+    typedef Verdict (*Judge)(const std::vector<uint8_t>& bytes);
+
+    // Later builds step a format's version by one at a time: a version
+    // further than this above the newest known is damage, not a newer build.
+    static constexpr int NEWER_VERSIONS = 1000;
+    // The leading 4-byte little-endian version; false when shorter.
+    static bool LeadingVersion(const std::vector<uint8_t>& bytes, int32_t& version);
+    // Whether a version could be a newer build's, newest being this build's.
+    static bool IsNewerVersion(int32_t version, int newestVersion);
+
+    // As Write, but an existing file that `judge` does not call Own (or that
+    // cannot be read) is first kept aside (KeepAside), so that no file this
+    // build cannot take as its own is written over. False, with nothing
+    // written, when it cannot be moved.
+    [[nodiscard]] static bool WriteOwn(const std::string& path, const void* data, size_t length, const char* what,
+                                       Judge judge);
 
     // Whether anything (a file, a folder, a link) has the path's name.
     static bool Exists(const std::string& path);
 
-    // Moves a player file that cannot be read (damaged, cut short, of an
-    // unknown old format, unreadable) out of the way of the next save, to
-    // path + ".damaged" or, when that is taken, ".damaged-2" and on: nothing
-    // is written over. Says so in the log at error level, naming `what` (the
-    // kind of file: "profile list", "player file").
+    // Moves a player file this build cannot take as its own out of the way
+    // of the next save: nothing is written over. A damaged one (cut short,
+    // of an unknown old format, unreadable) goes to path + ".damaged", a
+    // newer build's to path + ".v<version>.bak"; when that name is taken, a
+    // "-2", "-3" ... is added. Says so in the log (error level for damage),
+    // naming `what` (the kind of file: "profile list", "player file", "saved
+    // game"), and keeps it for the player to be told (TakeKeptAside).
     // False when it cannot be moved (logged too).
-    static bool KeepDamaged(const std::string& path, const char* what);
+    static bool KeepAside(const std::string& path, const char* what, Verdict why, int32_t version = 0);
 
-    // A damaged file kept aside, for the player to be told once.
+    // A file kept aside, for the player to be told once.
     struct KeptAside {
-        std::string mWhat;  // as given to KeepDamaged
+        std::string mWhat;  // as given to KeepAside
         std::string mPath;  // where it was
         std::string mAside; // where it is now
+        Verdict mWhy = Verdict::Damaged;
     };
     // The files kept aside since the last call, oldest first; the list is
     // emptied. Safe from any thread.

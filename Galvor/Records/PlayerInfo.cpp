@@ -302,12 +302,38 @@ std::string PlayerInfo::GetDetailsPath() const
     return PlayerFile::UserDataDir() + "user" + std::to_string(mId) + ".dat";
 }
 
+PlayerFile::Verdict PlayerInfo::ReadJudged(const std::vector<uint8_t>& bytes)
+{
+    int32_t version = 0;
+    if (!PlayerFile::LeadingVersion(bytes, version))
+        return PlayerFile::Verdict::Damaged;
+    // A newer build's details have no header beyond the version.
+    if (PlayerFile::IsNewerVersion(version, VERSION))
+        return PlayerFile::Verdict::Newer;
+    if (version < OLDEST_VERSION || version > VERSION)
+        return PlayerFile::Verdict::Damaged;
+    DataSync sync;
+    sync.StartReadMemory(bytes.data(), bytes.size(), false);
+    try {
+        SyncDetails(sync);
+    } catch (const DataReaderException&) {
+        return PlayerFile::Verdict::Damaged;
+    }
+    return PlayerFile::Verdict::Own;
+}
+
+PlayerFile::Verdict PlayerInfo::Judge(const std::vector<uint8_t>& bytes)
+{
+    PlayerInfo probe;
+    return probe.ReadJudged(bytes);
+}
+
 bool PlayerInfo::SaveDetails()
 {
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
     SyncDetails(sync);
-    if (!PlayerFile::WriteVersioned(GetDetailsPath(), writer->GetDataPtr(), writer->GetDataLen(), VERSION)) {
+    if (!PlayerFile::WriteOwn(GetDetailsPath(), writer->GetDataPtr(), writer->GetDataLen(), "player file", Judge)) {
         // Whatever changed is written by the next SaveIfDirty.
         mChanged = true;
         return false;
@@ -323,30 +349,22 @@ bool PlayerInfo::SaveIfDirty()
 
 void PlayerInfo::LoadDetails()
 {
-    // A file that cannot be read is kept aside before the profile's next save
-    // would write its defaults over it. A file of a newer format is kept by
-    // that save itself.
+    // A file this build cannot take as its own is kept aside before the
+    // profile's next save would write its defaults over it.
     const std::string path = GetDetailsPath();
     std::vector<uint8_t> bytes;
     if (!PlayerFile::Read(path, bytes)) {
         if (PlayerFile::Exists(path))
-            PlayerFile::KeepDamaged(path, "player file");
+            PlayerFile::KeepAside(path, "player file", PlayerFile::Verdict::Damaged);
         return;
     }
-    DataSync sync;
-    sync.StartReadMemory(bytes.data(), bytes.size(), false);
-    try {
-        SyncDetails(sync);
-    } catch (const DataReaderException&) {
-        Reset(false);
-        PlayerFile::KeepDamaged(path, "player file");
+    const PlayerFile::Verdict verdict = ReadJudged(bytes);
+    if (verdict == PlayerFile::Verdict::Own)
         return;
-    }
-    // A read past the version word got that far: a format too old to read.
-    const int32_t version = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (uint32_t(bytes[1]) << 8) |
-                                                 (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24));
-    if (version < OLDEST_VERSION)
-        PlayerFile::KeepDamaged(path, "player file");
+    Reset(false);
+    int32_t version = 0;
+    PlayerFile::LeadingVersion(bytes, version);
+    PlayerFile::KeepAside(path, "player file", verdict, version);
 }
 
 std::string PlayerInfo::GetSavedGameName(GameMode mode, int pack) const

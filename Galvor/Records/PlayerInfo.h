@@ -18,6 +18,7 @@
 
 #include "Galvor/Foundation/GameMode.h"
 #include "Galvor/Records/GameStats.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
@@ -83,15 +84,22 @@ public:
     // The layout of "userdata/user%d.dat"; reading stops quietly after a
     // version outside 19-25, leaving every default.
     void SyncDetails(DataSync& sync);
+    // A details file read whole: Own when it reads, Newer when a newer
+    // build's version heads it, else Damaged.
+    static PlayerFile::Verdict Judge(const std::vector<uint8_t>& bytes);
+    // Judges the file as Judge does, reading the details of one this build
+    // takes (and, of others, whatever read before they were judged).
+    PlayerFile::Verdict ReadJudged(const std::vector<uint8_t>& bytes);
 
     std::string GetDetailsPath() const;
     // Writes the details file; true clears mChanged. On false the old file is
     // whole and the profile stays changed, so the next save tries again. A
-    // file of a newer version is moved aside first.
+    // file that is not this build's is kept aside first.
     bool SaveDetails();
     bool SaveIfDirty();
-    // Replaces the details by the file's; nothing changes when it cannot be
-    // read, and a damaged file gives every default.
+    // Replaces the details by the file's; nothing changes when there is
+    // none. One that is damaged or a newer build's gives every default and
+    // is kept aside, for the player to be told.
     void LoadDetails();
 
     // The documents folder's saved game of the mode; empty for modes without.

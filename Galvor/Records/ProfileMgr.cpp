@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Records/PlayerFile.h"
+#include "Win32Fakery/Log.h"
 #include "Win32Fakery/Win32Emulation.h"
 
 namespace Tando {
@@ -33,28 +35,21 @@ bool IdOfFile(const std::string& name, const char* prefix, const char* suffix, u
     return true;
 }
 
-// Whether a player's own file reads whole; one of a newer game counts, its
-// player is kept.
-bool WholePlayerFile(const std::string& path)
+// The name each id's player had in a list, as far as it reads. Where two
+// entries hold one id, the file holds the progress of the one who used it
+// last: that one's name.
+std::map<uint32_t, std::string> NamesById(const ProfileMgr::ProfileMap& profiles)
 {
-    std::vector<uint8_t> bytes;
-    if (!PlayerFile::Read(path, bytes) || bytes.size() < 4)
-        return false;
-    const int32_t version = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (uint32_t(bytes[1]) << 8) |
-                                                 (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24));
-    if (version > PlayerInfo::VERSION)
-        return true;
-    if (version < PlayerInfo::OLDEST_VERSION)
-        return false;
-    PlayerInfo probe;
-    DataSync sync;
-    sync.StartReadMemory(bytes.data(), bytes.size(), false);
-    try {
-        probe.SyncDetails(sync);
-    } catch (const DataReaderException&) {
-        return false;
+    std::map<uint32_t, const PlayerInfo*> latest;
+    for (const auto& entry : profiles) {
+        const PlayerInfo*& taken = latest[entry.second.mId];
+        if (!taken || entry.second.mUseStamp > taken->mUseStamp)
+            taken = &entry.second;
     }
-    return true;
+    std::map<uint32_t, std::string> names;
+    for (const auto& entry : latest)
+        names[entry.first] = entry.second->mName;
+    return names;
 }
 
 } // namespace
@@ -161,7 +156,16 @@ bool ProfileMgr::DeleteProfile(const std::string& name)
 
 void ProfileMgr::DeleteProfile(ProfileMap::iterator it)
 {
-    it->second.DeleteUserFiles();
+    // Files named by an id another player holds are that player's too.
+    const uint32_t id = it->second.mId;
+    const bool shared = std::any_of(mProfiles.begin(), mProfiles.end(), [&](const ProfileMap::value_type& entry) {
+        return &entry.second != &it->second && entry.second.mId == id;
+    });
+    if (shared)
+        Log(LogLevel::Warning, "ProfileMgr", "Deleting %s keeps the files of id %u: another player has them",
+            it->second.mName.c_str(), id);
+    else
+        it->second.DeleteUserFiles();
     mProfiles.erase(it);
     mChanged = true;
 }
@@ -217,6 +221,13 @@ void ProfileMgr::SyncState(DataSync& sync)
             else
                 mProfiles.emplace(profile.mName, profile);
         }
+        // Two players on one id would share one set of files: the list is
+        // damaged (the players it names stay in the map for the caller).
+        std::set<uint32_t> ids;
+        for (const auto& entry : mProfiles) {
+            if (!ids.insert(entry.second.mId).second)
+                throw DataReaderException(L"Two players on id " + std::to_wstring(entry.second.mId));
+        }
         // Ids and stamps at the top of the range start again from 1 rather
         // than wrap to 0.
         mNextId = highestId == 0xFFFFFFFFu ? 1 : highestId + 1;
@@ -243,37 +254,78 @@ bool ProfileMgr::Save()
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
     SyncState(sync);
-    if (!PlayerFile::WriteVersioned(GetPath(), writer->GetDataPtr(), writer->GetDataLen(), VERSION))
+    if (!PlayerFile::WriteOwn(GetPath(), writer->GetDataPtr(), writer->GetDataLen(), "profile list", Judge))
         return false;
     mChanged = false;
     return true;
 }
 
-void ProfileMgr::Load()
+PlayerFile::Verdict ProfileMgr::Judge(const std::vector<uint8_t>& bytes)
 {
-    // A list that cannot be read is kept aside, so that the next save does
-    // not write over the players it names, and the list is made again from
-    // the players' own files, so that no player is lost with it.
-    const std::string path = GetPath();
-    std::vector<uint8_t> bytes;
-    if (!PlayerFile::Read(path, bytes)) {
-        if (PlayerFile::Exists(path) && PlayerFile::KeepDamaged(path, "profile list"))
-            Rebuild({});
-        return;
-    }
+    int32_t version = 0;
+    if (!PlayerFile::LeadingVersion(bytes, version))
+        return PlayerFile::Verdict::Damaged;
+    ProfileMgr probe;
     DataSync sync;
     sync.StartReadMemory(bytes.data(), bytes.size(), false);
     try {
-        SyncState(sync);
+        if (!PlayerFile::IsNewerVersion(version, VERSION)) {
+            probe.SyncState(sync);
+            return version > VERSION ? PlayerFile::Verdict::Damaged : PlayerFile::Verdict::Own;
+        }
+        // A newer list's header: its version and a count of entries that
+        // the bytes can hold.
+        sync.SyncLong(version);
+        int count = 0;
+        sync.SyncShort(count);
+        PlayerFile::CheckCount(sync, static_cast<uint32_t>(count), 2 + 4 + 4);
     } catch (const DataReaderException&) {
-        // The names read before the damage are still the players' own.
-        std::map<uint32_t, std::string> names;
-        for (const auto& entry : mProfiles)
-            names[entry.second.mId] = entry.second.mName;
-        Clear();
-        if (PlayerFile::KeepDamaged(path, "profile list"))
-            Rebuild(names);
+        return PlayerFile::Verdict::Damaged;
     }
+    return PlayerFile::Verdict::Newer;
+}
+
+void ProfileMgr::Load()
+{
+    // A list this build cannot take as its own is kept aside, so that the
+    // next save does not write over the players it names, and the list is
+    // made again from the players' own files, so that no player is lost
+    // with it.
+    const std::string path = GetPath();
+    std::vector<uint8_t> bytes;
+    if (!PlayerFile::Read(path, bytes)) {
+        if (PlayerFile::Exists(path) && PlayerFile::KeepAside(path, "profile list", PlayerFile::Verdict::Damaged))
+            Rebuild({});
+        return;
+    }
+    const PlayerFile::Verdict verdict = Judge(bytes);
+    int32_t version = 0;
+    PlayerFile::LeadingVersion(bytes, version);
+    // The names the list still holds: all of a whole one, those before the
+    // damage of a damaged one, and those of a newer one whose entries read
+    // as this build's.
+    std::vector<uint8_t> asOurs;
+    if (verdict == PlayerFile::Verdict::Newer) {
+        asOurs = {uint8_t(VERSION), 0, 0, 0};
+        asOurs.insert(asOurs.end(), bytes.begin() + 4, bytes.end());
+    }
+    const std::vector<uint8_t>& read = verdict == PlayerFile::Verdict::Newer ? asOurs : bytes;
+    Clear();
+    DataSync sync;
+    sync.StartReadMemory(read.data(), read.size(), false);
+    try {
+        SyncState(sync);
+        if (verdict == PlayerFile::Verdict::Own)
+            return;
+    } catch (const DataReaderException& e) {
+        if (verdict != PlayerFile::Verdict::Newer)
+            Log(LogLevel::Warning, "ProfileMgr", "The profile list %s is damaged: %s", path.c_str(),
+                WStringToString(e.GetMessage()).c_str());
+    }
+    const std::map<uint32_t, std::string> names = NamesById(mProfiles);
+    Clear();
+    if (PlayerFile::KeepAside(path, "profile list", verdict, version))
+        Rebuild(names);
 }
 
 void ProfileMgr::Rebuild(const std::map<uint32_t, std::string>& names)
@@ -296,7 +348,10 @@ void ProfileMgr::Rebuild(const std::map<uint32_t, std::string>& names)
             break;
         PlayerInfo profile;
         profile.mId = id;
-        if (!WholePlayerFile(profile.GetDetailsPath()))
+        // A newer build's file is the player's too: kept aside when chosen.
+        std::vector<uint8_t> bytes;
+        if (!PlayerFile::Read(profile.GetDetailsPath(), bytes) ||
+            PlayerInfo::Judge(bytes) == PlayerFile::Verdict::Damaged)
             continue;
         // A player whose name went with the list is named by the number of
         // the file, which the player can rename.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -41,23 +42,30 @@ public:
     PlayerInfo* AddProfile(const std::string& name, const PlayerInfo* current = nullptr);
     bool RenameProfile(const std::string& oldName, const std::string& newName);
     bool DeleteProfile(const std::string& name);
-    // The profile's files, then its entry.
+    // The profile's files (unless another entry holds its id), then its
+    // entry.
     void DeleteProfile(ProfileMap::iterator it);
     // The profile with the smallest use stamp (the first in name order among
     // equal ones), passing over the profiles named to keep.
     void DeleteOldestProfile(const PlayerInfo* keep = nullptr, const PlayerInfo* keepToo = nullptr);
     void DeleteOldProfiles(const PlayerInfo* keep = nullptr, const PlayerInfo* keepToo = nullptr);
 
-    // Reading stops after a version above 1, leaving the map as it was.
+    // Reading stops after a version above 1, leaving the map as it was. A
+    // list with two players on one id throws the data library's exception
+    // once every entry is read (they stay in the map).
     void SyncState(DataSync& sync);
+    // A list file read whole: Own when it reads, Newer when a newer build's
+    // version and a count its bytes can hold head it, else Damaged.
+    static PlayerFile::Verdict Judge(const std::vector<uint8_t>& bytes);
     std::string GetPath() const;
     // Writes the list; true clears mChanged. On false the old file is whole
-    // and the list stays changed. A list file of a newer version is moved
-    // aside first.
+    // and the list stays changed. A list file that is not this build's is
+    // kept aside first.
     bool Save();
     bool SaveIfDirty() { return !mChanged || Save(); }
-    // Reads the list; nothing changes when there is none. A damaged one is
-    // kept aside and the list made again from the players' own files.
+    // Reads the list; nothing changes when there is none. A damaged one or a
+    // newer build's is kept aside and the list made again from the players'
+    // own files, each under the name the list still gives its id.
     void Load();
 
     // The highest id of a profile's file in the folder ("user%d.dat" and the
@@ -72,8 +80,9 @@ public:
     bool Changed() const { return mChanged; }
 
 private:
-    // The list made again from the player files that read whole, named as
-    // `names` has them by id; the list then needs saving.
+    // The list made again from the player files that read whole (or are a
+    // newer build's), named as `names` has them by id, else "Player <id>";
+    // the list then needs saving.
     void Rebuild(const std::map<uint32_t, std::string>& names);
 
     ProfileMap mProfiles;

@@ -1,10 +1,12 @@
 // The profile list "userdata/users.dat" as the profile manager reads it. A
 // list may only be refused with the data library's exception; a list read
-// whole must write back and read again to the same profiles.
+// whole gives each player an id of their own, and must write back and read
+// again to the same profiles.
 
 #include "fuzz/FuzzTarget.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
@@ -32,8 +34,11 @@ ZINDLE_FUZZ_TARGET(ProfileList)
     } catch (const Tando::DataReaderException&) {
         return 0;
     }
+    std::set<uint32_t> ids;
     for (const auto& entry : profiles.GetProfileMap()) {
         if (entry.second.mId >= profiles.NextId() && profiles.NextId() != 1)
+            std::abort();
+        if (!ids.insert(entry.second.mId).second)
             std::abort();
     }
     const std::vector<uint8_t> first = Write(profiles);

@@ -1,12 +1,18 @@
 // Damaged files met as a player meets them in a real X window: a picture of
 // the content cut short, a level file cut in half, a profile list cut in
-// half, a player file and a saved game cut short. Each is said (at start-up
-// in a message box, on the board, over the menu) and nothing the player had
-// is lost: the saved game stays byte for byte, every player whose own file
-// is whole is listed again, and a damaged file is kept aside as it was. The content is a copy of
-// the bundle as links, with the one file damaged.
+// half, a player file and a saved game cut short, a saved game and a profile
+// list of random bytes, a profile list of a newer build and one with two
+// players on one id. Each is said (at start-up in a message box, on the
+// board, over the menu) and nothing the player had is lost: the saved game
+// stays byte for byte, every player whose own file is whole is listed again,
+// and a file this build cannot take as its own is kept aside as it was. The
+// content is a copy of the bundle as links, with the one file damaged.
 
 #include "support/EndToEndRoad.h"
+
+#include "DataLib/DataSync.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
 
 #include <sys/wait.h>
 
@@ -17,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +80,51 @@ std::vector<char> Bytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Put(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<char> Written(Tando::DataSync& sync)
+{
+    const Tando::DataWriter* writer = sync.GetWriter();
+    const char* data = reinterpret_cast<const char*>(writer->GetDataPtr());
+    return std::vector<char>(data, data + writer->GetDataLen());
+}
+
+// A new player Ann, as the game writes her list and her own file (id 1):
+// the road to the files without a launch to make them.
+void PutAnn(const std::string& userData)
+{
+    fs::create_directories(userData);
+    Tando::ProfileMgr profiles;
+    Tando::PlayerInfo& ann = profiles.GetProfileMap()["Ann"];
+    ann.mName = "Ann";
+    ann.mId = 1;
+    ann.mUseStamp = 1;
+    Tando::DataSync list;
+    list.StartWriteMemory(32);
+    profiles.SyncState(list);
+    ASSERT_NO_FATAL_FAILURE(Put(userData + "users.dat", Written(list)));
+    Tando::DataSync details;
+    details.StartWriteMemory(32);
+    ann.SyncDetails(details);
+    ASSERT_NO_FATAL_FAILURE(Put(userData + "user1.dat", Written(details)));
+}
+
+// Bytes of noise whose first word, read as a version, is far beyond any.
+std::vector<char> Noise(size_t size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<char> bytes(size);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    bytes[3] = static_cast<char>(0x70 | (bytes[3] & 0x0F));
+    return bytes;
 }
 
 // Cuts the file to its first `keep` bytes, a link replaced by a file.
@@ -416,6 +468,141 @@ TEST_F(EndToEndDamagedTest, ADamagedSavedGameIsSaidAndNothingElseLost)
     EXPECT_FALSE(fs::exists(saved)) << "nothing was saved back over it";
     EXPECT_EQ(Bytes(UserData() + "user1.dat"), player);
     EXPECT_EQ(Bytes(UserData() + "users.dat"), list);
+}
+
+// A saved game of 500 random bytes, met when the player starts the
+// adventure: it is not taken for a newer build's and left to be written over;
+// the notice says it was damaged and kept aside over the story the start
+// leads to, the random bytes are kept as they were, and the player's list
+// and file are theirs still.
+TEST_F(EndToEndDamagedTest, ASavedGameOfRandomBytesIsSaidAndKeptAside)
+{
+    mExpectedErrors = {kKeptAside};
+    ASSERT_NO_FATAL_FAILURE(PutAnn(UserData()));
+    const std::string saved = UserData() + "stage1.sav";
+    const std::vector<char> noise = Noise(500, 1);
+    ASSERT_NO_FATAL_FAILURE(Put(saved, noise));
+    const std::vector<char> list = Bytes(UserData() + "users.dat");
+
+    const std::vector<Step> started = {
+        {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+        {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500,
+         nullptr},
+        {"01-save-notice", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG,
+         "Damaged File: The saved game stage1.sav was damaged and has been kept aside as stage1.sav.damaged; the "
+         "game in progress cannot be continued.",
+         3000, "Shown Tando::ContinueDialog"},
+        {"02-story", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(started, "contact-sheet-noise-save.png"));
+    EXPECT_GT(MiddleDifference(Picture("01-save-notice"), Picture("02-story")), 0.2) << "the notice is drawn";
+    EXPECT_EQ(Bytes(saved + ".damaged"), noise) << "the damaged game is kept as it was";
+    EXPECT_EQ(Bytes(UserData() + "users.dat"), list);
+    // The adventure's start moves the player on in their own file, which
+    // stays theirs: nothing else was kept aside or written.
+    const std::vector<char> after = Bytes(UserData() + "user1.dat");
+    EXPECT_EQ(Tando::PlayerInfo::Judge(std::vector<uint8_t>(after.begin(), after.end())),
+              Tando::PlayerFile::Verdict::Own);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(UserData()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"stage1.sav.damaged", "user1.dat", "users.dat"}));
+}
+
+// A profile list taken for a newer build's: 19 random bytes whose first word
+// reads as a large version are damage, said and kept aside, and the player
+// is listed again from their own file (by its number: no name is left); a
+// list a newer build wrote is said as such, kept aside, and the player is
+// listed again under the name it gives. No first-launch certificate either
+// time, and the player's file is never written over.
+TEST_F(EndToEndDamagedTest, AProfileListTakenForANewerOneLosesNoPlayer)
+{
+    mExpectedErrors = {kKeptAside};
+    ASSERT_NO_FATAL_FAILURE(PutAnn(UserData()));
+    const std::string list = UserData() + "users.dat";
+    const std::vector<char> whole = Bytes(list);
+    const std::vector<char> player = Bytes(UserData() + "user1.dat");
+    ASSERT_GT(whole.size(), 4u);
+    ASSERT_FALSE(player.empty());
+
+    const std::vector<char> noise = Noise(19, 2);
+    ASSERT_NO_FATAL_FAILURE(Put(list, noise));
+    const std::vector<Step> noisy = {
+        {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"01-noise-notice", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG,
+         "Damaged File: The profile list users.dat was damaged and has been kept aside as users.dat.damaged; the "
+         "players were listed again from their own files.",
+         3000, "Shown Tando::NewUserDialog"},
+        {"", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, "Shown Tando::NewUserDialog"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(noisy, "contact-sheet-newer-list.png"));
+    EXPECT_EQ(Bytes(list + ".damaged"), noise) << "the damaged list is kept as it was";
+    const std::vector<char> rebuilt = Bytes(list);
+    EXPECT_NE(std::string(rebuilt.begin(), rebuilt.end()).find("Player 1"), std::string::npos);
+    EXPECT_EQ(Bytes(UserData() + "user1.dat"), player);
+
+    // The list as a newer build would write it: a higher version.
+    std::vector<char> newer = whole;
+    newer[0] = 2;
+    ASSERT_NO_FATAL_FAILURE(Put(list, newer));
+    const std::vector<Step> later = {
+        {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"02-newer-notice", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG,
+         "File Kept Aside: The profile list users.dat was written by a newer version of Zindle and has been kept "
+         "aside as users.dat.v2.bak; the players were listed again from their own files.",
+         3000, "Shown Tando::NewUserDialog"},
+        {"03-main-menu", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, "Shown Tando::NewUserDialog"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(later, "contact-sheet-newer-list.png"));
+    EXPECT_GT(MiddleDifference(Picture("02-newer-notice"), Picture("03-main-menu")), 0.2) << "the notice is drawn";
+    EXPECT_EQ(Bytes(list + ".v2.bak"), newer) << "the newer list is kept as it was";
+    EXPECT_EQ(Bytes(list + ".damaged"), noise);
+    const std::vector<char> named = Bytes(list);
+    const std::string text(named.begin(), named.end());
+    EXPECT_NE(text.find("Ann"), std::string::npos) << "listed under the name the newer list gives";
+    EXPECT_EQ(text.find("Player 1"), std::string::npos);
+    EXPECT_EQ(Bytes(UserData() + "user1.dat"), player);
+}
+
+// A profile list with two players on one id (Ann and Bo both on user1.dat,
+// Bo the last to use it): damaged, said and kept aside; the list made again
+// has one player for the one file, under the name of the one who used it
+// last, so no two players share a file.
+TEST_F(EndToEndDamagedTest, TwoPlayersOnOneIdAreSaidAndListedOncePerFile)
+{
+    mExpectedErrors = {kKeptAside};
+    ASSERT_NO_FATAL_FAILURE(PutAnn(UserData()));
+    const std::string list = UserData() + "users.dat";
+    const std::vector<char> player = Bytes(UserData() + "user1.dat");
+    ASSERT_FALSE(player.empty());
+    const std::vector<char> twoOnOne =
+        Bytes(std::string(ZINDLE_FUZZ_REGRESSIONS) + "/ProfileList/profile-list-two-players-one-id-untagged.dat");
+    ASSERT_FALSE(twoOnOne.empty());
+    ASSERT_NO_FATAL_FAILURE(Put(list, twoOnOne));
+
+    const std::vector<Step> again = {
+        {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"01-list-notice", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG,
+         "Damaged File: The profile list users.dat was damaged and has been kept aside as users.dat.damaged; the "
+         "players were listed again from their own files.",
+         3000, "Shown Tando::NewUserDialog"},
+        {"", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"02-profile-list", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 5000,
+         nullptr},
+        {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(again, "contact-sheet-one-id.png"));
+    EXPECT_EQ(Bytes(list + ".damaged"), twoOnOne) << "the damaged list is kept as it was";
+    const std::vector<char> rebuilt = Bytes(list);
+    const std::string text(rebuilt.begin(), rebuilt.end());
+    EXPECT_NE(text.find("Bo"), std::string::npos);
+    EXPECT_EQ(text.find("Ann"), std::string::npos) << "one player for the one file";
+    EXPECT_EQ(Bytes(UserData() + "user1.dat"), player);
 }
 
 } // namespace

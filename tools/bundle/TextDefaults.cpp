@@ -469,6 +469,8 @@ const std::vector<TextDefault>& TextDefaults()
         {1067, "a new one will be written."},
         {1068, "The level could not be loaded: %s is damaged."},
         {1069, "The level could not be loaded: %s comes from a newer version of the game."},
+        {1070, "The %s %s was written by a newer version of Zindle and has been kept aside as %s; %s"},
+        {1071, "File Kept Aside"},
         {8000, "YES"},
         {8001, "NO"},
         {8002, "OK"},

@@ -532,10 +532,12 @@ TEST_F(AppDialogs, ALeaveThatCannotSaveIsSaidOverTheMainMenu)
 {
     ASSERT_TRUE(sGL->IsReady());
     const std::string path = sApp->CurProfile()->GetSavedGameName(GameMode::Adventure, 0);
-    const unsigned char old[3] = {1, 2, 3};
-    ASSERT_TRUE(PlayerFile::Write(path, old, sizeof old));
     Board* board = ShowBoard(GameMode::Adventure, 2, 500);
     ASSERT_TRUE(board->NeedSaveGame());
+    // The last save: one of this build, which a save may replace.
+    ASSERT_EQ(board->SaveGame(), Board::SaveResult::Written);
+    std::vector<uint8_t> old;
+    ASSERT_TRUE(PlayerFile::Read(path, old));
     sApp->CurProfile()->mMainMenuConfirmCount = 0;
     sApp->DoOptionsDialog();
     Settle();
@@ -563,7 +565,7 @@ TEST_F(AppDialogs, ALeaveThatCannotSaveIsSaidOverTheMainMenu)
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "AppDialogLeaveSaveError").empty());
     std::vector<uint8_t> now;
     ASSERT_TRUE(PlayerFile::Read(path, now));
-    EXPECT_EQ(now, std::vector<uint8_t>(old, old + sizeof old));
+    EXPECT_EQ(now, old);
     CloseAll();
     sApp->CurProfile()->DeleteSavedGame(GameMode::Adventure, 0);
 }

@@ -192,17 +192,10 @@ TEST_F(Games, SavesThatAreNotOfferedStayOnDisk)
     };
     mProfile.SetmLastStageStage(2);
     mProfile.SetmLastStageLevel(3);
-    Bytes newer = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
-    newer[0] = 87;
-    Bytes unmarked = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
-    unmarked[4] = 0;
     const Case cases[] = {
         {GameMode::Adventure, SavedBoard(GameMode::Adventure, "s2l4", 3), "another adventure level"},
         {GameMode::Duel, SavedBoard(GameMode::Duel, "s1l1", 3, true, 51), "a duel from before the two-player bit"},
         {GameMode::QuickPlay, SavedBoard(GameMode::QuickPlay, "nolevel", 3), "a level that is gone"},
-        {GameMode::QuickPlay, newer, "a newer version"},
-        {GameMode::QuickPlay, unmarked, "an unmarked stream"},
-        {GameMode::QuickPlay, Bytes(newer.begin(), newer.begin() + 12), "a short header"},
         {GameMode::Challenge, SavedBoard(GameMode::Challenge, "s1l1", 3), "a challenge that is gone"},
     };
     for (const Case& c : cases) {
@@ -464,6 +457,75 @@ TEST_F(Games, AChallengeSavedOnNoLevelTheGameKnowsIsKeptAsideAndSaid)
         EXPECT_NE(notice->mLines.find(L"The saved game trophy9.sav was damaged"), std::wstring::npos)
             << WStringToString(notice->mLines);
         mApp.KillDialog(27);
+    }
+}
+
+// A saved game whose header this build cannot take, a newer build's or a
+// damaged one (random bytes whose first word reads as a far newer version
+// among them), is not offered: it is kept aside as it was and the player
+// told once, in words that fit; the mode's next save writes over nothing.
+TEST_F(Games, ASaveThatIsNotThisBuildsIsKeptAsideAndSaidWithItsReason)
+{
+    mApp.SetGameMode(GameMode::QuickPlay);
+    const std::string path = mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
+    Bytes newer = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
+    newer[0] = 87;
+    Bytes unmarked = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
+    unmarked[4] = 0;
+    Bytes noise(500);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>(i * 151 + 7);
+    noise[3] = 0x9E;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* aside;
+        const wchar_t* title;
+        const wchar_t* said;
+    };
+    const Case cases[] = {
+        {"a newer build's", newer, "arcade9.sav.v87.bak", L"File Kept Aside",
+         L"The saved game arcade9.sav was written by a newer version of Zindle and has been kept aside as "
+         L"arcade9.sav.v87.bak; the game in progress cannot be continued."},
+        {"500 bytes of noise", noise, "arcade9.sav.damaged", L"Damaged File",
+         L"The saved game arcade9.sav was damaged and has been kept aside as arcade9.sav.damaged; the game in "
+         L"progress cannot be continued."},
+        {"unmarked", unmarked, "arcade9.sav.damaged", L"Damaged File", L"arcade9.sav was damaged"},
+        {"a newer build's header cut short", Bytes(newer.begin(), newer.begin() + 12), "arcade9.sav.damaged",
+         L"Damaged File", L"arcade9.sav was damaged"},
+    };
+    const std::string folder = PlayerFile::UserDataDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder + c.aside);
+        PlayerFile::TakeKeptAside();
+        WriteSave(GameMode::QuickPlay, c.bytes);
+        EXPECT_FALSE(mApp.CheckSaveGame(true, false));
+        EXPECT_EQ(mApp.GetDialog(25), nullptr) << "not offered";
+        EXPECT_FALSE(SaveExists(GameMode::QuickPlay));
+        Bytes aside;
+        ASSERT_TRUE(PlayerFile::Read(folder + c.aside, aside));
+        EXPECT_EQ(aside, c.bytes);
+        mApp.SayKeptAside();
+        Dialog* notice = mApp.GetDialog(27);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->mHeader, c.title);
+        EXPECT_NE(notice->mLines.find(c.said), std::wstring::npos) << WStringToString(notice->mLines);
+        mApp.KillDialog(27);
+        mApp.SayKeptAside();
+        EXPECT_EQ(mApp.GetDialog(27), nullptr) << "said once";
+
+        // The game played instead is saved beside it.
+        mApp.ShowBoard({.reset = true, .dream = false, .loaded = false});
+        ASSERT_NE(mApp.CurBoard(), nullptr);
+        ASSERT_TRUE(mApp.SaveBoard(true));
+        EXPECT_TRUE(SaveExists(GameMode::QuickPlay));
+        ASSERT_TRUE(PlayerFile::Read(folder + c.aside, aside));
+        EXPECT_EQ(aside, c.bytes);
+        EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
+        mApp.DoToMenu();
+        mApp.ProcessSafeDeleteList();
+        std::filesystem::remove(folder + c.aside);
     }
 }
 

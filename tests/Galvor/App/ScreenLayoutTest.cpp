@@ -2041,9 +2041,22 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                      const std::string path = PlayerFile::UserDataDir() + name;
                      const unsigned char byte = 1;
                      if (PlayerFile::Write(path, &byte, 1))
-                         PlayerFile::KeepDamaged(path, name[4] == 's' ? "profile list" : "player file");
+                         PlayerFile::KeepAside(path, name[4] == 's' ? "profile list" : "player file",
+                                               PlayerFile::Verdict::Damaged);
                      std::remove((path + ".damaged").c_str());
                  }
+                 sApp->SayKeptAside();
+             });
+         }},
+        // A profile list of a newer build, kept aside.
+        {"file-newer",
+         [] {
+             Over([] {
+                 const std::string path = PlayerFile::UserDataDir() + "users.dat";
+                 const unsigned char list[6] = {2, 0, 0, 0, 0, 0};
+                 if (PlayerFile::Write(path, list, sizeof list))
+                     PlayerFile::KeepAside(path, "profile list", PlayerFile::Verdict::Newer, 2);
+                 std::remove((path + ".v2.bak").c_str());
                  sApp->SayKeptAside();
              });
          }},

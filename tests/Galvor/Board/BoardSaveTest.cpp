@@ -353,6 +353,92 @@ TEST(BoardSave, TheHeaderReaderKeepsToItsGate)
     EXPECT_TRUE(header.mLevelName.empty());
 }
 
+// What a saved game is to this build: its own when the header reader takes
+// it; a newer build's when a version not far above this build's heads a
+// marked header that reads; damaged otherwise, random bytes among them.
+TEST(BoardSave, TheHeaderTellsANewerBuildsGameFromDamage)
+{
+    SavedGame a;
+    const Bytes bytes = Save(*a.mBoard);
+    auto withVersion = [&](uint32_t version) {
+        Bytes b = bytes;
+        for (size_t i = 0; i < 4; ++i)
+            b[i] = static_cast<uint8_t>(version >> (8 * i));
+        return b;
+    };
+    const Bytes next = withVersion(87);
+    Bytes unmarked = next;
+    unmarked[4] = 0;
+    Bytes noise(500);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>((i * 7919 + 13) ^ (i >> 3));
+    noise[3] = 0xC4;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        PlayerFile::Verdict verdict;
+    };
+    const Case cases[] = {
+        {"this build's", bytes, PlayerFile::Verdict::Own},
+        {"an older build's", Save(*a.mBoard, 20), PlayerFile::Verdict::Own},
+        {"the next build's", next, PlayerFile::Verdict::Newer},
+        {"a thousand versions on", withVersion(1086), PlayerFile::Verdict::Newer},
+        {"a thousand and one versions on", withVersion(1087), PlayerFile::Verdict::Damaged},
+        {"a newer build's without the marker", unmarked, PlayerFile::Verdict::Damaged},
+        {"a newer build's header cut short", Bytes(next.begin(), next.begin() + 12), PlayerFile::Verdict::Damaged},
+        {"500 bytes of noise", noise, PlayerFile::Verdict::Damaged},
+        {"this build's cut short", Bytes(bytes.begin(), bytes.begin() + 20), PlayerFile::Verdict::Damaged},
+        {"three bytes", Bytes{86, 0, 0}, PlayerFile::Verdict::Damaged},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveGameHeader::Judge(c.bytes), c.verdict) << c.what;
+}
+
+// Saving never writes over a saved game this build cannot take as its own:
+// a newer build's or a damaged one found in its place is kept aside first.
+TEST(BoardSave, SavingKeepsAsideAGameThatIsNotThisBuilds)
+{
+    SavedGame a;
+    a.mProfile.mId = 6;
+    const std::string path = a.mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
+    Bytes newer = Save(*a.mBoard);
+    newer[0] = 90;
+    const Bytes noise(500, 0xE7);
+    struct Case {
+        const char* what;
+        Bytes found;
+        std::string aside; // empty: written over
+    };
+    const Case cases[] = {
+        {"this build's", Save(*a.mBoard, 60), ""},
+        {"a newer build's", newer, path + ".v90.bak"},
+        {"noise", noise, path + ".damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : {path, path + ".v90.bak", path + ".damaged"})
+            std::filesystem::remove(name);
+        ASSERT_TRUE(PlayerFile::Write(path, c.found.data(), c.found.size()));
+        PlayerFile::TakeKeptAside();
+        ASSERT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Written);
+        Bytes file;
+        ASSERT_TRUE(PlayerFile::Read(path, file));
+        EXPECT_EQ(file, Save(*a.mBoard));
+        const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
+        if (c.aside.empty()) {
+            EXPECT_TRUE(kept.empty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].mAside, c.aside);
+        EXPECT_EQ(kept[0].mWhat, "saved game");
+        ASSERT_TRUE(PlayerFile::Read(c.aside, file));
+        EXPECT_EQ(file, c.found);
+        std::filesystem::remove(c.aside);
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(BoardSave, AnAdventureSavedBeforeItsFirstShotStartsItsIntroAgain)
 {
     SavedGame a(GameMode::Adventure);

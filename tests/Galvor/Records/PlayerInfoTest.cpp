@@ -253,6 +253,63 @@ TEST_F(PlayerInfoTest, ADamagedFileGivesEveryDefaultAndIsKeptAside)
     EXPECT_EQ(log.TakeErrors(), "");
 }
 
+// A details file this build cannot take as its own, read when the profile
+// is handed out or found by its next save, is kept aside as it was, with the
+// reason the player is told: a plausible newer version is a newer build's,
+// random bytes whose first word reads as a far larger one are damage. The
+// profile then has every default, and its save writes over nothing.
+TEST_F(PlayerInfoTest, AFileThatIsNotThisBuildsIsKeptAsideWithItsReason)
+{
+    Bytes noise = Out().L(0x5A3C19F7);
+    for (int i = 0; i < 60; ++i)
+        noise.push_back(static_cast<uint8_t>(i * 37 + 11));
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        PlayerFile::Verdict why;
+        const char* aside;
+    };
+    Out v26;
+    v26.L(26);
+    Common(v26).U8(0xAB);
+    const Case cases[] = {
+        {"a newer build's", v26, PlayerFile::Verdict::Newer, "user1.dat.v26.bak"},
+        {"the newest version a newer build could have", Out().L(1025), PlayerFile::Verdict::Newer,
+         "user1.dat.v1025.bak"},
+        {"one past it", Out().L(1026), PlayerFile::Verdict::Damaged, "user1.dat.damaged"},
+        {"noise", noise, PlayerFile::Verdict::Damaged, "user1.dat.damaged"},
+    };
+    for (const bool whenSaved : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (whenSaved ? ", found by the save" : ", read"));
+            std::filesystem::remove_all(mDir);
+            WriteFile(mDir + "user1.dat", c.bytes);
+            PlayerFile::TakeKeptAside();
+            TandoTest::LogCapture log;
+            PlayerInfo p;
+            p.mId = 1;
+            p.mSelCharacter = 9;
+            if (!whenSaved) {
+                p.LoadDetails();
+                EXPECT_EQ(p.mSelCharacter, 0) << "every default";
+                EXPECT_TRUE(p.mChanged);
+            }
+            const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
+            ASSERT_EQ(kept.size(), whenSaved ? 0u : 1u);
+            ASSERT_TRUE(p.SaveDetails());
+            const std::vector<PlayerFile::KeptAside> all = whenSaved ? PlayerFile::TakeKeptAside() : kept;
+            ASSERT_EQ(all.size(), 1u);
+            EXPECT_EQ(all[0].mWhat, "player file");
+            EXPECT_EQ(all[0].mWhy, c.why);
+            EXPECT_EQ(all[0].mAside, mDir + c.aside);
+            EXPECT_EQ(Hex(ReadFile(mDir + c.aside)), Hex(c.bytes));
+            EXPECT_EQ(UserDataNames(), (std::vector<std::string>{"user1.dat", c.aside}));
+            EXPECT_EQ(ReadFile(mDir + "user1.dat")[0], PlayerInfo::VERSION);
+            EXPECT_EQ(log.TakeErrors().empty(), c.why == PlayerFile::Verdict::Newer);
+        }
+    }
+}
+
 TEST_F(PlayerInfoTest, CountsAndListsFromTheFileAreBounded)
 {
     // A challenge set whose count runs past the bytes left.

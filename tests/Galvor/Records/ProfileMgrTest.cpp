@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <set>
 
 #include "support/LogCapture.h"
 #include "support/PlayerFileFixture.h"
@@ -19,6 +21,12 @@ using PlayerFileTest::WriteFile;
 namespace {
 
 class ProfileMgrTest : public PlayerFileTest::UserDataTest {};
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 std::vector<std::string> Keys(ProfileMgr& m)
 {
@@ -151,16 +159,19 @@ TEST_F(ProfileMgrTest, DamagedNewerAndOlderLists)
     m.Load();
     EXPECT_EQ(Keys(m), std::vector<std::string>{"old"});
 
+    // A newer build's list is kept aside as it is read: its player has no
+    // file here, so nobody is listed.
     const Bytes newer = Out().L(2).S(1).Str("future").L(1).L(2).U8(7);
     WriteFile(m.GetPath(), newer);
+    TandoTest::LogCapture log;
     ProfileMgr fresh;
     fresh.Load();
     EXPECT_TRUE(fresh.GetProfileMap().empty());
-    fresh.AddProfile("mine");
-    TandoTest::LogCapture log;
-    ASSERT_TRUE(fresh.Save());
     EXPECT_EQ(Hex(ReadFile(m.GetPath() + ".v2.bak")), Hex(newer));
     EXPECT_NE(log.Take().find("users.dat of newer version 2"), std::string::npos);
+    fresh.AddProfile("mine");
+    ASSERT_TRUE(fresh.Save());
+    EXPECT_EQ(Hex(ReadFile(m.GetPath() + ".v2.bak")), Hex(newer));
     ProfileMgr back;
     back.Load();
     EXPECT_EQ(Keys(back), std::vector<std::string>{"mine"});
@@ -245,6 +256,163 @@ TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
     ProfileMgr none;
     none.Load();
     EXPECT_EQ(log.TakeErrors(), "");
+    EXPECT_TRUE(UserDataNames().empty());
+}
+
+// A list this build cannot take as its own, whether damaged (random bytes
+// whose first word reads as a version far beyond this build's, two players
+// on one id) or a newer build's, is kept aside as it was and said once, with
+// the reason; the list is made again from the players' own files, each
+// under the name the list still gives its id, else by the file's number;
+// the list written next writes over nothing.
+TEST_F(ProfileMgrTest, AListThatIsNotThisBuildsIsKeptAsideSaidAndMadeAgain)
+{
+    // 19 bytes of noise whose first word is far above any version.
+    Bytes noise;
+    std::mt19937 random(88);
+    for (int i = 0; i < 19; ++i)
+        noise.push_back(static_cast<uint8_t>(random()));
+    noise[3] = 0x7A;
+    // Two players on id 1: Bo used it last (the larger stamp).
+    const Bytes twoOnOne = Out().L(1).S(2).Str("Ann").L(1).L(1).Str("Bo").L(2).L(1);
+    struct Case {
+        const char* what;
+        Bytes list;
+        PlayerFile::Verdict why;
+        const char* aside;
+        std::vector<std::string> players;
+    };
+    const Case cases[] = {
+        {"noise", noise, PlayerFile::Verdict::Damaged, "users.dat.damaged", {"Player 1", "Player 2"}},
+        {"the version word of a list with a tag before it",
+         Bytes{'U', 'S', 'E', 'R', 'S', '!'} + twoOnOne,
+         PlayerFile::Verdict::Damaged,
+         "users.dat.damaged",
+         {"Player 1", "Player 2"}},
+        {"two players on one id", twoOnOne, PlayerFile::Verdict::Damaged, "users.dat.damaged", {"Bo", "Player 2"}},
+        {"a newer build's list whose entries read as ours",
+         Out().L(2).S(2).Str("ann").L(4).L(1).Str("bob").L(5).L(2).U8(9),
+         PlayerFile::Verdict::Newer,
+         "users.dat.v2.bak",
+         {"ann", "bob"}},
+        {"a newer build's list whose entries do not",
+         Out().L(1001).S(1).Raw(Bytes(12, 0xFF)),
+         PlayerFile::Verdict::Newer,
+         "users.dat.v1001.bak",
+         {"Player 1", "Player 2"}},
+        {"a version one past the newest a newer build could have",
+         Out().L(1002).S(0),
+         PlayerFile::Verdict::Damaged,
+         "users.dat.damaged",
+         {"Player 1", "Player 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mDir);
+        {
+            ProfileMgr before;
+            ASSERT_TRUE(before.AddProfile("ann")->SaveDetails());
+            ASSERT_TRUE(before.AddProfile("bob")->SaveDetails());
+        }
+        const Bytes user1 = ReadFile(mDir + "user1.dat");
+        const Bytes user2 = ReadFile(mDir + "user2.dat");
+        const std::string list = mDir + "users.dat";
+        WriteFile(list, c.list);
+
+        TandoTest::LogCapture log;
+        PlayerFile::TakeKeptAside();
+        ProfileMgr m;
+        m.Load();
+        EXPECT_EQ(Keys(m), c.players);
+        EXPECT_TRUE(m.Changed()) << "the list made again is saved";
+        const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].mWhat, "profile list");
+        EXPECT_EQ(kept[0].mWhy, c.why);
+        EXPECT_EQ(kept[0].mAside, mDir + c.aside);
+        EXPECT_EQ(Hex(ReadFile(mDir + c.aside)), Hex(c.list));
+        const std::string said = log.Take();
+        const std::string errors = log.TakeErrors();
+        if (c.why == PlayerFile::Verdict::Newer) {
+            EXPECT_NE(said.find("users.dat of newer version"), std::string::npos) << said;
+            EXPECT_EQ(errors, "") << "a newer build's list is no fault";
+        } else {
+            EXPECT_NE(errors.find("profile list " + list + " cannot be read"), std::string::npos) << errors;
+        }
+
+        ASSERT_TRUE(m.Save());
+        EXPECT_EQ(Hex(ReadFile(mDir + c.aside)), Hex(c.list)) << "written over";
+        EXPECT_EQ(ReadFile(mDir + "user1.dat"), user1);
+        EXPECT_EQ(ReadFile(mDir + "user2.dat"), user2);
+        ProfileMgr back;
+        back.Load();
+        EXPECT_EQ(Keys(back), c.players);
+        EXPECT_TRUE(PlayerFile::TakeKeptAside().empty()) << "said once";
+        // Each player on a file of their own.
+        std::set<uint32_t> ids;
+        for (const auto& entry : back.GetProfileMap())
+            EXPECT_TRUE(ids.insert(entry.second.mId).second) << entry.first;
+    }
+}
+
+// A list that appears after the last read, damaged or a newer build's, is
+// kept aside by the next save rather than written over; one of this build is
+// replaced in place.
+TEST_F(ProfileMgrTest, SavingKeepsAsideAListThatIsNotThisBuilds)
+{
+    struct Case {
+        const char* what;
+        Bytes found;
+        const char* aside; // null: written over
+    };
+    const Case cases[] = {
+        {"this build's", Out().L(1).S(1).Str("x").L(1).L(7), nullptr},
+        {"a newer build's", Out().L(3).S(0), "users.dat.v3.bak"},
+        {"noise", Bytes{0x13, 0x37, 0xC0, 0xDE, 1, 2}, "users.dat.damaged"},
+        {"cut short", Out().L(1).S(2).Str("x"), "users.dat.damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mDir);
+        ProfileMgr m;
+        m.AddProfile("mine");
+        WriteFile(m.GetPath(), c.found);
+        PlayerFile::TakeKeptAside();
+        TandoTest::LogCapture log;
+        ASSERT_TRUE(m.Save());
+        const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
+        if (c.aside) {
+            EXPECT_EQ(Hex(ReadFile(mDir + c.aside)), Hex(c.found));
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept[0].mAside, mDir + c.aside);
+        } else {
+            EXPECT_TRUE(kept.empty());
+        }
+        EXPECT_EQ(UserDataNames().size(), c.aside ? 2u : 1u);
+        ProfileMgr back;
+        back.Load();
+        EXPECT_EQ(Keys(back), std::vector<std::string>{"mine"});
+    }
+}
+
+// Deleting a player whose id another entry also holds removes the entry but
+// not the files, which are the other player's too.
+TEST_F(ProfileMgrTest, DeletingNeverRemovesAFileAnotherPlayerUses)
+{
+    ProfileMgr m;
+    PlayerInfo* ann = m.AddProfile("Ann");
+    ASSERT_TRUE(ann->SaveDetails());
+    WriteFile(ann->GetSavedGameName(GameMode::Adventure, 0), Bytes{1});
+    PlayerInfo bo = *ann;
+    bo.mName = "Bo";
+    m.GetProfileMap().emplace("Bo", bo);
+    const std::vector<std::string> files = UserDataNames();
+    ASSERT_EQ(files, (std::vector<std::string>{"stage1.sav", "user1.dat"}));
+    EXPECT_TRUE(m.DeleteProfile("Bo"));
+    EXPECT_EQ(Keys(m), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(UserDataNames(), files);
+    // The last one holding the id takes its files with it.
+    EXPECT_TRUE(m.DeleteProfile("Ann"));
     EXPECT_TRUE(UserDataNames().empty());
 }
 
