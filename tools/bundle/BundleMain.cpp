@@ -1,15 +1,17 @@
 // zindle-bundle BUNDLE_FOLDER [CONTACT_SHEET.png]
 // zindle-bundle --check BUNDLE_FOLDER STAGE... ("hidden" for the hidden levels)
-// zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER [JOBS]
+// zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER [JOBS [SEEDS [FIRST_SEED]]]
 //
 // Makes the game's content bundle in BUNDLE_FOLDER and, when asked, a contact
 // sheet of every picture in it, with review sheets of the levels and the
 // characters beside it. The check mode fires a fan of shots at each level of
 // the given stages of a made bundle and fails when a level cannot be played
 // whole. The play mode plays every level to its end with the game's own
-// shot search, JOBS levels at once (one a processor when not given), writes
-// the table of wins and its plot into OUT_FOLDER, and fails when a level is
-// not won often enough. A build tool: its messages go
+// shot search, JOBS levels at once (one a processor when not given), each
+// with SEEDS seeds (10 when not given) from the seed sequence's index
+// FIRST_SEED on (0 when not given), writes the table of wins and its plot
+// into OUT_FOLDER, and fails when a level is not won often enough or, on 30
+// seeds or more, when the stages do not rise. A build tool: its messages go
 // to the console.
 
 #include "tools/bundle/BundleBuilder.h"
@@ -97,7 +99,7 @@ int Check(int argc, char** argv)
 
 // One level's games, one line each on stdout: the child of --play. The
 // player's files go to a folder of its own that goes with it.
-int PlayOneLevel(const std::string& bundleDir, const std::string& file)
+int PlayOneLevel(const std::string& bundleDir, const std::string& file, int seedCount, int firstSeed)
 {
     const ZindleBundle::LevelEntry* entry = nullptr;
     for (const ZindleBundle::LevelEntry& e : ZindleBundle::LevelEntries())
@@ -114,9 +116,7 @@ int PlayOneLevel(const std::string& bundleDir, const std::string& file)
     }
     setenv("XDG_DATA_HOME", home, 1);
     setenv("XDG_CONFIG_HOME", home, 1);
-    std::vector<unsigned> seeds;
-    for (int i = 0; i < ZindleBundle::PLAY_SEEDS; ++i)
-        seeds.push_back(ZindleBundle::PlaySeed(i));
+    const std::vector<unsigned> seeds = ZindleBundle::PlaySeeds(seedCount, firstSeed);
     std::vector<ZindleBundle::PlayedGame> games;
     std::string error;
     const bool played = ZindleBundle::PlayLevel(bundleDir, *entry, seeds, &games, &error);
@@ -142,14 +142,14 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
     return true;
 }
 
-int Play(const std::string& bundleDir, const std::string& outDir, size_t jobs)
+int Play(const std::string& bundleDir, const std::string& outDir, size_t jobs, int seedCount, int firstSeed)
 {
     std::vector<ZindleBundle::LevelPlays> plays;
     std::string error;
     std::error_code made;
     std::filesystem::create_directories(outDir, made);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", made).string();
-    if (self.empty() || !ZindleBundle::PlayAllLevels(self, bundleDir, &plays, &error, jobs)) {
+    if (self.empty() || !ZindleBundle::PlayAllLevels(self, bundleDir, seedCount, firstSeed, &plays, &error, jobs)) {
         std::fprintf(stderr, "zindle-bundle: %s\n", error.c_str());
         return 1;
     }
@@ -161,6 +161,7 @@ int Play(const std::string& bundleDir, const std::string& outDir, size_t jobs)
         std::fprintf(stderr, "zindle-bundle: %s\n", error.c_str());
         return 1;
     }
+    std::printf("%d seeds a level, from index %d\n", seedCount, firstSeed);
     std::fputs(table.c_str(), stdout);
     const std::vector<std::string> verdicts = ZindleBundle::JudgePlays(plays);
     for (const std::string& verdict : verdicts)
@@ -168,31 +169,45 @@ int Play(const std::string& bundleDir, const std::string& outDir, size_t jobs)
     return verdicts.empty() ? 0 : 1;
 }
 
+// A whole number from least to most, or false after saying why.
+bool ReadCount(const char* text, long least, long most, const char* what, long* value)
+{
+    char* end = nullptr;
+    *value = std::strtol(text, &end, 10);
+    if (*end != '\0' || end == text || *value < least || *value > most) {
+        std::fprintf(stderr, "zindle-bundle: %s is not a number of %s from %ld to %ld\n", text, what, least, most);
+        return false;
+    }
+    return true;
+}
+
+const long MOST_SEEDS = 1000;
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
         return Check(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--play-level") == 0)
-        return PlayOneLevel(argv[2], argv[3]);
-    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--play") == 0) {
-        size_t jobs = 0;
-        if (argc == 5) {
-            char* end = nullptr;
-            const long n = std::strtol(argv[4], &end, 10);
-            if (*end != '\0' || end == argv[4] || n < 1 || n > 1024) {
-                std::fprintf(stderr, "zindle-bundle: %s is not a number of jobs from 1 to 1024\n", argv[4]);
-                return 2;
-            }
-            jobs = static_cast<size_t>(n);
-        }
-        return Play(argv[2], argv[3], jobs);
+    if ((argc == 4 || argc == 6) && std::strcmp(argv[1], "--play-level") == 0) {
+        long seeds = ZindleBundle::PLAY_SEEDS, first = 0;
+        if (argc == 6 && (!ReadCount(argv[4], 1, MOST_SEEDS, "seeds", &seeds) ||
+                          !ReadCount(argv[5], 0, MOST_SEEDS * 1000, "the first seed", &first)))
+            return 2;
+        return PlayOneLevel(argv[2], argv[3], static_cast<int>(seeds), static_cast<int>(first));
+    }
+    if (argc >= 4 && argc <= 7 && std::strcmp(argv[1], "--play") == 0) {
+        long jobs = 0, seeds = ZindleBundle::PLAY_SEEDS, first = 0;
+        if ((argc >= 5 && !ReadCount(argv[4], 1, 1024, "jobs", &jobs)) ||
+            (argc >= 6 && !ReadCount(argv[5], 1, MOST_SEEDS, "seeds", &seeds)) ||
+            (argc >= 7 && !ReadCount(argv[6], 0, MOST_SEEDS * 1000, "the first seed", &first)))
+            return 2;
+        return Play(argv[2], argv[3], static_cast<size_t>(jobs), static_cast<int>(seeds), static_cast<int>(first));
     }
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: zindle-bundle BUNDLE_FOLDER [CONTACT_SHEET.png]\n"
                              "       zindle-bundle --check BUNDLE_FOLDER STAGE...\n"
-                             "       zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER [JOBS]\n");
+                             "       zindle-bundle --play BUNDLE_FOLDER OUT_FOLDER [JOBS [SEEDS [FIRST_SEED]]]\n");
         return 2;
     }
     std::string outDir = argv[1];

@@ -361,8 +361,9 @@ void SpiralLayout(LevelKit* k, int d)
     }
     PegLine(k, 40, 180, 40, 470, 7);
     PegLine(k, 610, 180, 610, 470, 7);
-    // A thick band over the spiral, where the goal pegs gather.
-    PegFill(k, 145, 110, 505, 142, 40, 32);
+    // A thick band over the spiral, where the goal pegs gather; four rows
+    // deep over the sparser spirals.
+    PegFill(k, 145, 110, 505, d == 0 || d == 1 || d == 3 ? 206.0f : 142.0f, 40, 32);
 }
 
 void Spiral(LevelKit* k, int d)
@@ -375,12 +376,14 @@ void Spiral(LevelKit* k, int d)
 void OrbitLayout(LevelKit* k, int d)
 {
     // Each level's rings turn at a pace of their own: the first slowest.
-    static const int TIMES[5] = {1200, 700, 700, 1000, 500};
+    static const int TIMES[5] = {1200, 700, 700, 1000, 700};
     const int time = TIMES[d];
+    // The middle rings turn low enough to leave a deep band over them.
+    const float cy = 356.0f;
     if (d == 2) {
         // Counterturn: four rings, each turning against its neighbours.
-        SpinningRing(k, MID_X, 320, 120, 16, time);
-        SpinningRing(k, MID_X, 320, 62, 8, -time);
+        SpinningRing(k, MID_X, cy, 120, 16, time);
+        SpinningRing(k, MID_X, cy, 62, 8, -time);
         SpinningRing(k, 115, 250, 50, 6, -time);
         SpinningRing(k, 535, 250, 50, 6, time);
         PegArc(k, MID_X, 320, 180, 225, 315, 6);
@@ -391,17 +394,17 @@ void OrbitLayout(LevelKit* k, int d)
     if (d == 4) {
         // An orrery: a small sun, two planets' rings round it, two moons
         // low; the outer ring keeps below the band of fixed pegs.
-        SpinningRing(k, MID_X, 320, 35, 5, -time);
-        SpinningRing(k, MID_X, 320, 90, 12, time);
-        SpinningRing(k, MID_X, 320, 124, 18, -time);
+        SpinningRing(k, MID_X, cy, 35, 5, -time);
+        SpinningRing(k, MID_X, cy, 90, 12, time);
+        SpinningRing(k, MID_X, cy, 124, 18, -time);
         SpinningRing(k, 95, 230, 45, 6, time);
         SpinningRing(k, 555, 230, 45, 6, -time);
         SpinningRing(k, 95, 440, 45, 6, -time);
         SpinningRing(k, 555, 440, 45, 6, time);
         return;
     }
-    SpinningRing(k, MID_X, 320, 110, 14, time);
-    SpinningRing(k, MID_X, 320, 55, 7, -time);
+    SpinningRing(k, MID_X, cy, 110, 14, time);
+    SpinningRing(k, MID_X, cy, 55, 7, -time);
     if (d >= 1) {
         SpinningRing(k, 110, 230, 55, 7, -time);
         SpinningRing(k, 540, 230, 55, 7, time);
@@ -422,9 +425,16 @@ void OrbitLayout(LevelKit* k, int d)
 void Orbit(LevelKit* k, int d)
 {
     OrbitLayout(k, d);
-    // A thick band of fixed pegs over the rings, clear of where they turn.
-    PegFill(k, 185, 110, 465, 174, 40, 32);
-    DenseGoals(k, 25, d == 2 ? 2 : 1);
+    // A thick band of fixed pegs over the rings, clear of where they turn;
+    // the five wheels' set half a step to the left.
+    const float bandLeft = d == 3 ? 165.0f : 185.0f;
+    PegFill(k, bandLeft, 110, bandLeft + 280.0f, 206, 40, 32);
+    // The goal pegs gather in the band, round its middle (the counterturn's
+    // in two clusters, either side of it).
+    if (d == 2)
+        ClusterGoals(k, {{MID_X - 100.0f, 160.0f}, {MID_X + 100.0f, 160.0f}}, 25);
+    else
+        ClusterGoals(k, {{MID_X, 160.0f}}, 25);
 }
 
 // Pendulum: strings of pegs swinging together below fixed pivots.
@@ -435,10 +445,11 @@ void PendulumLayout(LevelKit* k, int d)
     // The second level's three swing against each other (they stand far
     // enough apart); the fourth's hang lower on shorter strings. The first
     // and third swing slower. The first, third and last raise their field to
-    // just clear of the strings' lowest pegs, closer to the shot.
-    const float pivotY = d == 3 ? 160.0f : 150.0f;
+    // just clear of the strings' lowest pegs. The swings hang low enough to
+    // leave a band over them.
+    const float pivotY = d == 0 ? 200.0f : d == 3 ? 210.0f : 230.0f;
     static const int TIMES[5] = {420, 300, 420, 260, 240};
-    const float fieldTop = d % 2 == 0 ? 316.0f : 340.0f;
+    const float fieldTop = d == 0 ? 366.0f : d == 3 ? 390.0f : d % 2 == 0 ? 396.0f : 420.0f;
     for (int i = 0; i < pendulums; ++i) {
         float x = 100.0f + (450.0f * i) / (pendulums - 1);
         for (int j = 0; j < 4; ++j) {
@@ -461,7 +472,7 @@ void PendulumLayout(LevelKit* k, int d)
     }
     if (d == 1) {
         // A bowl under the swings.
-        PegGrid(k, 170, 350, 480, 446, 40, 32);
+        PegGrid(k, 170, 414, 480, 446, 40, 32);
         PegArc(k, MID_X, 130, 370, 238, 302, 15);
     } else if (d == 3) {
         PegGrid(k, 70, fieldTop, 580, 468, 42, 32);
@@ -474,16 +485,23 @@ void PendulumLayout(LevelKit* k, int d)
             k->BlockBrick(x, pivotY + 15.0f, 40, 0);
         }
     if (d >= 3) {
-        // Ramps in the lower corners.
-        k->Wall(14, 330, 50, 360);
-        k->Wall(636, 330, 600, 360);
+        // Ramps in the lower corners, under the swings.
+        k->Wall(14, 380, 50, 410);
+        k->Wall(636, 380, 600, 410);
     }
+    // A thick band over the swings, where the goal pegs gather.
+    PegFill(k, 145, 110, 505, d == 0 || d == 3 ? 174.0f : 206.0f, 40, 32);
 }
 
 void Pendulum(LevelKit* k, int d)
 {
     PendulumLayout(k, d);
-    DenseGoals(k, 25, d == 4 ? 2 : 1);
+    // The goal pegs gather in the band, round its middle (the last level's
+    // in two clusters, either side of it).
+    if (d == 4)
+        ClusterGoals(k, {{MID_X - 112.0f, 158.0f}, {MID_X + 112.0f, 158.0f}}, 25);
+    else
+        ClusterGoals(k, {{MID_X, 158.0f}}, 25);
 }
 
 // A bunch of three flowers whose stems meet low in the middle, tied there.
@@ -590,7 +608,7 @@ void TideLayout(LevelKit* k, int d)
 void Tide(LevelKit* k, int d)
 {
     TideLayout(k, d);
-    DenseGoals(k, 25, 3, true);
+    DenseGoals(k, 25, d == 2 || d == 4 ? 3 : 4, true);
 }
 
 // Gates: solid stones that are not pegs, with pegs in the gaps, and holes
@@ -705,7 +723,12 @@ void ClockworkLayout(LevelKit* k, int d)
 void Clockwork(LevelKit* k, int d)
 {
     ClockworkLayout(k, d);
-    DenseGoals(k, 25);
+    // The goal pegs gather in the middle of the band over the works; the
+    // escapement's and the balance wheel's where the works stand thickest.
+    if (d == 1 || d == 3)
+        DenseGoals(k, 25);
+    else
+        ClusterGoals(k, {{MID_X, 170}}, 25);
 }
 
 // Fortress: walls of blocks with gates in them.
@@ -796,6 +819,16 @@ void FortressLayout(LevelKit* k, int d)
 void Fortress(LevelKit* k, int d)
 {
     FortressLayout(k, d);
+    if (d == 2 || d == 3) {
+        // The open gate and the watchtowers gather their goal pegs under
+        // the broken top wall, its blocks among them.
+        std::vector<PhysObj*> still;
+        for (SmartPtr<PhysObj>& obj : k->Objects())
+            if (obj->mZidInfo && !obj->mMover)
+                still.push_back(obj.get());
+        FixGoalsNearest(std::move(still), {{MID_X, 240}}, 25);
+        return;
+    }
     DenseGoals(k, 25, d == 0 ? 2 : 1);
 }
 
@@ -831,7 +864,7 @@ void FinaleLayout(LevelKit* k, int d)
 void Finale(LevelKit* k, int d)
 {
     FinaleLayout(k, d);
-    DenseGoals(k, 25, 2);
+    DenseGoals(k, 25, d == 2 ? 1 : 2);
 }
 
 // ---- Quorls pack ------------------------------------------------------------------
@@ -1151,9 +1184,8 @@ void Carousel(LevelKit* k, int d)
         SpinningRing(k, car->mX, car->mY, r.mCarRadius, r.mCarPegs, -300, car.get());
     }
     PegArc(k, MID_X, 300, 200, 215, 325, 9);
-    // The first three rides' walls reach far in: their side rows stand just
-    // inside them.
-    static const float SIDE_X[5] = {145, 120, 122, 40, 40};
+    // The walled rides' side rows stand just inside their walls.
+    static const float SIDE_X[5] = {145, 120, 122, 122, 40};
     PegLine(k, SIDE_X[d], 180, SIDE_X[d], 480, 7);
     PegLine(k, BOARD_WIDTH - SIDE_X[d], 180, BOARD_WIDTH - SIDE_X[d], 480, 7);
     if (r.mTopRow) {
@@ -1451,17 +1483,35 @@ namespace {
 // level (0: none), and how high they start: the first levels of a stage
 // keep the ball closer to its goal pegs than the last.
 const float WALL_REACH[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {
-    {150, 120, 110, 120, 60}, {70, 60, 70, 80, 120}, {55, 0, 0, 0, 0},          {110, 130, 120, 0, 70},
-    {70, 90, 0, 45, 60},      {0, 0, 0, 0, 0},       {100, 100, 100, 100, 100}, {110, 90, 95, 0, 90},
-    {0, 0, 60, 60, 60},       {45, 45, 85, 80, 85},  {110, 0, 90, 80, 0},       {80, 75, 70, 95, 70}};
+    {100, 80, 110, 100, 60}, {70, 60, 70, 80, 120}, {0, 0, 0, 0, 0},       {40, 60, 80, 0, 70},
+    {70, 90, 0, 45, 60},     {0, 0, 0, 0, 0},       {0, 0, 100, 100, 130}, {110, 90, 95, 80, 90},
+    {0, 0, 0, 60, 0},        {45, 45, 85, 80, 85},  {85, 0, 0, 80, 45},    {65, 75, 70, 40, 90}};
 const float WALL_TOP[STAGE_COUNT - FIRST_QUORLS_STAGE] = {190, 260, 190, 190, 190, 190, 380, 190, 190, 190, 190, 190};
 // Where the goal pegs gather, level by level (0: round the middle). The
-// third gorge gathers them low, past its narrows.
-const float GOAL_HEIGHT[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {{}, {}, {}, {}, {}, {0, 0, 450, 0, 0},
-                                                                               {}, {}, {}, {}, {}, {}};
+// gorges gather them low, past their narrows, and the middle stairs below
+// their first flight; two comet levels, the last bubbles and the last mills
+// high, over what moves.
+const float GOAL_HEIGHT[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {{},
+                                                                               {0, 180, 0, 180, 180},
+                                                                               {0, 380, 380, 380, 0},
+                                                                               {0, 0, 0, 220, 265},
+                                                                               {0, 0, 0, 200, 200},
+                                                                               {450, 450, 460, 450, 450},
+                                                                               {},
+                                                                               {},
+                                                                               {},
+                                                                               {},
+                                                                               {},
+                                                                               {}};
+// How far apart the goal pegs' two clusters stand, left and right of the
+// middle (0: one cluster): the gorges' on both banks, some portals' by the
+// side pockets.
+const float GOAL_SPREAD[STAGE_COUNT - FIRST_QUORLS_STAGE][LEVELS_PER_STAGE] = {
+    {}, {}, {}, {}, {}, {90, 90, 90, 120, 120}, {}, {}, {0, 0, 150, 0, 90}, {}, {}, {}};
 
 // The stages from Lattice on fix their goal pegs round the middle, where
-// the ball falls (or at their own height), and wall the field in.
+// the ball falls (or at their own height and spread), and wall the field in.
+
 void FinishLevel(LevelKit* k, const LevelEntry& e)
 {
     const int stage = e.mStage - FIRST_QUORLS_STAGE;
@@ -1471,7 +1521,12 @@ void FinishLevel(LevelKit* k, const LevelEntry& e)
     if (reach > 0.0f)
         SideWalls(k, reach, WALL_TOP[stage]);
     const float goalY = GOAL_HEIGHT[stage][e.mIndex];
-    ClusterAllGoals(k, {{MID_X, goalY > 0.0f ? goalY : 330.0f}}, 25);
+    const float y = goalY > 0.0f ? goalY : 330.0f;
+    const float spread = GOAL_SPREAD[stage][e.mIndex];
+    if (spread > 0.0f)
+        ClusterAllGoals(k, {{MID_X - spread, y}, {MID_X + spread, y}}, 25);
+    else
+        ClusterAllGoals(k, {{MID_X, y}}, 25);
 }
 
 } // namespace

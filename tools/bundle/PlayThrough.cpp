@@ -59,6 +59,14 @@ unsigned PlaySeed(int index)
     return FIRST_SEED + static_cast<unsigned>(index) * 7919u;
 }
 
+std::vector<unsigned> PlaySeeds(int count, int first)
+{
+    std::vector<unsigned> seeds;
+    for (int i = 0; i < count; ++i)
+        seeds.push_back(PlaySeed(first + i));
+    return seeds;
+}
+
 int LevelPlays::Wins() const
 {
     int wins = 0;
@@ -234,8 +242,8 @@ bool ParseGames(const std::string& text, std::vector<PlayedGame>* games)
     return !games->empty();
 }
 
-bool PlayAllLevels(const std::string& program, const std::string& bundleDir, std::vector<LevelPlays>* plays,
-                   std::string* error, size_t jobs)
+bool PlayAllLevels(const std::string& program, const std::string& bundleDir, int seedCount, int firstSeed,
+                   std::vector<LevelPlays>* plays, std::string* error, size_t jobs)
 {
     const std::vector<LevelEntry>& entries = LevelEntries();
     plays->assign(entries.size(), LevelPlays());
@@ -245,8 +253,9 @@ bool PlayAllLevels(const std::string& program, const std::string& bundleDir, std
         [&](size_t i, std::string* failure) {
             LevelPlays& level = (*plays)[i];
             level.mEntry = entries[i];
-            const std::string command =
-                quote(program) + " --play-level " + quote(bundleDir) + " " + quote(entries[i].mFile) + " 2>/dev/null";
+            const std::string command = quote(program) + " --play-level " + quote(bundleDir) + " " +
+                                        quote(entries[i].mFile) + " " + std::to_string(seedCount) + " " +
+                                        std::to_string(firstSeed) + " 2>/dev/null";
             FILE* pipe = popen(command.c_str(), "r");
             if (!pipe) {
                 *failure = "cannot run " + program;
@@ -259,7 +268,7 @@ bool PlayAllLevels(const std::string& program, const std::string& bundleDir, std
                 output.append(buffer, n);
             const int status = pclose(pipe);
             if (status != 0 || !ParseGames(output, &level.mGames) ||
-                level.mGames.size() != static_cast<size_t>(PLAY_SEEDS)) {
+                level.mGames.size() != static_cast<size_t>(seedCount)) {
                 *failure = "playing " + entries[i].mFile + " failed: " + output;
                 return false;
             }
@@ -273,16 +282,22 @@ std::vector<std::string> JudgePlays(const std::vector<LevelPlays>& plays)
     std::vector<std::string> verdicts;
     double early = 0.0, late = 0.0;
     int earlyCount = 0, lateCount = 0;
+    int fewestSeeds = plays.empty() ? 0 : static_cast<int>(plays.front().mGames.size());
+    std::vector<int> stageWins(STAGE_COUNT, 0), stageGames(STAGE_COUNT, 0);
     for (const LevelPlays& level : plays) {
         const int wins = level.Wins();
         const int stage = level.mEntry.mStage;
         const int seeds = static_cast<int>(level.mGames.size());
-        if (stage == 0 && wins < FIRST_STAGE_LEAST_WINS)
+        fewestSeeds = std::min(fewestSeeds, seeds);
+        // The least wins are set for PLAY_SEEDS; more seeds need as large a
+        // share.
+        const auto least = [&](int wins10) { return (wins10 * seeds + PLAY_SEEDS - 1) / PLAY_SEEDS; };
+        if (stage == 0 && wins < least(FIRST_STAGE_LEAST_WINS))
             verdicts.push_back(level.mEntry.mFile + " won " + std::to_string(wins) + " of " + std::to_string(seeds) +
-                               ", a first-stage level needs " + std::to_string(FIRST_STAGE_LEAST_WINS));
-        else if (wins < ANY_LEVEL_LEAST_WINS)
+                               ", a first-stage level needs " + std::to_string(least(FIRST_STAGE_LEAST_WINS)));
+        else if (wins < least(ANY_LEVEL_LEAST_WINS))
             verdicts.push_back(level.mEntry.mFile + " won " + std::to_string(wins) + " of " + std::to_string(seeds) +
-                               ", every level needs " + std::to_string(ANY_LEVEL_LEAST_WINS));
+                               ", every level needs " + std::to_string(least(ANY_LEVEL_LEAST_WINS)));
         const double rate = seeds ? static_cast<double>(wins) / seeds : 0.0;
         if (stage < 5) {
             early += rate;
@@ -290,6 +305,10 @@ std::vector<std::string> JudgePlays(const std::vector<LevelPlays>& plays)
         } else if (stage >= STAGE_COUNT - 5) {
             late += rate;
             ++lateCount;
+        }
+        if (stage >= 0 && stage < STAGE_COUNT) {
+            stageWins[static_cast<size_t>(stage)] += wins;
+            stageGames[static_cast<size_t>(stage)] += seeds;
         }
     }
     if (earlyCount && lateCount) {
@@ -300,6 +319,33 @@ std::vector<std::string> JudgePlays(const std::vector<LevelPlays>& plays)
             std::snprintf(text, sizeof text,
                           "stages 1-5 are won %.0f%% of the time, not more than stages %d-%d at %.0f%%", early * 100.0,
                           STAGE_COUNT - 4, STAGE_COUNT, late * 100.0);
+            verdicts.push_back(text);
+        }
+    }
+    if (fewestSeeds < RISE_LEAST_SEEDS)
+        return verdicts;
+    // Shares compared in whole numbers, so a tally exactly at a bound passes.
+    const auto won = [&](int stage) { return static_cast<long>(stageWins[static_cast<size_t>(stage)]); };
+    const auto games = [&](int stage) { return static_cast<long>(stageGames[static_cast<size_t>(stage)]); };
+    const auto percent = [&](int stage) { return 100.0 * static_cast<double>(won(stage)) / games(stage); };
+    char text[160];
+    if (games(0) > 0 && 100 * won(0) < FIRST_STAGE_LEAST_PERCENT * games(0)) {
+        std::snprintf(text, sizeof text, "stage 1 is won %.0f%% of the time, it needs %d%%", percent(0),
+                      FIRST_STAGE_LEAST_PERCENT);
+        verdicts.push_back(text);
+    }
+    // Each stage against the most-won stage after it.
+    for (int stage = 0; stage < STAGE_COUNT; ++stage) {
+        int later = -1;
+        for (int next = stage + 1; next < STAGE_COUNT; ++next)
+            if (games(next) > 0 && (later < 0 || won(next) * games(later) > won(later) * games(next)))
+                later = next;
+        // own/games < later/laterGames - slack/100, in whole numbers.
+        if (games(stage) > 0 && later >= 0 &&
+            100 * won(stage) * games(later) <
+                100 * won(later) * games(stage) - RISE_SLACK_POINTS * games(stage) * games(later)) {
+            std::snprintf(text, sizeof text, "stage %d is won %.0f%% of the time, stage %d %.0f%%: over %d points more",
+                          stage + 1, percent(stage), later + 1, percent(later), RISE_SLACK_POINTS);
             verdicts.push_back(text);
         }
     }
@@ -321,8 +367,8 @@ std::string PlayTable(const std::vector<LevelPlays>& plays)
         stageWins += level.Wins();
         stageGames += static_cast<int>(level.mGames.size());
         if (i + 1 == plays.size() || plays[i + 1].mEntry.mStage != level.mEntry.mStage) {
-            std::snprintf(line, sizeof line, "stage %2d: won %d of %d\n", level.mEntry.mStage + 1, stageWins,
-                          stageGames);
+            std::snprintf(line, sizeof line, "stage %2d: won %d of %d (%.0f%%)\n", level.mEntry.mStage + 1, stageWins,
+                          stageGames, stageGames ? 100.0 * stageWins / stageGames : 0.0);
             text += line;
             stageWins = stageGames = 0;
         }
@@ -365,12 +411,13 @@ bool WritePlayPlot(const std::vector<LevelPlays>& plays, const std::string& path
         DrawText(cr, "DejaVuSans.ttf", 12, std::to_string(pct) + "%", 20, y + 4, 0x404040);
     }
     for (int stage = 0; stage < STAGE_COUNT; ++stage) {
-        int wins = 0, games = 0, least = PLAY_SEEDS;
+        int wins = 0, games = 0;
+        double least = 1.0;
         for (const LevelPlays& level : plays)
-            if (level.mEntry.mStage == stage) {
+            if (level.mEntry.mStage == stage && !level.mGames.empty()) {
                 wins += level.Wins();
                 games += static_cast<int>(level.mGames.size());
-                least = std::min(least, level.Wins());
+                least = std::min(least, static_cast<double>(level.Wins()) / static_cast<double>(level.mGames.size()));
             }
         const double rate = games ? static_cast<double>(wins) / games : 0.0;
         const double x = left + stage * (barWidth + gap) + gap / 2.0;
@@ -380,7 +427,7 @@ bool WritePlayPlot(const std::vector<LevelPlays>& plays, const std::string& path
         cairo_rectangle(cr, x, top + plotHeight - h, barWidth, h);
         cairo_fill(cr);
         // The stage's weakest level as a dark tick.
-        const double ly = top + plotHeight * (1.0 - static_cast<double>(least) / PLAY_SEEDS);
+        const double ly = top + plotHeight * (1.0 - least);
         cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
         cairo_set_line_width(cr, 3.0);
         cairo_move_to(cr, x, ly);

@@ -12,20 +12,29 @@ using namespace ZindleBundle;
 
 namespace {
 
-// Every catalogued level won the given number of times of ten; the stages
+// Every catalogued level won the given number of times of seeds; the stages
 // of wins get their own counts.
-std::vector<LevelPlays> Tally(int wins, int stage0Wins, int lateWins)
+std::vector<LevelPlays> Tally(int wins, int stage0Wins, int lateWins, int seeds = PLAY_SEEDS)
 {
     std::vector<LevelPlays> plays;
     for (const LevelEntry& entry : LevelEntries()) {
         LevelPlays level;
         level.mEntry = entry;
         const int won = entry.mStage == 0 ? stage0Wins : entry.mStage >= STAGE_COUNT - 5 ? lateWins : wins;
-        for (int i = 0; i < PLAY_SEEDS; ++i)
+        for (int i = 0; i < seeds; ++i)
             level.mGames.push_back({i < won, 25, i < won ? 25 : 20, 10});
         plays.push_back(level);
     }
     return plays;
+}
+
+// The level's wins set anew, the first games won.
+void SetWins(std::vector<LevelPlays>* plays, int stage, int index, int wins)
+{
+    for (LevelPlays& level : *plays)
+        if (level.mEntry.mStage == stage && level.mEntry.mIndex == index)
+            for (size_t i = 0; i < level.mGames.size(); ++i)
+                level.mGames[i].mWon = static_cast<int>(i) < wins;
 }
 
 TEST(PlayThroughTest, Verdicts)
@@ -44,6 +53,44 @@ TEST(PlayThroughTest, Verdicts)
         const std::vector<std::string> verdicts = JudgePlays(Tally(c.wins, c.stage0, c.late));
         EXPECT_EQ(verdicts.size(), c.verdicts) << c.wins << " " << c.stage0 << " " << c.late;
     }
+}
+
+// On 30 seeds the stages are judged against each other as well: the first
+// needs its share, and a stage may trail a later one by the slack at most.
+TEST(PlayThroughTest, RiseIsJudgedOnEnoughSeeds)
+{
+    // Stages 2-18 won 20 of 30 a level, the last five 18, the first 26:
+    // 87%, a falling rise.
+    EXPECT_TRUE(JudgePlays(Tally(20, 26, 18, 30)).empty());
+    // The first stage at 85% exactly passes, one game less does not.
+    std::vector<LevelPlays> plays = Tally(20, 26, 18, 30);
+    SetWins(&plays, 0, 0, 25);
+    SetWins(&plays, 0, 1, 25);
+    EXPECT_TRUE(JudgePlays(plays).empty());
+    SetWins(&plays, 0, 2, 25);
+    EXPECT_EQ(JudgePlays(plays).size(), 1u);
+
+    // Stages 19-21 at 60% against stage 22 raised to 70%: exactly the slack
+    // passes; at 71% each of the three trails it by more (stages 2-18, at
+    // 67%, by less).
+    plays = Tally(20, 26, 18, 30);
+    for (int level = 0; level < LEVELS_PER_STAGE; ++level)
+        SetWins(&plays, STAGE_COUNT - 2, level, 21);
+    EXPECT_TRUE(JudgePlays(plays).empty());
+    SetWins(&plays, STAGE_COUNT - 2, 0, 22);
+    const std::vector<std::string> verdicts = JudgePlays(plays);
+    ASSERT_EQ(verdicts.size(), 3u);
+    EXPECT_NE(verdicts[0].find("stage 19 is won 60%"), std::string::npos) << verdicts[0];
+    EXPECT_NE(verdicts[0].find("stage 22 71%"), std::string::npos) << verdicts[0];
+
+    // On fewer seeds the stages are not judged against each other: a first
+    // stage at 80% passes.
+    EXPECT_TRUE(JudgePlays(Tally(6, 8, 6)).empty());
+    // A level's least is a share: 8 of 30 is short of 30%.
+    plays = Tally(20, 26, 18, 30);
+    SetWins(&plays, 5, 2, 8);
+    ASSERT_EQ(JudgePlays(plays).size(), 1u);
+    EXPECT_NE(JudgePlays(plays)[0].find("needs 9"), std::string::npos);
 }
 
 TEST(PlayThroughTest, GamesReadBackAsWritten)
