@@ -100,6 +100,24 @@ protected:
         board.SyncState(sync);
         return Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
     }
+    // A challenge's saved board on the level path (empty for none), after
+    // two shots.
+    Bytes SavedChallenge(TrophyInfo* trophy, const std::string& levelPath, int score = 0)
+    {
+        Board board(&mApp);
+        board.SetGameMode(GameMode::Challenge);
+        PlayFieldStaging::SetTrophy(board, trophy);
+        board.SetLevelName(levelPath);
+        if (score)
+            LogicMgrStaging::Score(*board.GetLogicMgr())[0] = score;
+        GameStats played = board.GetLogicMgr()->PlayerStats(0);
+        played.mShots = 2;
+        LogicMgrStaging::PlayerStats(*board.GetLogicMgr())[0] = played;
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(32);
+        board.SyncState(sync);
+        return Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+    }
     void WriteSave(GameMode mode, const Bytes& bytes)
     {
         ASSERT_TRUE(PlayerFile::Write(mProfile.GetSavedGameName(mode, mApp.Services().LevelPack()), bytes.data(),
@@ -223,18 +241,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         trophy->mLevels.assign(static_cast<size_t>(c.levels), "s1l1");
         trophy->mBalls = c.balls;
         mApp.SetGameMode(GameMode::Challenge);
-        Board board(&mApp);
-        board.SetGameMode(GameMode::Challenge);
-        PlayFieldStaging::SetTrophy(board, trophy);
-        board.SetLevelName(Board::MakeLevelPath("s1l1"));
-        LogicMgrStaging::Score(*board.GetLogicMgr())[0] = 4500;
-        GameStats played = board.GetLogicMgr()->PlayerStats(0);
-        played.mShots = 2;
-        LogicMgrStaging::PlayerStats(*board.GetLogicMgr())[0] = played;
-        DataSync sync;
-        DataWriter* writer = sync.StartWriteMemory(32);
-        board.SyncState(sync);
-        WriteSave(GameMode::Challenge, Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen()));
+        WriteSave(GameMode::Challenge, SavedChallenge(trophy, Board::MakeLevelPath("s1l1"), 4500));
         mApp.SetCurTrophyId(0);
         ASSERT_TRUE(mApp.CheckSaveGame(true, false)) << c.levels;
         EXPECT_NE(mApp.GetDialog(25), nullptr);
@@ -431,17 +438,7 @@ TEST_F(Games, AChallengeSavedOnNoLevelTheGameKnowsIsKeptAsideAndSaid)
         SCOPED_TRACE(level);
         std::filesystem::remove(path + ".damaged");
         PlayerFile::TakeKeptAside();
-        Board board(&mApp);
-        board.SetGameMode(GameMode::Challenge);
-        PlayFieldStaging::SetTrophy(board, trophy);
-        board.SetLevelName(*level ? Board::MakeLevelPath(level) : std::string());
-        GameStats played = board.GetLogicMgr()->PlayerStats(0);
-        played.mShots = 2;
-        LogicMgrStaging::PlayerStats(*board.GetLogicMgr())[0] = played;
-        DataSync sync;
-        DataWriter* writer = sync.StartWriteMemory(32);
-        board.SyncState(sync);
-        const Bytes bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+        const Bytes bytes = SavedChallenge(trophy, *level ? Board::MakeLevelPath(level) : std::string());
         WriteSave(GameMode::Challenge, bytes);
 
         ASSERT_TRUE(mApp.CheckSaveGame(true, false));

@@ -20,7 +20,21 @@ using PlayerFileTest::WriteFile;
 
 namespace {
 
-class ProfileMgrTest : public PlayerFileTest::UserDataTest {};
+class ProfileMgrTest : public PlayerFileTest::UserDataTest {
+protected:
+    // A fresh folder with ann's and bob's files (user1.dat, user2.dat), and
+    // their list when asked.
+    void PutAnnAndBob(bool withList)
+    {
+        std::filesystem::remove_all(mDir);
+        ProfileMgr before;
+        ASSERT_TRUE(before.AddProfile("ann")->SaveDetails());
+        ASSERT_TRUE(before.AddProfile("bob")->SaveDetails());
+        if (withList) {
+            ASSERT_TRUE(before.Save());
+        }
+    }
+};
 
 Bytes operator+(Bytes a, const Bytes& b)
 {
@@ -204,13 +218,7 @@ TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(mDir);
-        {
-            ProfileMgr before;
-            ASSERT_TRUE(before.AddProfile("ann")->SaveDetails());
-            ASSERT_TRUE(before.AddProfile("bob")->SaveDetails());
-            ASSERT_TRUE(before.Save());
-        }
+        ASSERT_NO_FATAL_FAILURE(PutAnnAndBob(true));
         const std::string list = mDir + "users.dat";
         c.damage(list);
         const Bytes damaged = ReadFile(list);
@@ -308,12 +316,7 @@ TEST_F(ProfileMgrTest, AListThatIsNotThisBuildsIsKeptAsideSaidAndMadeAgain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(mDir);
-        {
-            ProfileMgr before;
-            ASSERT_TRUE(before.AddProfile("ann")->SaveDetails());
-            ASSERT_TRUE(before.AddProfile("bob")->SaveDetails());
-        }
+        ASSERT_NO_FATAL_FAILURE(PutAnnAndBob(false));
         const Bytes user1 = ReadFile(mDir + "user1.dat");
         const Bytes user2 = ReadFile(mDir + "user2.dat");
         const std::string list = mDir + "users.dat";
