@@ -268,8 +268,10 @@ void LogicMgr::DoBeginTurnTip(int tip)
         break;
     }
     case 5:
-        text = RulesTextNarrow(510, L"Super Guide Tip: ^00FF00^Fine-tune^oldclr^ your shot with the "
-                                    L"^00FF00^wheel.^oldclr^");
+        // The tip shows while the tube shows the balls, not the dial: the
+        // aim is fine-tuned by dragging on the board.
+        text = RulesTextNarrow(510, L"Super Guide Tip: ^00FF00^Drag^oldclr^ on the board to "
+                                    L"^00FF00^fine-tune^oldclr^ your shot.");
         break;
     case 8:
         text = RulesTextNarrow(511, L"Use your ^00ff00^finger^oldclr^ to help aim!\nThe shooter moves to "
