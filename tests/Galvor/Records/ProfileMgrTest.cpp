@@ -20,6 +20,20 @@ using PlayerFileTest::WriteFile;
 
 namespace {
 
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::string> Keys(ProfileMgr& m)
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : m.GetProfileMap())
+        keys.push_back(entry.first);
+    return keys;
+}
+
 class ProfileMgrTest : public PlayerFileTest::UserDataTest {
 protected:
     // A fresh folder with ann's and bob's files (user1.dat, user2.dat), and
@@ -34,21 +48,20 @@ protected:
             ASSERT_TRUE(before.Save());
         }
     }
+    // Loads the list into `m`, which lists `players` and marks the list made
+    // again; `kept` is the one file kept aside on the way.
+    void LoadKeepingOneAside(ProfileMgr& m, const std::vector<std::string>& players, PlayerFile::KeptAside& kept)
+    {
+        PlayerFile::TakeKeptAside();
+        m.Load();
+        EXPECT_EQ(Keys(m), players);
+        EXPECT_TRUE(m.Changed()) << "the list made again is saved";
+        const std::vector<PlayerFile::KeptAside> all = PlayerFile::TakeKeptAside();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].mWhat, "profile list");
+        kept = all[0];
+    }
 };
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<std::string> Keys(ProfileMgr& m)
-{
-    std::vector<std::string> keys;
-    for (const auto& entry : m.GetProfileMap())
-        keys.push_back(entry.first);
-    return keys;
-}
 
 } // namespace
 
@@ -224,15 +237,10 @@ TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
         const Bytes damaged = ReadFile(list);
 
         TandoTest::LogCapture log;
-        PlayerFile::TakeKeptAside();
         ProfileMgr m;
-        m.Load();
-        EXPECT_EQ(Keys(m), c.players);
-        EXPECT_TRUE(m.Changed()) << "the list made again is saved";
-        const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(kept[0].mWhat, "profile list");
-        EXPECT_EQ(kept[0].mAside, list + ".damaged");
+        PlayerFile::KeptAside kept;
+        ASSERT_NO_FATAL_FAILURE(LoadKeepingOneAside(m, c.players, kept));
+        EXPECT_EQ(kept.mAside, list + ".damaged");
         const std::string errors = log.TakeErrors();
         EXPECT_NE(errors.find("profile list " + list + " cannot be read"), std::string::npos) << errors;
         EXPECT_NE(errors.find("users.dat.damaged"), std::string::npos) << errors;
@@ -323,16 +331,11 @@ TEST_F(ProfileMgrTest, AListThatIsNotThisBuildsIsKeptAsideSaidAndMadeAgain)
         WriteFile(list, c.list);
 
         TandoTest::LogCapture log;
-        PlayerFile::TakeKeptAside();
         ProfileMgr m;
-        m.Load();
-        EXPECT_EQ(Keys(m), c.players);
-        EXPECT_TRUE(m.Changed()) << "the list made again is saved";
-        const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(kept[0].mWhat, "profile list");
-        EXPECT_EQ(kept[0].mWhy, c.why);
-        EXPECT_EQ(kept[0].mAside, mDir + c.aside);
+        PlayerFile::KeptAside kept;
+        ASSERT_NO_FATAL_FAILURE(LoadKeepingOneAside(m, c.players, kept));
+        EXPECT_EQ(kept.mWhy, c.why);
+        EXPECT_EQ(kept.mAside, mDir + c.aside);
         EXPECT_EQ(Hex(ReadFile(mDir + c.aside)), Hex(c.list));
         const std::string said = log.Take();
         const std::string errors = log.TakeErrors();
