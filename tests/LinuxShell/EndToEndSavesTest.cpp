@@ -2,13 +2,14 @@
 // meets them in a real X window: leaving a level on a full disk and on a
 // read-only save folder, a continued game kept on disk until a newer save
 // replaces it, and the notices that say what happened. The save folder is a
-// small file system of the test's own (mounted on the walk's own folder and
-// taken down at the end), filled up or made read-only under the running
-// game.
+// small file system of the test's own (mounted on the walk's own folder, in a
+// mount namespace of the test's own so that it goes with the test even when
+// the test is killed), filled up or made read-only under the running game.
 
 #include "support/EndToEndRoad.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -75,6 +76,11 @@ protected:
         mData = mFolder + "/data";
         fs::create_directories(mData);
         // Root ignores a folder's permissions; a read-only mount stops it.
+        // The game is started from this thread, so it sees the mount; a
+        // killed walk leaves no mount behind under the build folder. Where
+        // no namespace can be had, the mount is made where we are.
+        if (unshare(CLONE_NEWNS) == 0)
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         if (mount("tmpfs", mData.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=2m") != 0)
             GTEST_SKIP() << "no file system of our own to fill: " << std::strerror(errno);
         mMounted = true;
