@@ -115,4 +115,16 @@ bool AutoplayDriver::Holds(PlayField& field)
     }
 }
 
+void AutoplayDriver::FieldGone(const PlayField& field)
+{
+    // A field made later at the same address is another field: its turn is
+    // not this one's, aimed or not.
+    if (&field == mField) {
+        mField = nullptr;
+        mLastAimFrame = 0;
+        mSearched = false;
+        mAimed = false;
+    }
+}
+
 } // namespace Tando

@@ -19,6 +19,7 @@ public:
     void BeforeDraws(PlayField& field, DrawPoint point) override;
     void WhileAiming(PlayField& field) override;
     bool Holds(PlayField& field) override;
+    void FieldGone(const PlayField& field) override;
 
     // Whether the search has aimed the field's current turn.
     bool Aimed(const PlayField& field) const { return &field == mField && mAimed; }

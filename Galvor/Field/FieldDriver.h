@@ -3,7 +3,8 @@
 // What drives play from outside the game (a test run playing the person's
 // turns): told where play draws the random numbers of a level, a turn and a
 // shot, told each update the rules wait for the person's shot, and asked
-// before each update of the field whether the field stands still. The
+// before each update of the field whether the field stands still, and told
+// when a field goes. The
 // program hands one to the game through its services; without one, play
 // runs as the person plays it.
 
@@ -24,6 +25,8 @@ public:
     virtual void WhileAiming(PlayField& field) = 0;
     // True: the field skips this step, as it does while paused.
     virtual bool Holds(PlayField& field) = 0;
+    // The field is going; the next one may be made at its address.
+    virtual void FieldGone(const PlayField& field) = 0;
 };
 
 } // namespace Tando

@@ -9,6 +9,9 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Field/FieldDriver.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
 
@@ -17,6 +20,12 @@ namespace Tando {
 PlayField::PlayField(PlayHost* host)
     : mHost(host)
 {
+}
+
+PlayField::~PlayField()
+{
+    if (FieldDriver* driver = GetGameServices().mDriver.get())
+        driver->FieldGone(*this);
 }
 
 bool PlayField::IsGameBall(PhysObj* obj) const

@@ -46,7 +46,7 @@ public:
     enum Layer { LAYER_BACKGROUND = 0, LAYER_MIDDLE, LAYER_FOREGROUND, LAYER_FRONT, LAYER_LIGHT, NUM_LAYERS };
 
     explicit PlayField(PlayHost* host);
-    ~PlayField() override = default;
+    ~PlayField() override;
 
     PlayField(const PlayField&) = delete;
     PlayField& operator=(const PlayField&) = delete;

@@ -3,7 +3,8 @@
 // shots the game has always played from the seed, one seed plays one game
 // however long the person takes to press FIRE or close the level's first
 // dialog and however often something else draws the random generator
-// meanwhile, as a real window's clicks and menus do. Without the driver the
+// meanwhile, as a real window's clicks and menus do, and a board made where
+// the last one was plays a turn of its own. Without the driver the
 // search never runs on the person's turn, the field goes on moving while the
 // person waits, and the generator is left alone.
 
@@ -13,14 +14,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "DataLib/DataSync.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "support/BundleLevelFixture.h"
 #include "support/BundleLevels.h"
@@ -295,6 +299,47 @@ TEST_F(AutoplayDriverTest, ALevelRestartedWhileAimedIsAimedAgain)
     // Aimed afresh: the search ran on the new turn's frames.
     EXPECT_TRUE(rb.RunUntil(aimed)) << "the new turn is aimed";
     EXPECT_GT(l.StateFrame(), 0) << "the rules ran on to the search";
+}
+
+} // namespace
+
+namespace {
+
+// A game continued on a new board that the allocator made where the last
+// board was: the new board's turn is aimed afresh. A driver that knew the
+// old board only by its address took the new turn for the old one, already
+// aimed, and held the field for good while a walk waited for the aim.
+TEST_F(AutoplayDriverTest, AGameContinuedOnABoardMadeWhereTheLastOneWasIsAimedAfresh)
+{
+    const AutoplayDriver& driver = Drive();
+    RulesBoard rb(4357);
+    ASSERT_TRUE(TandoTest::LoadBundleLevel(*rb.mBoard, AUTOPLAY_LEVEL));
+    auto aimed = [&] {
+        return rb.mLogic->State() == LOGICSTATE_PRESHOT && rb.mLogic->GunLoadState() == 0 && driver.Aimed(*rb.mBoard);
+    };
+    ASSERT_TRUE(rb.RunUntil(aimed));
+    // Saved as the person leaves for the menu.
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(32);
+    sync.SetVersion(0);
+    rb.mBoard->SyncState(sync);
+    Buffer saved;
+    saved.SetData(writer->GetDataPtr(), static_cast<int>(writer->GetDataLen()));
+
+    // The old board goes, and the continued game's board is made in its
+    // place.
+    Board* at = rb.mBoard.release();
+    at->~Board();
+    rb.mBoard.reset(new (at) Board(nullptr));
+    ASSERT_EQ(rb.mBoard.get(), at);
+    rb.mBoard->SetShowBackground(false);
+    rb.mLogic = rb.mBoard->GetLogicMgr();
+    ASSERT_TRUE(rb.mBoard->LoadGame(saved));
+    ASSERT_EQ(rb.mLogic->State(), LOGICSTATE_PRESHOT);
+    const int restored = rb.mLogic->StateFrame();
+    EXPECT_FALSE(driver.Aimed(*rb.mBoard)) << "the new turn is not the old one";
+    EXPECT_TRUE(rb.RunUntil(aimed, 2000)) << "the continued turn is aimed";
+    EXPECT_GT(rb.mLogic->StateFrame(), restored) << "the field was held: the rules never ran on to the search";
 }
 
 } // namespace
