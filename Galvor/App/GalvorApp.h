@@ -506,6 +506,9 @@ private:
     int mLevelScrollOffsetY = 0;
     int mChallengeScrollOffset = 0;
     Buffer mSaveGameBuffer;
+    // A saved game this session could not keep aside is still where it was,
+    // damaged or unplayable: no save error may call it kept.
+    bool mSaveLeftUnkept = false;
     WidgetScroll mLastScroll = WIDGET_SCROLL_NONE;
     Widget* mRateView = nullptr;
     bool mGameCenterLoginShown = false;

@@ -271,14 +271,21 @@ void GalvorApp::ShowSaveError()
     // said before a screen that came after it (leaving a game saves the
     // profile as the menu closes, then the board as the main menu comes):
     // it comes back above.
+    // A file that could not be kept aside is said first: it decides the
+    // words below.
+    SayKeptAside();
     if (Dialog* notice = GetDialog(DIALOG_SAVE_ERROR)) {
         if (notice->mManager)
             notice->mManager->BringToFront(notice);
         return;
     }
+    // "Your last save is kept" is untrue once a saved game was left where it
+    // was, damaged or unplayable.
     DoDialogScroll(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"),
-                   Text(1061, L"Your progress could not be saved: the disk may be full or the save folder "
-                              L"read-only. Your last save is kept."),
+                   mSaveLeftUnkept ? Text(1081, L"Your progress could not be saved: the disk may be full or the "
+                                                L"save folder read-only.")
+                                   : Text(1061, L"Your progress could not be saved: the disk may be full or the "
+                                                L"save folder read-only. Your last save is kept."),
                    Text(421, L"OK"), Dialog::ButtonsFooter);
 }
 
@@ -292,6 +299,7 @@ void GalvorApp::SayKeptAside()
     auto fileName = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
     std::wstring text;
     bool allDamaged = true;
+    bool allMoved = true;
     for (const PlayerFile::KeptAside& file : kept) {
         std::wstring after;
         if (file.mWhat == "profile list")
@@ -304,18 +312,57 @@ void GalvorApp::SayKeptAside()
             after = Text(1067, L"a new one will be written.");
         if (!text.empty())
             text += L"\n";
-        const std::initializer_list<std::string> values = {file.mWhat, fileName(file.mPath), fileName(file.mAside),
-                                                           WStringToString(after)};
-        if (file.mWhy == PlayerFile::Verdict::Newer) {
-            allDamaged = false;
-            text += Format(
-                1070, L"The %s %s was written by a newer version of Zindle and has been kept aside as %s; %s", values);
+        const std::string what = file.mWhat;
+        const std::string name = fileName(file.mPath);
+        const bool damaged = file.mWhy == PlayerFile::Verdict::Damaged && file.mUnknown.empty() && !file.mMissing;
+        allDamaged = allDamaged && damaged;
+        if (file.mMissing) {
+            allMoved = false;
+            text += Format(1072, L"The %s %s was missing; %s", {what, name, WStringToString(after)});
+        } else if (file.mAside.empty()) {
+            // Left where it was: the player must not take it for a save kept.
+            allMoved = false;
+            if (file.mWhat == "saved game")
+                mSaveLeftUnkept = true;
+            std::wstring why;
+            if (!file.mUnknown.empty())
+                why = Format(1073, L"names a %s this version of Zindle does not have", {file.mUnknown});
+            else if (file.mWhy == PlayerFile::Verdict::Newer)
+                why = Text(1074, L"was written by a newer version of Zindle");
+            else
+                why = Text(1075, L"was damaged");
+            text += Format(1076, L"The %s %s %s but could not be kept aside (%s): it is left as it is, and %s",
+                           {what, name, WStringToString(why), file.mError, WStringToString(after)});
         } else {
-            text += Format(1063, L"The %s %s was damaged and has been kept aside as %s; %s", values);
+            const std::initializer_list<std::string> values = {what, name, fileName(file.mAside),
+                                                               WStringToString(after)};
+            if (!file.mUnknown.empty())
+                text += Format(1077,
+                               L"The %s %s names a %s this version of Zindle does not have and has been kept aside "
+                               L"as %s; %s",
+                               {what, name, file.mUnknown, fileName(file.mAside), WStringToString(after)});
+            else if (file.mWhy == PlayerFile::Verdict::Newer)
+                text += Format(
+                    1070, L"The %s %s was written by a newer version of Zindle and has been kept aside as %s; %s",
+                    values);
+            else
+                text += Format(1063, L"The %s %s was damaged and has been kept aside as %s; %s", values);
+        }
+        for (const PlayerFile::KeptAside::Shared& shared : file.mShared) {
+            std::string names;
+            for (size_t i = 0; i < shared.mNames.size(); ++i) {
+                if (i > 0)
+                    names += i + 1 == shared.mNames.size() ? " " + WStringToString(Text(1078, L"and")) + " " : ", ";
+                names += shared.mNames[i];
+            }
+            text += L"\n" + Format(1079, L"%s were listed on one player file, %s; it is now listed as %s.",
+                                   {names, shared.mFile, shared.mKeeper});
         }
     }
-    DoDialogScroll(DIALOG_FILE_DAMAGED, true, allDamaged ? Text(1062, L"Damaged File") : Text(1071, L"File Kept Aside"),
-                   text, Text(421, L"OK"), Dialog::ButtonsFooter);
+    const std::wstring title = allDamaged ? Text(1062, L"Damaged File")
+                               : allMoved ? Text(1071, L"File Kept Aside")
+                                          : Text(1080, L"Player Files");
+    DoDialogScroll(DIALOG_FILE_DAMAGED, true, title, text, Text(421, L"OK"), Dialog::ButtonsFooter);
 }
 
 bool GalvorApp::RestoreGame()

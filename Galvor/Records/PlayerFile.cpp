@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -124,33 +125,58 @@ bool PlayerFile::Exists(const std::string& path)
     return lstat(path.c_str(), &info) == 0;
 }
 
-bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict why, int32_t version)
+bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict why, int32_t version, KeptAside note)
 {
+    note.mWhat = what;
+    note.mPath = path;
+    note.mWhy = why;
+    note.mAside.clear();
     const bool newer = why == Verdict::Newer;
-    const std::string first = newer ? path + ".v" + std::to_string(version) + ".bak" : path + ".damaged";
+    const std::string first = !note.mUnknown.empty() ? path + ".bak"
+                              : newer               ? path + ".v" + std::to_string(version) + ".bak"
+                                                    : path + ".damaged";
     std::string aside = first;
     for (int n = 2; Exists(aside); ++n) {
         if (n > 1000) {
             Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be kept aside", what, path.c_str());
+            note.mError = "every name beside it is taken";
+            Tell(std::move(note));
             return false;
         }
         aside = first + "-" + std::to_string(n);
     }
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
         Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be kept aside: %s", what, path.c_str(),
-            std::strerror(errno));
+            std::strerror(error));
+        note.mError = std::strerror(error);
+        Tell(std::move(note));
         return false;
     }
     AtomicFile::SyncFolderOf(path);
-    if (newer)
+    if (!note.mUnknown.empty())
+        Log(LogLevel::Warning, "PlayerFile", "The %s %s names a %s this build does not have; kept it aside as %s",
+            what, path.c_str(), note.mUnknown.c_str(), aside.c_str());
+    else if (newer)
         Log(LogLevel::Warning, "PlayerFile", "The %s %s of newer version %d is kept aside as %s", what, path.c_str(),
             version, aside.c_str());
     else
         Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read; kept it aside as %s", what, path.c_str(),
             aside.c_str());
-    std::lock_guard<std::mutex> lock(sKeptAsideLock);
-    sKeptAside.push_back({what, path, aside, why});
+    note.mAside = aside;
+    Tell(std::move(note));
     return true;
+}
+
+bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict why, int32_t version)
+{
+    return KeepAside(path, what, why, version, KeptAside());
+}
+
+void PlayerFile::Tell(KeptAside note)
+{
+    std::lock_guard<std::mutex> lock(sKeptAsideLock);
+    sKeptAside.push_back(std::move(note));
 }
 
 std::vector<PlayerFile::KeptAside> PlayerFile::TakeKeptAside()
@@ -159,6 +185,46 @@ std::vector<PlayerFile::KeptAside> PlayerFile::TakeKeptAside()
     std::vector<KeptAside> taken;
     taken.swap(sKeptAside);
     return taken;
+}
+
+bool PlayerFile::IdOfName(const std::string& name, const char* prefix, const char* suffix, uint32_t& id,
+                          bool keptAsideToo)
+{
+    const std::string p(prefix);
+    const std::string s(suffix);
+    if (name.compare(0, p.size(), p) != 0)
+        return false;
+    const size_t digitsEnd = name.find_first_not_of("0123456789", p.size());
+    if (digitsEnd == std::string::npos || digitsEnd == p.size() || name.compare(digitsEnd, s.size(), s) != 0)
+        return false;
+    // "%u" writes no leading zero: "user01.dat" is no file of the game's.
+    const std::string digits = name.substr(p.size(), digitsEnd - p.size());
+    if (digits[0] == '0' || digits.size() > 10)
+        return false;
+    const unsigned long long value = std::strtoull(digits.c_str(), nullptr, 10);
+    if (value > 0xFFFFFFFFull)
+        return false;
+    std::string rest = name.substr(digitsEnd + s.size());
+    if (!rest.empty()) {
+        if (!keptAsideToo)
+            return false;
+        // The names KeepAside gives: ".damaged", ".v<version>.bak" or ".bak",
+        // each maybe with "-<n>".
+        const size_t dash = rest.rfind('-');
+        if (dash != std::string::npos && dash + 1 < rest.size() &&
+            rest.find_first_not_of("0123456789", dash + 1) == std::string::npos)
+            rest.resize(dash);
+        bool kept = rest == ".damaged" || rest == ".bak";
+        if (!kept && rest.size() > 6 && rest.compare(0, 2, ".v") == 0 &&
+            rest.compare(rest.size() - 4, 4, ".bak") == 0) {
+            const std::string version = rest.substr(2, rest.size() - 6);
+            kept = version.find_first_not_of("0123456789") == std::string::npos;
+        }
+        if (!kept)
+            return false;
+    }
+    id = static_cast<uint32_t>(value);
+    return true;
 }
 
 void PlayerFile::CheckCount(DataSync& sync, uint32_t count, size_t minBytesEach)

@@ -67,26 +67,55 @@ public:
     // Whether anything (a file, a folder, a link) has the path's name.
     static bool Exists(const std::string& path);
 
-    // Moves a player file this build cannot take as its own out of the way
-    // of the next save: nothing is written over. A damaged one (cut short,
-    // of an unknown old format, unreadable) goes to path + ".damaged", a
-    // newer build's to path + ".v<version>.bak"; when that name is taken, a
-    // "-2", "-3" ... is added. Says so in the log (error level for damage),
-    // naming `what` (the kind of file: "profile list", "player file", "saved
-    // game"), and keeps it for the player to be told (TakeKeptAside).
-    // False when it cannot be moved (logged too).
-    static bool KeepAside(const std::string& path, const char* what, Verdict why, int32_t version = 0);
-
-    // A file kept aside, for the player to be told once.
+    // A player file set apart, or one that could not be: for the player to
+    // be told once.
     struct KeptAside {
         std::string mWhat;  // as given to KeepAside
         std::string mPath;  // where it was
-        std::string mAside; // where it is now
+        std::string mAside; // where it is now; empty when it could not be moved
         Verdict mWhy = Verdict::Damaged;
+        // What a file that reads names and this build does not have
+        // ("level", "challenge"); empty when its bytes alone decided.
+        std::string mUnknown;
+        // Why the file could not be moved (the system's words).
+        std::string mError;
+        // The file was not there at all (a profile list whose players' own
+        // files were).
+        bool mMissing = false;
+        // Players a profile list put on one player file: the file, the names
+        // and the one it is now listed under.
+        struct Shared {
+            std::string mFile;
+            std::vector<std::string> mNames;
+            std::string mKeeper;
+        };
+        std::vector<Shared> mShared;
     };
+
+    // Moves a player file this build cannot take as its own out of the way
+    // of the next save: nothing is written over. A damaged one (cut short,
+    // of an unknown old format, unreadable) goes to path + ".damaged", a
+    // newer build's to path + ".v<version>.bak", one that reads but names
+    // what this build does not have (note.mUnknown) to path + ".bak"; when
+    // that name is taken, a "-2", "-3" ... is added. Says so in the log
+    // (error level for damage), naming `what` (the kind of file: "profile
+    // list", "player file", "saved game"), and keeps it for the player to be
+    // told (TakeKeptAside), with the rest of `note`. False when it cannot be
+    // moved: logged, and kept for the player too, with no aside.
+    static bool KeepAside(const std::string& path, const char* what, Verdict why, int32_t version, KeptAside note);
+    static bool KeepAside(const std::string& path, const char* what, Verdict why, int32_t version = 0);
+    // Keeps a notice for the player as it is (TakeKeptAside).
+    static void Tell(KeptAside note);
     // The files kept aside since the last call, oldest first; the list is
     // emptied. Safe from any thread.
     static std::vector<KeptAside> TakeKeptAside();
+
+    // Whether a name is one the game gives a player file of the prefix and
+    // suffix ("user", ".dat"), as written ("user7.dat": no leading zero, no
+    // id 0) or as kept aside ("user7.dat.damaged", "user7.dat.v2.bak-3");
+    // its id then.
+    static bool IdOfName(const std::string& name, const char* prefix, const char* suffix, uint32_t& id,
+                         bool keptAsideToo);
 
     // Reading only: throws DataReaderException unless count elements of at
     // least minBytesEach bytes can still be read. Writing: nothing.
