@@ -275,16 +275,19 @@ TEST_F(ScreenSwitch, ANoticeUpStaysAboveEveryScreenThatComes)
             return std::distance(order.begin(), std::find(order.begin(), order.end(), widget));
         };
         // Drawn last, but for its own button, which lies just above it.
-        for (Widget* widget : order)
-            if (place(widget) > place(notice))
+        for (Widget* widget : order) {
+            if (place(widget) > place(notice)) {
                 EXPECT_EQ(widget, notice->mYesButton) << "something is drawn over the notice";
+            }
+        }
         // The notice takes the touches; the screen that came none, unless it
         // is a modal layer itself, under the notice.
         Widget* modal = sApp->mWidgetManager->mBaseModalWidget;
-        if (c.ownModal)
+        if (c.ownModal) {
             EXPECT_LT(place(modal), place(notice));
-        else
+        } else {
             EXPECT_EQ(modal, notice);
+        }
         bool added = false;
         for (Widget* widget : order) {
             if (std::find(before.begin(), before.end(), widget) != before.end())
@@ -297,9 +300,11 @@ TEST_F(ScreenSwitch, ANoticeUpStaysAboveEveryScreenThatComes)
             ASSERT_EQ(sApp->GetDialog(DIALOG_OPTIONS), options);
             // Covered by the screen that came, as the help screen it opens
             // covers it.
-            for (Widget* widget : order)
-                if (std::find(before.begin(), before.end(), widget) == before.end())
+            for (Widget* widget : order) {
+                if (std::find(before.begin(), before.end(), widget) == before.end()) {
                     EXPECT_GT(place(widget), place(options)) << "the options dialog lies over the new screen";
+                }
+            }
         }
         sApp->UpdateFrames();
         DrawScreen();
