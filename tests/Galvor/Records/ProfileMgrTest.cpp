@@ -688,4 +688,6 @@ TEST_F(ProfileMgrTest, AListThatCannotBeKeptAsideStillListsThePlayers)
     told = PlayerFile::TakeKeptAside();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].mAside, "");
+    // No later test meets a list that cannot be replaced.
+    std::filesystem::remove_all(mDir);
 }
