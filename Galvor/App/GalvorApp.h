@@ -172,6 +172,7 @@ public:
     // --- Screen switching (GalvorAppScreens.cpp) ---
     void CheckScrollOff(Widget* widget, WidgetScroll side, bool remove) override;
     void ScrollOn(Widget* widget) override;
+    void RaiseNotices() override;
     void CleanupScreen(Widget* widget);
     void CleanupScreens(bool board, bool menu) override;
     void DoScrollOff(int dialogId) override;

@@ -131,6 +131,9 @@ void GalvorApp::ShowBoard(const BoardOpening& opening)
     if (opening.loaded)
         mBoard->ShowBallotronPanel(1);
     KeepDissolveAboveBoard();
+    // The board comes without a slide: a notice up stays above it, and above
+    // a story page dissolving over it.
+    RaiseNotices();
 }
 
 // ---- continuing games ----

@@ -74,6 +74,11 @@ void GalvorApp::ScrollOn(Widget* widget)
     mWidgetMover->ScrollOn(widget, mLastScroll);
 }
 
+void GalvorApp::RaiseNotices()
+{
+    RaiseAboveScreens(*this, false);
+}
+
 void GalvorApp::CleanupScreen(Widget* widget)
 {
     // A removing slide deletes its widget itself at its end.

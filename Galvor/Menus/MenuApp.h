@@ -107,6 +107,9 @@ public:
     // Screen changes.
     virtual void CheckScrollOff(Widget* widget, WidgetScroll side, bool remove) = 0;
     virtual void ScrollOn(Widget* widget) = 0;
+    // Brings the application's notices that are up back above a screen that
+    // has just come to the front, so they keep the touches until answered.
+    virtual void RaiseNotices() = 0;
     virtual void CleanupScreens(bool board, bool menu) = 0;
     virtual void DoScrollOff(int dialogId) = 0;
     virtual void StartAdventureGame(Tando::GameMode mode) = 0;

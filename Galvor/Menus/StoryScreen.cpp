@@ -317,8 +317,11 @@ void StoryScreen::DoUpdate()
     if (quorls) {
         if (mPhase == 2 && mStage != last - 1)
             mSparkles.Update();
-        if (mManager != nullptr)
+        // Over the board it dissolves into, but under the notices that are up.
+        if (mManager != nullptr) {
             mManager->BringToFront(this);
+            mApp->RaiseNotices();
+        }
     }
     if (mTypingDone)
         return;

@@ -79,7 +79,8 @@ const PanelText PANEL_TEXTS[8][4] = {
     {{206, L"After beating Adventure Mode, you can replay it again using any Zindle Master on any level!  Can you "
            L"top your high score?"},
      {207, L"Clearing all of the pegs on a level gives you a bonus blue ribbon!"},
-     {623, L"Each level has an Ace Score. Beat that score for a bonus red ribbon! Get Ace Scores on all levels for "
+     // The ace ribbon is drawn gold wherever the player meets it.
+     {623, L"Each level has an Ace Score. Beat that score for a bonus gold ribbon! Get Ace Scores on all levels for "
            L"an even fancier trophy!"},
      // The options dialog offers the colour-blind mode only.
      {209, L"Color blind mode is available in the options menu.  "}},

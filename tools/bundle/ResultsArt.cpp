@@ -133,8 +133,8 @@ void HelpCel(cairo_t* cr, double w, double h, int column, int row)
         SetColor(cr, 0x9CF0FF);
         cairo_fill(cr);
         break;
-    case 6: // tidbits: ribbons, trophy, options
-        DrawStar(cr, cx, cy, 50, 22, 5, row == 1 ? 0x3C8CFF : row == 2 ? 0xE83C3C : 0xFFD84A, 1.0);
+    case 6: // tidbits: ribbons (blue, the ace's gold), trophy, options
+        DrawStar(cr, cx, cy, 50, 22, 5, row == 1 ? 0x3C8CFF : 0xFFD84A, 1.0);
         break;
     default: { // style shots: a ball's path over pegs
         cairo_set_line_width(cr, 3);

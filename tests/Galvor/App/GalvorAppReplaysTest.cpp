@@ -13,6 +13,7 @@
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
@@ -164,4 +165,42 @@ TEST_F(AppReplays, AReplayOnALevelTheGameDoesNotKnowShowsTheLoadError)
         app.KillDialog(ReplayFileDialog::DIALOG_ID, true, true);
         app.ProcessSafeDeleteList();
     }
+}
+
+// A notice up when the replay named at launch is due over the main menu
+// keeps its place: the replay's board does not come over it, and the replay
+// waits for the answer.
+TEST_F(AppReplays, AReplayNamedAtLaunchWaitsForTheAnswerToANoticeUp)
+{
+    std::string path;
+    {
+        TandoTest::AimedShot shot;
+        ASSERT_TRUE(shot.rb.Fire());
+        ASSERT_TRUE(shot.rb.mBoard->SaveReplayFile(1000, L"launch"));
+        path = ReplayFile::PathForId(1000);
+    }
+    TandoTest::RulesTestApp app;
+    DialogFonts fonts;
+    ListFixtureLevel(app);
+    PlayerInfo profile;
+    app.SetCurProfile(&profile);
+    app.mLoadingCompletedCalled = true;
+    GalvorAppStaging::SetLaunchReplayFile(app, path);
+    // As the loading screen leaves.
+    app.ShowMainMenu();
+    ASSERT_NE(app.CurMainMenu(), nullptr);
+    app.ShowSaveError();
+    Dialog* notice = app.GetDialog(DIALOG_SAVE_ERROR);
+    ASSERT_NE(notice, nullptr);
+    app.ShowReplay(false);
+    EXPECT_EQ(app.CurBoard(), nullptr);
+    EXPECT_EQ(app.GetDialog(DIALOG_SAVE_ERROR), notice);
+    EXPECT_EQ(app.LaunchReplayFile(), path) << "still due";
+    // Answered.
+    app.KillDialog(DIALOG_SAVE_ERROR);
+    app.ShowReplay(false);
+    ASSERT_NE(app.CurBoard(), nullptr);
+    EXPECT_TRUE(app.CurBoard()->IsReplayPlaying());
+    app.CleanupScreens(true, true);
+    app.ProcessSafeDeleteList();
 }

@@ -250,6 +250,21 @@ TEST_F(ScreenSwitch, ANoticeUpStaysAboveEveryScreenThatComes)
          true, false},
         {"challenge picker", [] { sApp->ShowTrophyScreen(true); }, true, false},
         {"story", [] { sApp->ShowStoryScreen(false, false); }, true, false},
+        // The second pack's story brings itself to the front as it updates.
+        {"second pack's story, updated",
+         [] {
+             sApp->SetLevelPack(1);
+             sApp->ShowStoryScreen(false, false);
+             Step(60);
+         },
+         true, false},
+        // The board comes in place at once, without a slide.
+        {"board",
+         [] {
+             sApp->StartAdventureGame(GameMode::Adventure);
+             ASSERT_NE(sApp->CurBoard(), nullptr);
+         },
+         true, false},
         {"statistics", [] { sApp->ShowAdventureScreen(false); }, true, false},
         {"trophy room", [] { sApp->ShowTrophyRoom(TrophyRoom::TO_MAIN_MENU); }, true, false},
         {"credits", [] { sApp->ShowCreditsScreen(); }, true, false},
@@ -259,6 +274,7 @@ TEST_F(ScreenSwitch, ANoticeUpStaysAboveEveryScreenThatComes)
         {"rate prompt", [] { sApp->ShowRateView(); }, true, true},
         {"loading screen", [] { sApp->ShowLoadingScreen(); }, true, false},
     };
+    const int pack = sApp->Services().LevelPack();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MenuUp();
@@ -309,6 +325,7 @@ TEST_F(ScreenSwitch, ANoticeUpStaysAboveEveryScreenThatComes)
         sApp->UpdateFrames();
         DrawScreen();
         CloseAllAndSettle();
+        sApp->SetLevelPack(pack);
     }
 }
 

@@ -1,11 +1,13 @@
 // The help screen on the game's content: page turning with and without a
 // board, the page heights, the layout, closing; its pages drawn on Mesa and
-// written as pictures for a person to look at.
+// written as pictures for a person to look at. The ribbons the tidbits page
+// names are the colour the game draws them in.
 
 #include "Galvor/Results/HelpScreen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "support/GalvorAppStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/RecordingFont.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -41,7 +44,8 @@ protected:
                     IMAGE_DLG_TEXTRECT_ID, IMAGE_DLG_LEFT_ARROW_BUTTON_ID, IMAGE_DLG_RIGHT_ARROW_BUTTON_ID,
                     IMAGE_MM_BUTTON_BLUE_ID, IMAGE_MM_QUORLS_BUTTON_PURPLE_ID, IMAGE_DLG_SCROLL_INDICATOR_ID,
                     FONT_OVERLOAD16OUTLINE_ID, FONT_PLAINOUTLINE_ID, FONT_OVERLOAD24GRAD1_ID,
-                    FONT_OVERLOAD24GRAD_BLUE_ID, FONT_OVERLOAD24GRAD_PURPLE_ID});
+                    FONT_OVERLOAD24GRAD_BLUE_ID, FONT_OVERLOAD24GRAD_PURPLE_ID, IMAGE_BLUERIBBON_ID,
+                    IMAGE_DLG_ACEDRIBBON_ID, IMAGE_TINYBLUERIBBON_ID, IMAGE_TINYACEDRIBBON_ID});
     }
 
     void SetUp() override
@@ -287,6 +291,107 @@ TEST_F(HelpScreenTest, TheTidbitsPageEndsInsideTheFrame)
         ASSERT_GE(top, Tando::Layout().HELPSCREEN_SCROLL_Y);
         ASSERT_LE(top + rect.mHeight, Tando::Layout().HELPSCREEN_SCROLL_Y + visible);
         EXPECT_GT(SumRGB(image, Tando::Layout().HELPSCREEN_SCROLL_INSET_W + rect.mX, top, 300, 40), 0) << "words";
+    }
+}
+
+// A colour the help may name a ribbon by, as a range of hues in degrees
+// (from above to below wraps through red).
+struct NamedHue {
+    const wchar_t* name;
+    int from, to;
+};
+const NamedHue NAMED_HUES[] = {
+    {L"red", 345, 15}, {L"gold", 32, 62}, {L"green", 90, 150}, {L"blue", 195, 245}, {L"purple", 260, 300}};
+
+// Of the clearly coloured pixels of a block, the share whose hue lies in the
+// named colour's range; -1 when the block has none.
+double ShareOfHue(const PixelImage& image, const TRect<int>& block, const NamedHue& colour)
+{
+    int coloured = 0, inRange = 0;
+    for (int y = std::max(0, block.mY); y < std::min(image.height, block.mY + block.mHeight); ++y)
+        for (int x = std::max(0, block.mX); x < std::min(image.width, block.mX + block.mWidth); ++x) {
+            const TandoTest::Pixel p = image.At(x, y);
+            const int hi = std::max({p.r, p.g, p.b});
+            const int chroma = hi - std::min({p.r, p.g, p.b});
+            if (chroma < 60)
+                continue;
+            double hue = hi == p.r   ? 60.0 * (p.g - p.b) / chroma
+                         : hi == p.g ? 120.0 + 60.0 * (p.b - p.r) / chroma
+                                     : 240.0 + 60.0 * (p.r - p.g) / chroma;
+            if (hue < 0)
+                hue += 360.0;
+            ++coloured;
+            inRange += colour.from <= colour.to ? hue >= colour.from && hue <= colour.to
+                                                : hue >= colour.from || hue <= colour.to;
+        }
+    return coloured == 0 ? -1.0 : static_cast<double>(inRange) / coloured;
+}
+
+// The tidbits page's ribbon panels name each ribbon in the colour the game
+// draws it: the rosette the results show, the small ribbon of the pickers,
+// the details card and the board, and the panel's own picture beside the
+// words.
+TEST_F(HelpScreenTest, TheTidbitsNameEachRibbonInTheColourItIsDrawn)
+{
+    struct Case {
+        int panel;
+        Image* rosette;
+        Image* tiny;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {{1, Res().IMAGE_BLUERIBBON, Res().IMAGE_TINYBLUERIBBON, L"blue"},
+                          {2, Res().IMAGE_DLG_ACEDRIBBON, Res().IMAGE_TINYACEDRIBBON, L"gold"}};
+    mScreen->mContent->SetCurPage(8);
+    // The words as the page lays them out.
+    std::vector<TandoTest::DrawnText> drawn;
+    {
+        TandoTest::RecordingFont font(&drawn);
+        TandoTest::FontSwap swap({&Res().FONT_PLAINOUTLINE}, &font);
+        Wipe();
+        mScreen->mContent->Draw(&mG);
+    }
+    // The page itself, at the top left of the screen.
+    Wipe();
+    mScreen->mContent->Draw(&mG);
+    const PixelImage page = Capture();
+    Image* sheet = Res().IMAGE_HELP_ICONS;
+    ASSERT_NE(sheet, nullptr);
+    const TRect<int> cel = sheet->GetCelRect(0, 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        ASSERT_NE(c.rosette, nullptr);
+        ASSERT_NE(c.tiny, nullptr);
+        const TRect<int> rect = HelpWidget::GetPanelRect2(c.panel, 8, false);
+        std::wstring words;
+        for (const TandoTest::DrawnText& d : drawn)
+            if (d.y >= rect.mY && d.y < rect.mY + rect.mHeight)
+                words += (words.empty() ? L"" : L" ") + d.text;
+        // "... a bonus <colour> ribbon!"
+        const size_t ribbon = words.find(L" ribbon");
+        ASSERT_NE(ribbon, std::wstring::npos) << words;
+        const size_t start = words.rfind(L' ', ribbon - 1) + 1;
+        const std::wstring named = words.substr(start, ribbon - start);
+        EXPECT_EQ(named, c.expected) << words;
+        const NamedHue* hue = nullptr;
+        for (const NamedHue& h : NAMED_HUES)
+            if (named == h.name)
+                hue = &h;
+        ASSERT_NE(hue, nullptr) << "no colour named: " << words;
+
+        // The panel's picture: its middle, inside the star it shows.
+        const int side = std::min(cel.mWidth, cel.mHeight) / 10;
+        const TRect<int> middle(Tando::Layout().HELPSCREEN_SUMMARY_ICON_GAP_X + cel.mWidth / 2 - side / 2,
+                                rect.mY + cel.mHeight / 2 - side / 2, side, side);
+        EXPECT_GT(ShareOfHue(page, middle, *hue), 0.9) << "the panel's picture";
+        // The ribbons as the game draws them.
+        for (Image* picture : {c.rosette, c.tiny}) {
+            Wipe();
+            mG.DrawImage(picture, 0, 0);
+            const PixelImage shot = Capture();
+            EXPECT_GT(ShareOfHue(shot, TRect<int>(0, 0, picture->GetWidth(), picture->GetHeight()), *hue), 0.8)
+                << picture->GetWidth() << "x" << picture->GetHeight();
+        }
     }
 }
 
