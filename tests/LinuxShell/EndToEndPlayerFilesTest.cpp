@@ -357,10 +357,11 @@ TEST_F(EndToEndPlayerFilesTest, AMissingListAndAnUnknownLevelLoseNothing)
         {"03-list-notice", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG,
          "Player Files: The profile list users.dat was missing; the players were listed again from their own files.",
          3000, "Shown Tando::NewUserDialog"},
-        {"04-welcome-player", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::LOG, "Main menu shown", 3000,
+        {"04-welcome-player", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000,
          "Shown Tando::NewUserDialog"},
     };
     ASSERT_NO_FATAL_FAILURE(Walk(listed, sheet));
+    EXPECT_NE(ReadFile(mLog).find("Main menu shown"), std::string::npos);
     EXPECT_GT(MiddleDifference(Picture("03-list-notice"), Picture("04-welcome-player")), 0.2) << "the notice is drawn";
     EXPECT_EQ(Bytes(player), ada) << "the player's file is untouched";
     EXPECT_EQ(Bytes(saved), game) << "the saved game is untouched";

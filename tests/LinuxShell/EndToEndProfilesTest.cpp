@@ -134,7 +134,6 @@ TEST_F(EndToEndProfilesTest, AFirstProfileThatCannotBeSavedIsSaidOverTheMenu)
         out.write(taken.data(), static_cast<std::streamsize>(taken.size()));
         ASSERT_TRUE(out.good());
     }
-    mExpectedErrors = {"Cannot write"};
     const std::vector<Step> steps = {
         {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
         {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000,
