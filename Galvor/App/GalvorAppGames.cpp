@@ -156,6 +156,26 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
         return false;
     }
 
+    // A saved game this build will not continue is kept aside as it is and
+    // said: the mode's next save would otherwise write over it, its header
+    // being this build's.
+    auto keepAside = [&](const std::string& unknown, const std::string& level, bool older = false) {
+        PlayerFile::KeptAside note;
+        note.mUnknown = unknown;
+        note.mLevel = level;
+        note.mOlder = older;
+        const bool damaged = unknown.empty() && level.empty() && !older;
+        PlayerFile::KeepAside(path, "saved game", damaged ? PlayerFile::Verdict::Damaged : PlayerFile::Verdict::Own, 0,
+                              note);
+        return false;
+    };
+    // The board refuses a game on no level; one named that no catalogue
+    // lists is of a version that has it.
+    if (header.mLevelName.empty())
+        return keepAside("", "");
+    if (!mStageMgr->GetLevelInfoByName(header.mLevelName) && !Board::IsHiddenLevelName(header.mLevelName))
+        return keepAside("level", "");
+
     std::wstring text;
     const std::wstring blue = L"^44DAFB^";
     auto twoPlayerPart = [&](int first) {
@@ -168,7 +188,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
     if (mGameMode == GameMode::Challenge) {
         TrophyInfo* trophy = mTrophyMgr->GetTrophyInfoById(header.mChallengeId);
         if (!trophy)
-            return false;
+            return keepAside("challenge", "");
         text = Text(398, newGameQuestion) + blue + Text(399, L"Challenge: ") + trophy->mName + L"\n";
         if (trophy->mLevels.size() > 1) {
             text += Format(400, L"Level: %d/%d\n",
@@ -184,7 +204,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
     } else if (mGameMode == GameMode::QuickPlay || (mGameMode == GameMode::Duel && header.mTwoPlayer)) {
         LevelInfo* level = mStageMgr->GetLevelInfoByName(header.mLevelName);
         if (!level)
-            return false;
+            return keepAside("level", "");
         mCurStage = level->mStageIndex;
         mCurLevel = level->mLevelIndex;
         mCurLevelInfo = level;
@@ -196,9 +216,13 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
             text += twoPlayerPart(409);
         }
     } else if (IsAdventureMode(mGameMode)) {
+        // A game on another level than the adventure's place is not
+        // continued there.
         LevelInfo* level = FindCurLevelInfo();
-        if (!level || level->mFileName != header.mLevelName)
-            return false;
+        if (!level || level->mFileName != header.mLevelName) {
+            const LevelInfo* saved = mStageMgr->GetLevelInfoByName(header.mLevelName);
+            return keepAside("", saved ? WStringToString(saved->mDisplayName) : header.mLevelName);
+        }
         if (header.mShots == 0) {
             FinishContinueDialog(true);
             return true;
@@ -208,7 +232,9 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
                Text(416, L"^44DAFB^") + Text(417, L"Score: ") + Comma(header.mScore) + L"\n" +
                Format(418, L"Balls Left: %d\n", {std::to_string(header.mBalls)});
     } else {
-        return false;
+        // A duel's save from before the two-player mark is not continued;
+        // one of this build's without the mark is damaged.
+        return keepAside("", "", header.mVersion < 52);
     }
 
     if (loadAtOnce) {
@@ -314,7 +340,8 @@ void GalvorApp::SayKeptAside()
             text += L"\n";
         const std::string what = file.mWhat;
         const std::string name = fileName(file.mPath);
-        const bool damaged = file.mWhy == PlayerFile::Verdict::Damaged && file.mUnknown.empty() && !file.mMissing;
+        const bool damaged = file.mWhy == PlayerFile::Verdict::Damaged && file.mUnknown.empty() &&
+                             file.mLevel.empty() && !file.mOlder && !file.mMissing;
         allDamaged = allDamaged && damaged;
         if (file.mMissing) {
             allMoved = false;
@@ -325,7 +352,11 @@ void GalvorApp::SayKeptAside()
             if (file.mWhat == "saved game")
                 mSaveLeftUnkept = true;
             std::wstring why;
-            if (!file.mUnknown.empty())
+            if (file.mOlder)
+                why = Text(1085, L"was written by an older version of Zindle that this one cannot continue");
+            else if (!file.mLevel.empty())
+                why = Format(1083, L"is on level %s, not where the adventure has reached", {file.mLevel});
+            else if (!file.mUnknown.empty())
                 why = Format(1073, L"names a %s this version of Zindle does not have", {file.mUnknown});
             else if (file.mWhy == PlayerFile::Verdict::Newer)
                 why = Text(1074, L"was written by a newer version of Zindle");
@@ -336,15 +367,25 @@ void GalvorApp::SayKeptAside()
         } else {
             const std::initializer_list<std::string> values = {what, name, fileName(file.mAside),
                                                                WStringToString(after)};
-            if (!file.mUnknown.empty())
+            if (file.mOlder)
+                text += Format(1084,
+                               L"The %s %s was written by an older version of Zindle that this one cannot continue "
+                               L"and has been kept aside as %s; %s",
+                               values);
+            else if (!file.mLevel.empty())
+                text += Format(1082,
+                               L"The %s %s is on level %s, not where the adventure has reached, and has been kept "
+                               L"aside as %s; %s",
+                               {what, name, file.mLevel, fileName(file.mAside), WStringToString(after)});
+            else if (!file.mUnknown.empty())
                 text += Format(1077,
                                L"The %s %s names a %s this version of Zindle does not have and has been kept aside "
                                L"as %s; %s",
                                {what, name, file.mUnknown, fileName(file.mAside), WStringToString(after)});
             else if (file.mWhy == PlayerFile::Verdict::Newer)
-                text += Format(
-                    1070, L"The %s %s was written by a newer version of Zindle and has been kept aside as %s; %s",
-                    values);
+                text += Format(1070,
+                               L"The %s %s was written by a newer version of Zindle and has been kept aside as %s; %s",
+                               values);
             else
                 text += Format(1063, L"The %s %s was damaged and has been kept aside as %s; %s", values);
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include <fcntl.h>
@@ -29,6 +30,9 @@ const char PLAYERFILE_TEMP_INFIX[] = ".tmp-";
 // Profiles are read on the loading thread, saved games on the main one.
 std::mutex sKeptAsideLock;
 std::vector<PlayerFile::KeptAside> sKeptAside;
+// Files that could not be kept aside, by path, with why they were to be: a
+// write over one of them tries again first, whatever its bytes now say.
+std::map<std::string, PlayerFile::KeptAside> sUnkept;
 
 } // namespace
 
@@ -109,7 +113,27 @@ bool PlayerFile::WriteOwn(const std::string& path, const void* data, size_t leng
 {
     // Only a file is judged: what else has the name fails the write as it is.
     struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const bool isFile = lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    KeptAside unkept;
+    bool wasUnkept = false;
+    {
+        std::lock_guard<std::mutex> lock(sKeptAsideLock);
+        auto it = sUnkept.find(path);
+        if (it != sUnkept.end()) {
+            unkept = it->second;
+            wasUnkept = true;
+        }
+    }
+    if (isFile && wasUnkept) {
+        // Its header may read as this build's (a game on a level the game
+        // lacks): it is still not to be written over.
+        int32_t version = 0;
+        std::vector<uint8_t> bytes;
+        if (Read(path, bytes))
+            LeadingVersion(bytes, version);
+        return KeepAside(path, what, unkept.mWhy, version, unkept) && Write(path, data, length);
+    }
+    if (isFile) {
         std::vector<uint8_t> bytes;
         int32_t version = 0;
         const Verdict verdict = Read(path, bytes) ? judge(bytes) : Verdict::Damaged;
@@ -132,15 +156,16 @@ bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict wh
     note.mWhy = why;
     note.mAside.clear();
     const bool newer = why == Verdict::Newer;
-    const std::string first = !note.mUnknown.empty() ? path + ".bak"
-                              : newer               ? path + ".v" + std::to_string(version) + ".bak"
-                                                    : path + ".damaged";
+    const bool unplayed = !note.mUnknown.empty() || !note.mLevel.empty() || note.mOlder;
+    const std::string first = unplayed ? path + ".bak"
+                              : newer  ? path + ".v" + std::to_string(version) + ".bak"
+                                       : path + ".damaged";
     std::string aside = first;
     for (int n = 2; Exists(aside); ++n) {
         if (n > 1000) {
             Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be kept aside", what, path.c_str());
             note.mError = "every name beside it is taken";
-            Tell(std::move(note));
+            Unkept(std::move(note));
             return false;
         }
         aside = first + "-" + std::to_string(n);
@@ -150,13 +175,16 @@ bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict wh
         Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be kept aside: %s", what, path.c_str(),
             std::strerror(error));
         note.mError = std::strerror(error);
-        Tell(std::move(note));
+        Unkept(std::move(note));
         return false;
     }
     AtomicFile::SyncFolderOf(path);
-    if (!note.mUnknown.empty())
-        Log(LogLevel::Warning, "PlayerFile", "The %s %s names a %s this build does not have; kept it aside as %s",
-            what, path.c_str(), note.mUnknown.c_str(), aside.c_str());
+    if (unplayed)
+        Log(LogLevel::Warning, "PlayerFile", "The %s %s is not continued (%s); kept it aside as %s", what, path.c_str(),
+            note.mOlder              ? "an older build's"
+            : !note.mUnknown.empty() ? ("unknown " + note.mUnknown).c_str()
+                                     : ("on level " + note.mLevel).c_str(),
+            aside.c_str());
     else if (newer)
         Log(LogLevel::Warning, "PlayerFile", "The %s %s of newer version %d is kept aside as %s", what, path.c_str(),
             version, aside.c_str());
@@ -164,6 +192,10 @@ bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict wh
         Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read; kept it aside as %s", what, path.c_str(),
             aside.c_str());
     note.mAside = aside;
+    {
+        std::lock_guard<std::mutex> lock(sKeptAsideLock);
+        sUnkept.erase(path);
+    }
     Tell(std::move(note));
     return true;
 }
@@ -171,6 +203,14 @@ bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict wh
 bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict why, int32_t version)
 {
     return KeepAside(path, what, why, version, KeptAside());
+}
+
+void PlayerFile::Unkept(KeptAside note)
+{
+    // Said once: a save that tries it again fails as a save.
+    std::lock_guard<std::mutex> lock(sKeptAsideLock);
+    if (sUnkept.emplace(note.mPath, note).second)
+        sKeptAside.push_back(std::move(note));
 }
 
 void PlayerFile::Tell(KeptAside note)

@@ -58,9 +58,10 @@ public:
     static bool IsNewerVersion(int32_t version, int newestVersion);
 
     // As Write, but an existing file that `judge` does not call Own (or that
-    // cannot be read) is first kept aside (KeepAside), so that no file this
-    // build cannot take as its own is written over. False, with nothing
-    // written, when it cannot be moved.
+    // cannot be read), or that KeepAside could not move before, is first
+    // kept aside (KeepAside), so that no file this build cannot take as its
+    // own is written over. False, with nothing written, when it cannot be
+    // moved.
     [[nodiscard]] static bool WriteOwn(const std::string& path, const void* data, size_t length, const char* what,
                                        Judge judge);
 
@@ -77,6 +78,11 @@ public:
         // What a file that reads names and this build does not have
         // ("level", "challenge"); empty when its bytes alone decided.
         std::string mUnknown;
+        // The level a saved game is on, where the game knows it but will not
+        // continue it there (an adventure's game off the adventure's place).
+        std::string mLevel;
+        // A saved game of an older build that this one does not continue.
+        bool mOlder = false;
         // Why the file could not be moved (the system's words).
         std::string mError;
         // The file was not there at all (a profile list whose players' own
@@ -96,7 +102,8 @@ public:
     // of the next save: nothing is written over. A damaged one (cut short,
     // of an unknown old format, unreadable) goes to path + ".damaged", a
     // newer build's to path + ".v<version>.bak", one that reads but names
-    // what this build does not have (note.mUnknown) to path + ".bak"; when
+    // what this build does not have (note.mUnknown) or will not continue
+    // (note.mLevel, note.mOlder) to path + ".bak"; when
     // that name is taken, a "-2", "-3" ... is added. Says so in the log
     // (error level for damage), naming `what` (the kind of file: "profile
     // list", "player file", "saved game"), and keeps it for the player to be
@@ -106,6 +113,13 @@ public:
     static bool KeepAside(const std::string& path, const char* what, Verdict why, int32_t version = 0);
     // Keeps a notice for the player as it is (TakeKeptAside).
     static void Tell(KeptAside note);
+
+private:
+    // Remembers a file KeepAside could not move, for WriteOwn, and tells
+    // the player the first time.
+    static void Unkept(KeptAside note);
+
+public:
     // The files kept aside since the last call, oldest first; the list is
     // emptied. Safe from any thread.
     static std::vector<KeptAside> TakeKeptAside();

@@ -481,6 +481,11 @@ const std::vector<TextDefault>& TextDefaults()
         {1079, "%s were listed on one player file, %s; it is now listed as %s."},
         {1080, "Player Files"},
         {1081, "Your progress could not be saved: the disk may be full or the save folder read-only."},
+        {1082, "The %s %s is on level %s, not where the adventure has reached, and has been kept aside as %s; %s"},
+        {1083, "is on level %s, not where the adventure has reached"},
+        {1084, "The %s %s was written by an older version of Zindle that this one cannot continue and has been "
+               "kept aside as %s; %s"},
+        {1085, "was written by an older version of Zindle that this one cannot continue"},
         {8000, "YES"},
         {8001, "NO"},
         {8002, "OK"},

@@ -16,6 +16,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/ZidInfo.h"
@@ -201,28 +202,151 @@ TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
     EXPECT_TRUE(SaveExists(GameMode::Adventure));
 }
 
-TEST_F(Games, SavesThatAreNotOfferedStayOnDisk)
+// A saved game the game will not continue, on every mode's road, is not
+// offered, nor dropped, nor written over by the game played instead: it is
+// kept aside byte for byte and said once, in words that fit.
+TEST_F(Games, SavesThatAreNotContinuedAreKeptAsideAndSaid)
 {
+    TrophyInfo* trophy = new TrophyInfo();
+    trophy->mId = 33;
+    trophy->mName = L"Pegs";
+    trophy->mLevels = {"s1l1"};
+    mApp.Trophies()->AddTrophy(trophy);
+    mProfile.SetmLastStageStage(2);
+    mProfile.SetmLastStageLevel(3);
+    TrophyInfo gone;
+    gone.mId = 77;
+    gone.mLevels = {"s1l1"};
     struct Case {
         GameMode mode;
         Bytes bytes;
         const char* what;
+        const char* aside;
+        const wchar_t* said;
     };
-    mProfile.SetmLastStageStage(2);
-    mProfile.SetmLastStageLevel(3);
     const Case cases[] = {
-        {GameMode::Adventure, SavedBoard(GameMode::Adventure, "s2l4", 3), "another adventure level"},
-        {GameMode::Duel, SavedBoard(GameMode::Duel, "s1l1", 3, true, 51), "a duel from before the two-player bit"},
-        {GameMode::QuickPlay, SavedBoard(GameMode::QuickPlay, "nolevel", 3), "a level that is gone"},
-        {GameMode::Challenge, SavedBoard(GameMode::Challenge, "s1l1", 3), "a challenge that is gone"},
+        {GameMode::Adventure, SavedBoard(GameMode::Adventure, "meadow_9", 3), "an adventure on no level known",
+         "stage9.sav.bak",
+         L"The saved game stage9.sav names a level this version of Zindle does not have and has been kept aside as "
+         L"stage9.sav.bak; the game in progress cannot be continued."},
+        {GameMode::Adventure, SavedBoard(GameMode::Adventure, "s2l4", 3), "another adventure level", "stage9.sav.bak",
+         L"The saved game stage9.sav is on level Level 4, not where the adventure has reached, and has been kept "
+         L"aside as stage9.sav.bak; the game in progress cannot be continued."},
+        {GameMode::Adventure, SavedChallenge(trophy, std::string()), "no level name", "stage9.sav.damaged",
+         L"The saved game stage9.sav was damaged and has been kept aside as stage9.sav.damaged"},
+        {GameMode::QuickPlay, SavedBoard(GameMode::QuickPlay, "meadow_9", 3), "a quick play on no level known",
+         "arcade9.sav.bak", L"The saved game arcade9.sav names a level this version of Zindle does not have"},
+        {GameMode::Duel, SavedBoard(GameMode::Duel, "meadow_9", 3, true), "a duel on no level known", "duel9.sav.bak",
+         L"The saved game duel9.sav names a level this version of Zindle does not have"},
+        {GameMode::Duel, SavedBoard(GameMode::Duel, "s1l1", 3, true, 51), "a duel from before the two-player bit",
+         "duel9.sav.bak",
+         L"The saved game duel9.sav was written by an older version of Zindle that this one cannot continue and has "
+         L"been kept aside as duel9.sav.bak"},
+        {GameMode::Challenge, SavedChallenge(&gone, Board::MakeLevelPath("s1l1")), "a challenge that is gone",
+         "trophy9.sav.bak", L"The saved game trophy9.sav names a challenge this version of Zindle does not have"},
+        {GameMode::Challenge, SavedChallenge(trophy, std::string()), "a challenge on no level", "trophy9.sav.damaged",
+         L"The saved game trophy9.sav was damaged"},
+        {GameMode::Challenge, SavedChallenge(trophy, Board::MakeLevelPath("meadow_9")), "a challenge on no level known",
+         "trophy9.sav.bak", L"The saved game trophy9.sav names a level this version of Zindle does not have"},
     };
+    const std::string folder = PlayerFile::UserDataDir();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerFile::TakeKeptAside();
         mApp.SetGameMode(c.mode);
         WriteSave(c.mode, c.bytes);
-        EXPECT_FALSE(mApp.CheckSaveGame(true, false)) << c.what;
-        EXPECT_TRUE(SaveExists(c.mode)) << c.what;
-        EXPECT_EQ(mApp.GetDialog(25), nullptr) << c.what;
+        // The roads the menus take: ADVENTURE's pack, QUICK PLAY on the main
+        // menu.
+        if (IsAdventureMode(c.mode)) {
+            mApp.StartGame(c.mode);
+        } else if (c.mode == GameMode::QuickPlay) {
+            mApp.ShowMainMenu();
+            ASSERT_NE(mApp.CurMainMenu(), nullptr);
+            mApp.CurMainMenu()->ButtonDepress(MainMenu::QUICK_PLAY);
+        } else {
+            // What DUEL and the challenges' pack ask first.
+            EXPECT_FALSE(mApp.CheckSaveGame(true, false));
+        }
+        EXPECT_EQ(mApp.GetDialog(25), nullptr) << "not offered";
+        Bytes aside;
+        ASSERT_TRUE(PlayerFile::Read(folder + c.aside, aside));
+        EXPECT_EQ(aside, c.bytes);
+        EXPECT_FALSE(SaveExists(c.mode));
+        mApp.SayKeptAside();
+        Dialog* notice = mApp.GetDialog(27);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_NE(notice->mLines.find(c.said), std::wstring::npos) << WStringToString(notice->mLines);
+        mApp.KillDialog(27);
+        mApp.SayKeptAside();
+        EXPECT_EQ(mApp.GetDialog(27), nullptr) << "said once";
+
+        // The game played instead is saved beside it (a challenge's board
+        // needs its challenge picked first).
+        if (c.mode != GameMode::Challenge) {
+            mApp.ShowBoard({.reset = true, .dream = false, .loaded = false});
+            ASSERT_NE(mApp.CurBoard(), nullptr);
+            ASSERT_TRUE(mApp.SaveBoard(true));
+            EXPECT_TRUE(SaveExists(c.mode));
+            ASSERT_TRUE(PlayerFile::Read(folder + c.aside, aside));
+            EXPECT_EQ(aside, c.bytes);
+        }
+        mApp.DoToMenu();
+        mApp.ProcessSafeDeleteList();
+        mProfile.DeleteSavedGame(c.mode, 0);
+        std::filesystem::remove(folder + c.aside);
     }
+}
+
+// A saved game that cannot be kept aside (every name beside it taken, as a
+// read-only folder refuses the move) is said as left where it was; no later
+// save writes over it, and no save error calls it kept.
+TEST_F(Games, ASaveThatCannotBeKeptAsideIsSaidAndNeverWrittenOver)
+{
+    mApp.SetGameMode(GameMode::QuickPlay);
+    const std::string path = mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
+    const Bytes bytes = SavedBoard(GameMode::QuickPlay, "meadow_9", 3);
+    WriteSave(GameMode::QuickPlay, bytes);
+    std::vector<std::string> taken = {path + ".bak"};
+    for (int n = 2; n <= 1000; ++n)
+        taken.push_back(path + ".bak-" + std::to_string(n));
+    for (const std::string& name : taken)
+        std::ofstream(name).put('x');
+    PlayerFile::TakeKeptAside();
+
+    EXPECT_FALSE(mApp.CheckSaveGame(true, false));
+    mApp.SayKeptAside();
+    Dialog* notice = mApp.GetDialog(27);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->mHeader, L"Player Files");
+    EXPECT_NE(notice->mLines.find(L"The saved game arcade9.sav names a level this version of Zindle does not have "
+                                  L"but could not be kept aside (every name beside it is taken): it is left as it "
+                                  L"is, and the game in progress cannot be continued."),
+              std::wstring::npos)
+        << WStringToString(notice->mLines);
+    mApp.KillDialog(27);
+
+    // The game played instead cannot be saved over it, and says so once.
+    mApp.ShowBoard({.reset = true, .dream = false, .loaded = false});
+    ASSERT_NE(mApp.CurBoard(), nullptr);
+    EXPECT_FALSE(mApp.SaveBoard(true));
+    Bytes now;
+    ASSERT_TRUE(PlayerFile::Read(path, now));
+    EXPECT_EQ(now, bytes);
+    mApp.ShowSaveError();
+    Dialog* error = mApp.GetDialog(26);
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->mLines.find(L"could not be saved"), std::wstring::npos);
+    EXPECT_EQ(error->mLines.find(L"Your last save is kept"), std::wstring::npos) << WStringToString(error->mLines);
+    EXPECT_EQ(mApp.GetDialog(27), nullptr) << "said once";
+    mApp.KillDialog(26);
+
+    // Once a name is free, the next save keeps it aside first.
+    std::filesystem::remove(path + ".bak-1000");
+    EXPECT_TRUE(mApp.SaveBoard(true));
+    ASSERT_TRUE(PlayerFile::Read(path + ".bak-1000", now));
+    EXPECT_EQ(now, bytes);
+    for (const std::string& name : taken)
+        std::filesystem::remove(name);
 }
 
 TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
@@ -419,41 +543,6 @@ TEST_F(Games, ADamagedSaveIsKeptAsideAndSaid)
         mApp.KillDialog(27);
         mApp.SayKeptAside();
         EXPECT_EQ(mApp.GetDialog(27), nullptr);
-    }
-}
-
-// The continue prompt of a challenge finds the saved game by its challenge;
-// a level name that is empty or that no catalogue lists is found out when
-// the board reads the game, which is then kept aside and said.
-TEST_F(Games, AChallengeSavedOnNoLevelTheGameKnowsIsKeptAsideAndSaid)
-{
-    TrophyInfo* trophy = new TrophyInfo();
-    trophy->mId = 32;
-    trophy->mName = L"Pegs";
-    trophy->mLevels = {"s1l1"};
-    mApp.Trophies()->AddTrophy(trophy);
-    mApp.SetGameMode(GameMode::Challenge);
-    const std::string path = mProfile.GetSavedGameName(GameMode::Challenge, 0);
-    for (const char* level : {"", "nolevel"}) {
-        SCOPED_TRACE(level);
-        std::filesystem::remove(path + ".damaged");
-        PlayerFile::TakeKeptAside();
-        const Bytes bytes = SavedChallenge(trophy, *level ? Board::MakeLevelPath(level) : std::string());
-        WriteSave(GameMode::Challenge, bytes);
-
-        ASSERT_TRUE(mApp.CheckSaveGame(true, false));
-        mApp.KillDialog(25);
-        mApp.FinishContinueDialog(true);
-        EXPECT_EQ(mApp.CurBoard(), nullptr);
-        EXPECT_FALSE(SaveExists(GameMode::Challenge));
-        Bytes aside;
-        ASSERT_TRUE(PlayerFile::Read(path + ".damaged", aside));
-        EXPECT_EQ(aside, bytes);
-        Dialog* notice = mApp.GetDialog(27);
-        ASSERT_NE(notice, nullptr);
-        EXPECT_NE(notice->mLines.find(L"The saved game trophy9.sav was damaged"), std::wstring::npos)
-            << WStringToString(notice->mLines);
-        mApp.KillDialog(27);
     }
 }
 
