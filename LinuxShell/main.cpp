@@ -81,10 +81,14 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames, std::string* dataF
             return Parsed::DONE;
         }
         if (std::strcmp(argv[i], "--data") == 0) {
-            const char* folder = i + 1 < argc ? argv[++i] : "";
+            const bool given = i + 1 < argc;
+            const char* folder = given ? argv[++i] : "";
+            // Said as the other folders that cannot serve are: a player who
+            // started from the desktop sees only the box.
             if (*folder == '\0') {
-                Tando::Log(Tando::LogLevel::Error, "zindle", "--data needs an existing folder, not ''");
-                return Parsed::REFUSED;
+                *dataProblem = {"the content folder (from --data)",
+                                given ? "is empty: name a folder" : "is not given: name a folder"};
+                continue;
             }
             struct stat info;
             const bool there = stat(folder, &info) == 0;

@@ -17,7 +17,43 @@
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace Tando {
+
+namespace {
+
+// The application's notices: one answer, nothing to choose. The board's own
+// dialogs (the duel rules, the level intro, the results) go with the board.
+constexpr int NOTICES[] = {
+    DIALOG_NEW_USER_ERROR, DIALOG_TIP,          DIALOG_LEVEL_LOAD_ERROR,  DIALOG_RENAME_USER_ERROR,
+    DIALOG_SAVE_ERROR,     DIALOG_FILE_DAMAGED, DIALOG_REPLAY_FILE_ERROR, DIALOG_REPLAY_LOAD_ERROR,
+    DIALOG_DEMO_LOCKED};
+
+// Brings the notices that are up, and the options dialog when asked, above a
+// screen just added. They keep the order they lie in among themselves, so
+// the newest notice stays on top; a notice said as one screen gives way to
+// the next would otherwise lie under it, and its modal layer with it.
+void RaiseAboveScreens(GalvorApp& app, bool options)
+{
+    if (!app.mWidgetManager)
+        return;
+    std::vector<Widget*> raised;
+    for (Widget* widget : app.mWidgetManager->mChildren) {
+        Dialog* dialog = dynamic_cast<Dialog*>(widget);
+        if (!dialog || app.GetDialog(dialog->mId) != dialog)
+            continue;
+        if ((options && dialog->mId == DIALOG_OPTIONS) ||
+            std::find(std::begin(NOTICES), std::end(NOTICES), dialog->mId) != std::end(NOTICES))
+            raised.push_back(dialog);
+    }
+    for (Widget* widget : raised)
+        app.mWidgetManager->BringToFront(widget);
+}
+
+} // namespace
 
 void GalvorApp::CheckScrollOff(Widget* widget, WidgetScroll side, bool remove)
 {
@@ -30,6 +66,9 @@ void GalvorApp::CheckScrollOff(Widget* widget, WidgetScroll side, bool remove)
 
 void GalvorApp::ScrollOn(Widget* widget)
 {
+    // Every screen that comes slides on from here, just added. The options
+    // dialog stays under it: the help screen it opens covers it.
+    RaiseAboveScreens(*this, false);
     if (mLastScroll == WIDGET_SCROLL_NONE)
         return;
     mWidgetMover->ScrollOn(widget, mLastScroll);
@@ -89,6 +128,7 @@ void GalvorApp::ShowLoadingScreen()
     mLoadingScreen->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mLoadingScreen);
     mWidgetManager->SetFocus(mLoadingScreen);
+    RaiseAboveScreens(*this, false);
 }
 
 void GalvorApp::ShowMainMenu()
@@ -169,10 +209,8 @@ void GalvorApp::PauseBoard(bool pause)
 
 void GalvorApp::BringDialogsToFront()
 {
-    // The options dialog, when open, stays above a new screen.
-    Dialog* options = GetDialog(DIALOG_OPTIONS);
-    if (options && options->mManager)
-        mWidgetManager->BringToFront(options);
+    // The options dialog, when open, stays above the main menu too.
+    RaiseAboveScreens(*this, true);
 }
 
 } // namespace Tando

@@ -81,7 +81,8 @@ const PanelText PANEL_TEXTS[8][4] = {
      {207, L"Clearing all of the pegs on a level gives you a bonus blue ribbon!"},
      {623, L"Each level has an Ace Score. Beat that score for a bonus red ribbon! Get Ace Scores on all levels for "
            L"an even fancier trophy!"},
-     {209, L"Left-handed and color blind modes are available in the options menu.  "}},
+     // The options dialog offers the colour-blind mode only.
+     {209, L"Color blind mode is available in the options menu.  "}},
 };
 
 // The picture sheet's column of each page; -1: page 5, the mode pictures.

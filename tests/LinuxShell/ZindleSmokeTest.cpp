@@ -272,9 +272,10 @@ TEST(ZindleSmoke, QuitDuringLoadingEndsCleanlyAndStillWritesTheSettings)
     }
 }
 
-// A content folder without the game's content, named either way, or a
-// replay that cannot be played stops the program before any window, with a
-// message that names the folder or the file.
+// A content folder without the game's content, named either way, a --data
+// that names no folder, or a replay that cannot be played stops the program
+// before any window, with a message that names the folder or the file, on
+// standard error and in the message box.
 TEST(ZindleSmoke, StartFilesThatCannotServeStopWithAMessage)
 {
     const std::string scratch = ScratchFolder() + "/start-files-" + std::to_string(getpid());
@@ -323,6 +324,8 @@ TEST(ZindleSmoke, StartFilesThatCannotServeStopWithAMessage)
         {"ZINDLE_DATA missing", {}, {{"ZINDLE_DATA", missing}}, "'" + missing + "' (from ZINDLE_DATA) does not exist"},
         {"--data missing", {"--data", missing}, {}, "'" + missing + "' (from --data) does not exist"},
         {"--data a file", {"--data", damaged}, {}, "'" + damaged + "' (from --data) is not a folder"},
+        {"--data empty text", {"--data", ""}, {}, "the content folder (from --data) is empty: name a folder"},
+        {"--data without a folder", {"--data"}, {}, "the content folder (from --data) is not given: name a folder"},
         {"a picture cut short",
          {"--data", damagedContent},
          {},
@@ -346,6 +349,8 @@ TEST(ZindleSmoke, StartFilesThatCannotServeStopWithAMessage)
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_NE(run.err.find("zindle: "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        // Offered to the message box too, which a headless run does not show.
+        EXPECT_NE(run.err.find("start-up message is not shown in a window"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("starting"), std::string::npos) << "no game was started\n" << run.err;
         EXPECT_EQ(run.out, "");
     }

@@ -1,25 +1,34 @@
 // The profile dialogs as the application runs them on the generated bundle:
 // choosing a profile from the list, creating one (empty names, name
 // conflicts, names with Latin-1 letters kept through a save and a load),
-// renaming and deleting, with the current profile kept in step. Pictures of
-// the profile list, the rename dialog and the delete question are written
-// to the test's working folder (<build>/tests under ctest).
+// renaming and deleting, with the current profile kept in step; a first
+// save that fails said over the menu the certificate leaves for. Pictures of
+// the profile list, the rename dialog, the delete question and that notice
+// over the menu are written to the test's working folder (<build>/tests
+// under ctest).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/Menus/LoadingScreen.h"
 #include "Galvor/Menus/NewUserDialog.h"
 #include "Galvor/Menus/UserDialog.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/GalvorListWidget.h"
+#include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/EditWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GalvorAppStaging.h"
 #include "support/MenuBundleFixture.h"
+#include "support/PlayerFileFixture.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -293,6 +302,63 @@ TEST_F(ProfileDialogs, DeletingAnotherProfileKeepsTheCurrentAndTheLastOneAsksFor
     EXPECT_EQ(sApp->CurProfile(), nullptr);
     EXPECT_TRUE(sApp->Profiles()->GetProfileMap().empty());
     EXPECT_NE(NameDialog(10), nullptr) << "a new profile is asked for";
+}
+
+// A new player whose first save fails: the notice said over the certificate
+// is still on top once the stamp has sent the certificate off and the main
+// menu has slid on, seen there and taking the touches until it is answered.
+TEST_F(ProfileDialogs, AFirstSaveThatFailsIsSaidOverTheMenuThatFollows)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    sApp->ShowLoadingScreen();
+    LoadingScreen* loading = GalvorAppStaging::CurLoadingScreen(*sApp);
+    ASSERT_NE(loading, nullptr);
+    loading->ButtonDepress(0); // PLAY without a player: the certificate
+    NewUserDialog* certificate = NameDialog(DIALOG_NEW_USER);
+    ASSERT_NE(certificate, nullptr);
+    certificate->SetName(L"Ann");
+    {
+        PlayerFileTest::FullDisk full;
+        sApp->DialogButtonDepress(DIALOG_NEW_USER, Dialog::ButtonIdYes);
+    }
+    ASSERT_NE(sApp->CurProfile(), nullptr);
+    Dialog* notice = sApp->GetDialog(DIALOG_SAVE_ERROR);
+    ASSERT_NE(notice, nullptr);
+    // The stamp, the certificate's leave and the menu's slide.
+    for (int i = 0; i < 1000 && !(sApp->CurMainMenu() && sApp->Mover()->mMovingWidgets.empty()); ++i)
+        sApp->UpdateFrames();
+    sApp->ProcessSafeDeleteList();
+    ASSERT_NE(sApp->CurMainMenu(), nullptr);
+    ASSERT_TRUE(sApp->Mover()->mMovingWidgets.empty());
+    EXPECT_EQ(sApp->GetDialog(DIALOG_NEW_USER), nullptr);
+    ASSERT_EQ(sApp->GetDialog(DIALOG_SAVE_ERROR), notice) << "unanswered, still up";
+    WidgetManager* manager = sApp->mWidgetManager;
+    // Drawn over the menu: only its own button lies above it.
+    const auto above = std::find(manager->mChildren.begin(), manager->mChildren.end(), notice);
+    ASSERT_NE(above, manager->mChildren.end());
+    for (auto it = std::next(above); it != manager->mChildren.end(); ++it)
+        EXPECT_EQ(*it, notice->mYesButton) << "something is drawn over the notice";
+    EXPECT_EQ(manager->mBaseModalWidget, notice) << "the menu takes no touch before the answer";
+
+    // Seen: hiding it changes what its place shows.
+    const TandoTest::PixelImage shown = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(shown, "ProfileFirstSaveErrorOverMenu").empty());
+    notice->SetVisible(false);
+    const TandoTest::PixelImage under = DrawScreen();
+    notice->SetVisible(true);
+    int differing = 0;
+    for (int y = notice->mY; y < notice->mY + notice->mHeight; y += 4)
+        for (int x = notice->mX; x < notice->mX + notice->mWidth; x += 4)
+            differing += shown.At(x, y).r != under.At(x, y).r || shown.At(x, y).g != under.At(x, y).g ||
+                         shown.At(x, y).b != under.At(x, y).b;
+    const int samples = (notice->mWidth / 4) * (notice->mHeight / 4);
+    EXPECT_GT(differing, samples / 2);
+
+    // Answered, it goes and the menu takes the touches.
+    sApp->DialogButtonDepress(DIALOG_SAVE_ERROR, Dialog::ButtonIdYes);
+    EXPECT_EQ(sApp->GetDialog(DIALOG_SAVE_ERROR), nullptr);
+    Settle();
+    EXPECT_EQ(manager->mBaseModalWidget, nullptr);
 }
 
 TEST_F(ProfileDialogs, ProfileDialogsAreWrittenAsPictures)

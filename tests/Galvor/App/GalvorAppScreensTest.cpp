@@ -3,7 +3,7 @@
 // with it. Each switch is made through the application on the generated
 // bundle, and a frame is drawn at once, as a frame that runs fewer updates
 // than the slide has does (under the sanitizers a freed picture drawn there
-// is caught).
+// is caught). A notice that is up stays above every screen that comes.
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
@@ -11,16 +11,21 @@
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
+#include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/GalvorAppStaging.h"
 #include "support/PlayBundleFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -217,6 +222,91 @@ TEST_F(ScreenSwitch, ALeavingPickerKeepsTheLevelPicturesUntilItHasGone)
         EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), std::string("LeavingPicker-") + c.name).empty());
         ASSERT_NO_FATAL_FAILURE(EndSlides());
         EXPECT_EQ(Loaded("LevelSelect"), c.stay);
+        DrawScreen();
+        CloseAllAndSettle();
+    }
+}
+
+// A notice said while the menu is up and the options dialog open stays on
+// top of every screen that comes after it until it is answered: drawn last
+// and holding the modal layer. The options dialog keeps its place: the main
+// menu accepts and closes it, any other screen covers it.
+TEST_F(ScreenSwitch, ANoticeUpStaysAboveEveryScreenThatComes)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        bool optionsStay; // open still, once the screen has come
+        bool ownModal;    // the screen is a modal layer of its own
+    };
+    const std::vector<Case> cases = {
+        {"main menu",
+         [] {
+             sApp->ShowLevelScreen({.noSlide = false, .fromMenu = true, .forChallenge = false});
+             sApp->ShowMainMenu();
+         },
+         false, false},
+        {"level picker", [] { sApp->ShowLevelScreen({.noSlide = false, .fromMenu = true, .forChallenge = false}); },
+         true, false},
+        {"challenge picker", [] { sApp->ShowTrophyScreen(true); }, true, false},
+        {"story", [] { sApp->ShowStoryScreen(false, false); }, true, false},
+        {"statistics", [] { sApp->ShowAdventureScreen(false); }, true, false},
+        {"trophy room", [] { sApp->ShowTrophyRoom(TrophyRoom::TO_MAIN_MENU); }, true, false},
+        {"credits", [] { sApp->ShowCreditsScreen(); }, true, false},
+        {"more games", [] { sApp->ShowMoreGamesScreen(); }, true, false},
+        {"update notice", [] { sApp->ShowUpdateAvailibleScreen(); }, true, false},
+        {"help", [] { sApp->ShowHelpScreen(false, false); }, true, false},
+        {"rate prompt", [] { sApp->ShowRateView(); }, true, true},
+        {"loading screen", [] { sApp->ShowLoadingScreen(); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuUp();
+        sApp->DoOptionsDialog();
+        sApp->ShowSaveError();
+        Dialog* options = sApp->GetDialog(DIALOG_OPTIONS);
+        Dialog* notice = sApp->GetDialog(DIALOG_SAVE_ERROR);
+        ASSERT_NE(options, nullptr);
+        ASSERT_NE(notice, nullptr);
+        const std::list<Widget*> before = sApp->mWidgetManager->mChildren;
+        c.show();
+        const std::list<Widget*>& order = sApp->mWidgetManager->mChildren;
+        auto place = [&order](const Widget* widget) {
+            return std::distance(order.begin(), std::find(order.begin(), order.end(), widget));
+        };
+        // Drawn last, but for its own button, which lies just above it.
+        for (Widget* widget : order) {
+            if (place(widget) > place(notice)) {
+                EXPECT_EQ(widget, notice->mYesButton) << "something is drawn over the notice";
+            }
+        }
+        // The notice takes the touches; the screen that came none, unless it
+        // is a modal layer itself, under the notice.
+        Widget* modal = sApp->mWidgetManager->mBaseModalWidget;
+        if (c.ownModal) {
+            EXPECT_LT(place(modal), place(notice));
+        } else {
+            EXPECT_EQ(modal, notice);
+        }
+        bool added = false;
+        for (Widget* widget : order) {
+            if (std::find(before.begin(), before.end(), widget) != before.end())
+                continue;
+            added = true;
+            EXPECT_LT(place(widget), place(notice)) << "a new screen lies over the notice";
+        }
+        EXPECT_TRUE(added) << "a screen came";
+        if (c.optionsStay) {
+            ASSERT_EQ(sApp->GetDialog(DIALOG_OPTIONS), options);
+            // Covered by the screen that came, as the help screen it opens
+            // covers it.
+            for (Widget* widget : order) {
+                if (std::find(before.begin(), before.end(), widget) == before.end()) {
+                    EXPECT_GT(place(widget), place(options)) << "the options dialog lies over the new screen";
+                }
+            }
+        }
+        sApp->UpdateFrames();
         DrawScreen();
         CloseAllAndSettle();
     }

@@ -268,6 +268,28 @@ TEST_F(HelpScreenTest, PagesAreDrawnAndWrittenAsPictures)
     }
 }
 
+// The tidbits page scrolled to its end: the ace panel and the options panel
+// show their pictures and their words inside the frame.
+TEST_F(HelpScreenTest, TheTidbitsPageEndsInsideTheFrame)
+{
+    mScreen->mContent->SetCurPage(8);
+    mScreen->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
+    const int visible = mScreen->mScrollWidget->mHeight;
+    const int end = mScreen->GetScrollHeight(8) - visible;
+    ASSERT_GT(end, 0);
+    mScreen->mScrollWidget->SetScrollOffset(TPoint<float>(0.0f, static_cast<float>(-end)), false);
+    const PixelImage image = Draw();
+    Write(image, "HelpScreen_TidbitsEnd.png");
+    for (int panel = 2; panel < HelpWidget::GetPanelCount(8); ++panel) {
+        SCOPED_TRACE(panel);
+        const TRect<int> rect = HelpWidget::GetPanelRect2(panel, 8, false);
+        const int top = Tando::Layout().HELPSCREEN_SCROLL_Y + rect.mY - end;
+        ASSERT_GE(top, Tando::Layout().HELPSCREEN_SCROLL_Y);
+        ASSERT_LE(top + rect.mHeight, Tando::Layout().HELPSCREEN_SCROLL_Y + visible);
+        EXPECT_GT(SumRGB(image, Tando::Layout().HELPSCREEN_SCROLL_INSET_W + rect.mX, top, 300, 40), 0) << "words";
+    }
+}
+
 TEST_F(HelpScreenTest, TheModePicturesCarryTheirLabelsByDayAndInTheEvening)
 {
     // The first mode picture, centred in the first panel's picture box.

@@ -141,4 +141,32 @@ TEST_F(HelpWidgetTest, TwentyStyleShotRowsWithNamePointsAndDescription)
     }
 }
 
+// The last page of tidbits sends the player to the options for the one mode
+// the options dialog offers (it has no left-handed box), and its lines stay
+// inside their panels.
+TEST_F(HelpWidgetTest, TheTidbitsPromiseOnlyWhatTheOptionsOffer)
+{
+    HelpWidget widget(nullptr);
+    widget.SetCurPage(8);
+    Graphics g(nullptr);
+    widget.Draw(&g);
+    std::wstring options;
+    for (const HelpRecordingFont::Drawn& d : mFont.mDrawn) {
+        EXPECT_EQ(d.text.find(L"eft-handed"), std::wstring::npos) << "no such mode to find";
+        for (int panel = 0; panel < HelpWidget::GetPanelCount(8); ++panel) {
+            const TRect<int> rect = HelpWidget::GetPanelRect2(panel, 8, false);
+            if (d.y < rect.mY || d.y >= rect.mY + rect.mHeight)
+                continue;
+            EXPECT_GE(d.x, rect.mX);
+            EXPECT_LE(d.x + mFont.StringWidth(d.text), rect.mX + rect.mWidth);
+            if (panel == 3)
+                options += (options.empty() ? L"" : L" ") + d.text;
+        }
+    }
+    // As read: the line breaks are spaces.
+    for (size_t twice; (twice = options.find(L"  ")) != std::wstring::npos;)
+        options.erase(twice, 1);
+    EXPECT_NE(options.find(L"Color blind mode is available in the options menu."), std::wstring::npos) << options;
+}
+
 } // namespace
