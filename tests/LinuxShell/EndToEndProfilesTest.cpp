@@ -134,6 +134,8 @@ TEST_F(EndToEndProfilesTest, AFirstProfileThatCannotBeSavedIsSaidOverTheMenu)
         out.write(taken.data(), static_cast<std::streamsize>(taken.size()));
         ASSERT_TRUE(out.good());
     }
+    // Quitting writes the player's file with the settings: it fails too.
+    mExpectedErrors = {"The settings could not be saved"};
     const std::vector<Step> steps = {
         {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
         {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000,
