@@ -10,6 +10,8 @@
 
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +122,21 @@ std::vector<char> Bytes(const std::string& path)
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Share of the band where a notice's text stands (the middle of the window)
+// that is the notice's dark blue.
+double NavyShare(const Screenshot& shot)
+{
+    int navy = 0, all = 0;
+    for (int y = 310; y < std::min(390, shot.height); ++y) {
+        for (int x = 220; x < std::min(800, shot.width); ++x) {
+            const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * static_cast<size_t>(shot.width) + x) * 3];
+            navy += p[2] > 70 && p[0] < 60 && p[1] < 60;
+            ++all;
+        }
+    }
+    return all ? static_cast<double>(navy) / all : 0.0;
+}
+
 // The save folder's name taken by a file: the first profile cannot be saved.
 // The notice says so and stays over the main menu that slides in after the
 // certificate; the game goes on and quits cleanly, and the file is left as
@@ -136,7 +153,7 @@ TEST_F(EndToEndProfilesTest, AFirstProfileThatCannotBeSavedIsSaidOverTheMenu)
     }
     // Quitting writes the player's file with the settings: it fails too.
     mExpectedErrors = {"The settings could not be saved"};
-    const std::vector<Step> steps = {
+    const std::vector<Step> enrolled = {
         {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
         {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000,
          nullptr},
@@ -144,16 +161,21 @@ TEST_F(EndToEndProfilesTest, AFirstProfileThatCannotBeSavedIsSaidOverTheMenu)
         // The menu slides in after the certificate's stamp: the picture once
         // it stands.
         {"02-notice-over-menu", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 8000, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(enrolled, "contact-sheet-first-save.png"));
+    const std::string log = ReadFile(mLog);
+    EXPECT_NE(log.find("Save Game Error: Your progress could not be saved"), std::string::npos) << log;
+    // The notice's text stands on dark blue where the menu has sky and sun.
+    EXPECT_GT(NavyShare(Picture("02-notice-over-menu")), 0.4) << "the notice is not on top of the menu";
+
+    const std::vector<Step> quit = {
         {"03-main-menu", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
         {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
         {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
     };
-    ASSERT_NO_FATAL_FAILURE(Walk(steps, "contact-sheet-first-save.png"));
-    const std::string log = ReadFile(mLog);
-    EXPECT_NE(log.find("Save Game Error: Your progress could not be saved"), std::string::npos) << log;
+    ASSERT_NO_FATAL_FAILURE(Walk(quit, "contact-sheet-first-save.png"));
     const Screenshot notice = Picture("02-notice-over-menu").Crop(312, 280, 400, 200);
-    EXPECT_GT(notice.Difference(Picture("03-main-menu").Crop(312, 280, 400, 200)), 0.5)
-        << "the notice is drawn over the menu";
+    EXPECT_GT(notice.Difference(Picture("03-main-menu").Crop(312, 280, 400, 200)), 0.5) << "OK took the notice away";
     EXPECT_EQ(Bytes(userData), taken) << "the file in the save folder's place is untouched";
 }
 
