@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -16,24 +15,6 @@
 namespace Tando {
 
 namespace {
-
-// The number between prefix and suffix of a file name made of nothing else.
-bool IdOfFile(const std::string& name, const char* prefix, const char* suffix, uint32_t& id)
-{
-    const std::string p(prefix);
-    const std::string s(suffix);
-    if (name.size() <= p.size() + s.size() || name.compare(0, p.size(), p) != 0 ||
-        name.compare(name.size() - s.size(), s.size(), s) != 0)
-        return false;
-    const std::string digits = name.substr(p.size(), name.size() - p.size() - s.size());
-    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const unsigned long long value = std::strtoull(digits.c_str(), nullptr, 10);
-    if (value > 0xFFFFFFFFull)
-        return false;
-    id = static_cast<uint32_t>(value);
-    return true;
-}
 
 // The name each id's player had in a list, as far as it reads. Where two
 // entries hold one id, the file holds the progress of the one who used it
@@ -50,6 +31,57 @@ std::map<uint32_t, std::string> NamesById(const ProfileMgr::ProfileMap& profiles
     for (const auto& entry : latest)
         names[entry.first] = entry.second->mName;
     return names;
+}
+
+// The ids of the player files in the folder that read whole or are a newer
+// build's (kept aside when chosen), ascending: the players a list names or
+// ought to name.
+std::vector<uint32_t> WholePlayerIds()
+{
+    std::vector<uint32_t> ids;
+    Win32Emulation::WIN32_FIND_DATAA found{};
+    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA((PlayerFile::UserDataDir() + "*").c_str(), &found);
+    if (search == Win32Emulation::INVALID_HANDLE_VALUE)
+        return ids;
+    do {
+        uint32_t id = 0;
+        if (PlayerFile::IdOfName(found.cFileName, "user", ".dat", id, false))
+            ids.push_back(id);
+    } while (Win32Emulation::FindNextFileA(search, &found));
+    Win32Emulation::FindClose(search);
+    std::sort(ids.begin(), ids.end());
+    std::vector<uint32_t> whole;
+    for (uint32_t id : ids) {
+        PlayerInfo profile;
+        profile.mId = id;
+        std::vector<uint8_t> bytes;
+        if (PlayerFile::Read(profile.GetDetailsPath(), bytes) &&
+            PlayerInfo::Judge(bytes) != PlayerFile::Verdict::Damaged)
+            whole.push_back(id);
+    }
+    return whole;
+}
+
+// The player files a list put two or more players on, each with the names it
+// gave and the one the file is now listed under, for the player to be told.
+std::vector<PlayerFile::KeptAside::Shared> SharedFiles(const ProfileMgr::ProfileMap& listed,
+                                                       const ProfileMgr::ProfileMap& now)
+{
+    std::map<uint32_t, std::vector<std::string>> namesById;
+    for (const auto& entry : listed)
+        namesById[entry.second.mId].push_back(entry.second.mName);
+    std::vector<PlayerFile::KeptAside::Shared> shared;
+    for (const auto& entry : now) {
+        const auto names = namesById.find(entry.second.mId);
+        if (names == namesById.end() || names->second.size() < 2)
+            continue;
+        PlayerFile::KeptAside::Shared file;
+        file.mFile = "user" + std::to_string(entry.second.mId) + ".dat";
+        file.mNames = names->second;
+        file.mKeeper = entry.second.mName;
+        shared.push_back(std::move(file));
+    }
+    return shared;
 }
 
 } // namespace
@@ -100,7 +132,7 @@ uint32_t ProfileMgr::HighestFileId()
         const std::string name = found.cFileName;
         for (const auto& pattern : PATTERNS) {
             uint32_t id = 0;
-            if (IdOfFile(name, pattern[0], pattern[1], id) && id > highest)
+            if (PlayerFile::IdOfName(name, pattern[0], pattern[1], id, true) && id > highest)
                 highest = id;
         }
     } while (Win32Emulation::FindNextFileA(search, &found));
@@ -201,11 +233,16 @@ void ProfileMgr::SyncState(DataSync& sync)
         sync.SetVersion(version);
         if (version > VERSION)
             return;
+        // No build wrote a version below the first: six zero bytes are no
+        // list of nobody.
+        if (version < 1)
+            throw DataReaderException(L"Profile list version " + std::to_wstring(version));
         mProfiles.clear();
         int count = 0;
         sync.SyncShort(count);
-        // A name's byte count, a stamp and an id.
-        PlayerFile::CheckCount(sync, static_cast<uint32_t>(count), 2 + 4 + 4);
+        // Entries are taken one by one, so that the whole ones before any
+        // damage stay in the map. The count is 16-bit and each entry takes
+        // at least ten bytes or throws: nothing grows beyond the bytes.
         uint32_t highestId = 0;
         uint32_t highestStamp = 0;
         for (int i = 0; i < count; ++i) {
@@ -290,69 +327,82 @@ void ProfileMgr::Load()
     // A list this build cannot take as its own is kept aside, so that the
     // next save does not write over the players it names, and the list is
     // made again from the players' own files, so that no player is lost
-    // with it.
+    // with it. That holds too when it cannot be moved (the next save says
+    // so) and when it is gone while the players' files are still there.
     const std::string path = GetPath();
     std::vector<uint8_t> bytes;
     if (!PlayerFile::Read(path, bytes)) {
-        if (PlayerFile::Exists(path) && PlayerFile::KeepAside(path, "profile list", PlayerFile::Verdict::Damaged))
+        if (PlayerFile::Exists(path)) {
             Rebuild({});
+            PlayerFile::KeepAside(path, "profile list", PlayerFile::Verdict::Damaged);
+            return;
+        }
+        // No list and no players: a first launch.
+        if (WholePlayerIds().empty())
+            return;
+        Log(LogLevel::Warning, "ProfileMgr", "The profile list %s is missing; listing the players from their files",
+            path.c_str());
+        Rebuild({});
+        PlayerFile::KeptAside note;
+        note.mWhat = "profile list";
+        note.mPath = path;
+        note.mMissing = true;
+        PlayerFile::Tell(std::move(note));
         return;
     }
     const PlayerFile::Verdict verdict = Judge(bytes);
     int32_t version = 0;
     PlayerFile::LeadingVersion(bytes, version);
-    // The names the list still holds: all of a whole one, those before the
-    // damage of a damaged one, and those of a newer one whose entries read
-    // as this build's.
+    Clear();
+    if (verdict == PlayerFile::Verdict::Own) {
+        // Judge read it whole as it is read here.
+        DataSync sync;
+        sync.StartReadMemory(bytes.data(), bytes.size(), false);
+        SyncState(sync);
+        return;
+    }
+    const ProfileMap listed = WholeEntries(bytes, verdict);
+    Rebuild(NamesById(listed));
+    PlayerFile::KeptAside note;
+    note.mShared = SharedFiles(listed, mProfiles);
+    PlayerFile::KeepAside(path, "profile list", verdict, version, std::move(note));
+}
+
+ProfileMgr::ProfileMap ProfileMgr::WholeEntries(const std::vector<uint8_t>& bytes, PlayerFile::Verdict verdict)
+{
+    // A newer build's entries are taken only when they read as this build's
+    // to the file's end, with an id each: else they are of another layout,
+    // and a name could land on another player's file.
     std::vector<uint8_t> asOurs;
     if (verdict == PlayerFile::Verdict::Newer) {
         asOurs = {uint8_t(VERSION), 0, 0, 0};
         asOurs.insert(asOurs.end(), bytes.begin() + 4, bytes.end());
     }
     const std::vector<uint8_t>& read = verdict == PlayerFile::Verdict::Newer ? asOurs : bytes;
-    Clear();
+    ProfileMgr probe;
     DataSync sync;
     sync.StartReadMemory(read.data(), read.size(), false);
     try {
-        SyncState(sync);
-        if (verdict == PlayerFile::Verdict::Own)
-            return;
+        probe.SyncState(sync);
+        if (verdict == PlayerFile::Verdict::Newer && sync.GetReader()->CanReadBytes(1))
+            return ProfileMap();
     } catch (const DataReaderException& e) {
-        if (verdict != PlayerFile::Verdict::Newer)
-            Log(LogLevel::Warning, "ProfileMgr", "The profile list %s is damaged: %s", path.c_str(),
-                WStringToString(e.GetMessage()).c_str());
+        if (verdict == PlayerFile::Verdict::Newer)
+            return ProfileMap();
+        Log(LogLevel::Warning, "ProfileMgr", "The profile list %s is damaged: %s", probe.GetPath().c_str(),
+            WStringToString(e.GetMessage()).c_str());
     }
-    const std::map<uint32_t, std::string> names = NamesById(mProfiles);
-    Clear();
-    if (PlayerFile::KeepAside(path, "profile list", verdict, version))
-        Rebuild(names);
+    return probe.mProfiles;
 }
 
 void ProfileMgr::Rebuild(const std::map<uint32_t, std::string>& names)
 {
     Clear();
-    std::vector<uint32_t> ids;
-    Win32Emulation::WIN32_FIND_DATAA found{};
-    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA((PlayerFile::UserDataDir() + "*").c_str(), &found);
-    if (search != Win32Emulation::INVALID_HANDLE_VALUE) {
-        do {
-            uint32_t id = 0;
-            if (IdOfFile(found.cFileName, "user", ".dat", id) && id != 0)
-                ids.push_back(id);
-        } while (Win32Emulation::FindNextFileA(search, &found));
-        Win32Emulation::FindClose(search);
-    }
-    std::sort(ids.begin(), ids.end());
-    for (uint32_t id : ids) {
+    for (uint32_t id : WholePlayerIds()) {
         if (mProfiles.size() >= MAX_PROFILES)
             break;
         PlayerInfo profile;
         profile.mId = id;
-        // A newer build's file is the player's too: kept aside when chosen.
-        std::vector<uint8_t> bytes;
-        if (!PlayerFile::Read(profile.GetDetailsPath(), bytes) ||
-            PlayerInfo::Judge(bytes) == PlayerFile::Verdict::Damaged)
-            continue;
         // A player whose name went with the list is named by the number of
         // the file, which the player can rename.
         const auto named = names.find(id);

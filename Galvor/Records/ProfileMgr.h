@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
@@ -50,12 +51,15 @@ public:
     void DeleteOldestProfile(const PlayerInfo* keep = nullptr, const PlayerInfo* keepToo = nullptr);
     void DeleteOldProfiles(const PlayerInfo* keep = nullptr, const PlayerInfo* keepToo = nullptr);
 
-    // Reading stops after a version above 1, leaving the map as it was. A
-    // list with two players on one id throws the data library's exception
-    // once every entry is read (they stay in the map).
+    // Reading stops after a version above 1, leaving the map as it was; a
+    // version below 1 (no build's) throws the data library's exception.
+    // Entries are read one by one: on damage the whole ones before it stay
+    // in the map. A list with two players on one id throws once every entry
+    // is read (they stay in the map).
     void SyncState(DataSync& sync);
-    // A list file read whole: Own when it reads, Newer when a newer build's
-    // version and a count its bytes can hold head it, else Damaged.
+    // A list file read whole: Own when it reads (a version of 1 and entries
+    // with an id each), Newer when a newer build's version and a count its
+    // bytes can hold head it, else Damaged (a version of 0 or below too).
     static PlayerFile::Verdict Judge(const std::vector<uint8_t>& bytes);
     std::string GetPath() const;
     // Writes the list; true clears mChanged. On false the old file is whole
@@ -63,13 +67,20 @@ public:
     // kept aside first.
     bool Save();
     bool SaveIfDirty() { return !mChanged || Save(); }
-    // Reads the list; nothing changes when there is none. A damaged one or a
-    // newer build's is kept aside and the list made again from the players'
-    // own files, each under the name the list still gives its id.
+    // Reads the list. A damaged one or a newer build's is kept aside (and
+    // said, with the players it put on one file) and the list made again
+    // from the players' own files, each under the name its whole entries
+    // still give the id (a newer one's only when they read to its end as
+    // this build's), else "Player <id>". A list that cannot be moved is made
+    // again all the same (it stays, and the next save says so). No list
+    // while player files are there: made again, and said as missing. No
+    // list and no player files (a first launch): nothing changes. A list
+    // made again leaves Changed() true for the caller to write.
     void Load();
 
     // The highest id of a profile's file in the folder ("user%d.dat" and the
-    // saved games); 0 when there is none.
+    // saved games, and those kept aside), as the game names them; 0 when
+    // there is none.
     static uint32_t HighestFileId();
 
     // The id the next new profile takes and the use stamp the next chosen
@@ -84,6 +95,10 @@ private:
     // newer build's), named as `names` has them by id, else "Player <id>";
     // the list then needs saving.
     void Rebuild(const std::map<uint32_t, std::string>& names);
+    // The entries of a list this build cannot take as its own that may still
+    // name their players: the whole ones before the damage, or all of a
+    // newer one that reads to its end as this build's; else none.
+    static ProfileMap WholeEntries(const std::vector<uint8_t>& bytes, PlayerFile::Verdict verdict);
 
     ProfileMap mProfiles;
     uint32_t mNextId = 1;

@@ -1,15 +1,23 @@
 // The profile list "userdata/users.dat" as the profile manager reads it. A
 // list may only be refused with the data library's exception; a list read
 // whole gives each player an id of their own, and must write back and read
-// again to the same profiles.
+// again to the same profiles. Loaded at the start beside two whole player
+// files, a list that is not this build's (its version, or bytes that do not
+// read) drops neither player without a word: it is said, and the list made
+// again names both files and nothing else.
 
 #include "fuzz/FuzzTarget.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <system_error>
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/Records/PlayerFile.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
 
 namespace {
@@ -22,10 +30,85 @@ std::vector<uint8_t> Write(Tando::ProfileMgr& profiles)
     return std::vector<uint8_t>(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
 }
 
+void WriteFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out)
+        std::abort();
+}
+
+// The ids of the whole player files beside the list: 1, and 4, which the
+// seeds' list names.
+const uint32_t PLAYER_IDS[] = {1, 4};
+
+void LoadBesidePlayers(const uint8_t* data, size_t size)
+{
+    // The player files live in the scratch folder's documents folder, so no
+    // run touches the user's.
+    static const std::string folder = [] {
+        setenv("XDG_DATA_HOME", (ZindleFuzz::ScratchFolder() + "data").c_str(), 1);
+        return Tando::PlayerFile::UserDataDir();
+    }();
+#ifdef ZINDLE_LIBFUZZER
+    if (folder.compare(0, ZindleFuzz::ScratchFolder().size(), ZindleFuzz::ScratchFolder()) != 0)
+        std::abort();
+#endif
+    if (folder.empty() || folder[0] != '/')
+        std::abort();
+    static const std::vector<uint8_t> details = [] {
+        Tando::PlayerInfo player;
+        Tando::DataSync sync;
+        Tando::DataWriter* writer = sync.StartWriteMemory(64);
+        player.SyncDetails(sync);
+        return std::vector<uint8_t>(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+    }();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    for (uint32_t id : PLAYER_IDS)
+        WriteFile(folder + "user" + std::to_string(id) + ".dat", details.data(), details.size());
+    WriteFile(folder + "users.dat", data, size);
+
+    Tando::PlayerFile::TakeKeptAside();
+    Tando::ProfileMgr profiles;
+    profiles.Load();
+    const bool told = !Tando::PlayerFile::TakeKeptAside().empty();
+    std::set<uint32_t> listed;
+    for (const auto& entry : profiles.GetProfileMap()) {
+        if (!listed.insert(entry.second.mId).second)
+            std::abort();
+    }
+    // This build's list is taken as it is: it may name players whose files
+    // went, and leave out one whose file stayed.
+    Tando::ProfileMgr probe;
+    Tando::DataSync sync;
+    sync.StartReadMemory(data, size, false);
+    bool ours = false;
+    try {
+        int version = 0;
+        sync.SyncLong(version);
+        if (version == Tando::ProfileMgr::VERSION) {
+            sync.StartReadMemory(data, size, false);
+            probe.SyncState(sync);
+            ours = true;
+        }
+    } catch (const Tando::DataReaderException&) {
+    }
+    if (ours && told)
+        std::abort();
+    if (ours)
+        return;
+    if (!told || listed != std::set<uint32_t>(std::begin(PLAYER_IDS), std::end(PLAYER_IDS)))
+        std::abort();
+}
+
 } // namespace
 
 ZINDLE_FUZZ_TARGET(ProfileList)
 {
+    LoadBesidePlayers(data, size);
+
     Tando::ProfileMgr profiles;
     Tando::DataSync sync;
     sync.StartReadMemory(data, size, false);

@@ -80,6 +80,9 @@ protected:
                                   GameMode::SecondPackAdventure})
                 mProfile.DeleteSavedGame(mode, pack);
         }
+        // The player's own file too: a later start in this program would
+        // find it without a list and list its player again.
+        std::filesystem::remove(mProfile.GetDetailsPath());
         mApp.SetLevelPack(0);
     }
 

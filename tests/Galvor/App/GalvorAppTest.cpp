@@ -17,6 +17,7 @@
 
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
@@ -24,7 +25,10 @@
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/GalvorAppStaging.h"
+#include "support/PlayerFileFixture.h"
+#include "support/RulesAppFixture.h"
 
 using namespace Tando;
 
@@ -689,6 +693,115 @@ TEST_F(GalvorAppTest, AProfileListMadeAgainIsWrittenWhenTheLoadingEnds)
         next.DeleteProfile(name);
     std::filesystem::remove(list + ".damaged");
     ASSERT_TRUE(next.Save());
+}
+
+// A profile list cut after its first player's whole entry keeps that name
+// through the start; the player after it is listed by the number of the
+// file, and the list so made is written when the loading ends.
+TEST_F(GalvorAppTest, ACutProfileListKeepsTheNamesOfItsWholeEntriesThroughTheStart)
+{
+    const std::string dir = PlayerFile::UserDataDir();
+    std::filesystem::remove_all(dir);
+    {
+        ProfileMgr profiles;
+        for (const char* name : {"Ada", "Bob"}) {
+            PlayerInfo* profile = profiles.AddProfile(name);
+            ASSERT_NE(profile, nullptr);
+            ASSERT_TRUE(profile->SaveDetails());
+        }
+        ASSERT_TRUE(profiles.Save());
+    }
+    const std::string list = dir + "users.dat";
+    // The version, the count, then Ada's name, use stamp and id.
+    std::filesystem::resize_file(list, 4 + 2 + (2 + 3) + 4 + 4);
+    PlayerFile::TakeKeptAside();
+
+    GalvorApp& app = Make();
+    app.LoadManagers();
+    std::vector<std::string> names;
+    for (const auto& entry : app.Profiles()->GetProfileMap())
+        names.push_back(entry.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ada", "Player 2"}));
+    ASSERT_NE(app.CurProfile(), nullptr);
+    EXPECT_EQ(app.CurProfile()->mName, "Ada");
+    EXPECT_EQ(app.CurProfile()->mId, 1u);
+    app.LoadingThreadCompleted();
+    EXPECT_FALSE(app.Profiles()->Changed());
+    ProfileMgr next;
+    next.Load();
+    EXPECT_EQ(next.GetProfileMap().count("Ada"), 1u) << "the next launch finds her by name";
+    const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].mAside, list + ".damaged");
+
+    app.SetCurProfile(nullptr);
+    mApp.reset();
+    std::filesystem::remove_all(dir);
+}
+
+// The profile list gone while the players' own files are there: the start
+// lists them from their files and the player is told. On a full disk the
+// list cannot be written: the notice comes with the save error, and the next
+// launch finds no list again, lists the players again and says so again.
+// Written, the launch after finds them and says nothing.
+TEST_F(GalvorAppTest, AMissingProfileListIsMadeAgainAtTheStartAndSaid)
+{
+    const std::string dir = PlayerFile::UserDataDir();
+    std::filesystem::remove_all(dir);
+    {
+        ProfileMgr profiles;
+        for (const char* name : {"Ada", "Bob"}) {
+            PlayerInfo* profile = profiles.AddProfile(name);
+            ASSERT_NE(profile, nullptr);
+            ASSERT_TRUE(profile->SaveDetails());
+        }
+    }
+    const std::string list = dir + "users.dat";
+    ASSERT_FALSE(std::filesystem::exists(list));
+    const std::wstring missing =
+        L"The profile list users.dat was missing; the players were listed again from their own files.";
+    for (bool fullDisk : {true, true, false}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "written");
+        PlayerFile::TakeKeptAside();
+        // Its dialogs carry a font, as the game's do.
+        mApp = std::make_unique<TandoTest::RulesTestApp>(TestServices());
+        GalvorApp& app = *mApp;
+        app.LoadManagers();
+        std::vector<std::string> names;
+        for (const auto& entry : app.Profiles()->GetProfileMap())
+            names.push_back(entry.first);
+        EXPECT_EQ(names, (std::vector<std::string>{"Player 1", "Player 2"}));
+        ASSERT_NE(app.CurProfile(), nullptr);
+        EXPECT_EQ(app.CurProfile()->mId, 1u);
+        if (fullDisk) {
+            {
+                PlayerFileTest::FullDisk full;
+                app.LoadingThreadCompleted();
+            }
+            EXPECT_TRUE(app.Profiles()->Changed());
+            EXPECT_FALSE(std::filesystem::exists(list));
+            EXPECT_NE(app.GetDialog(DIALOG_SAVE_ERROR), nullptr);
+            Dialog* notice = app.GetDialog(DIALOG_FILE_DAMAGED);
+            ASSERT_NE(notice, nullptr);
+            EXPECT_NE(notice->mLines.find(missing), std::wstring::npos) << WStringToString(notice->mLines);
+        } else {
+            app.LoadingThreadCompleted();
+            EXPECT_FALSE(app.Profiles()->Changed());
+            EXPECT_TRUE(std::filesystem::exists(list));
+            // Pending until a screen is up.
+            const std::vector<PlayerFile::KeptAside> told = PlayerFile::TakeKeptAside();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].mMissing);
+            EXPECT_EQ(told[0].mPath, list);
+        }
+        app.SetCurProfile(nullptr);
+        mApp.reset();
+    }
+    ProfileMgr next;
+    next.Load();
+    EXPECT_EQ(next.GetProfileMap().size(), 2u);
+    EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

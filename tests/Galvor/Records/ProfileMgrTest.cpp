@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 
@@ -169,8 +171,9 @@ TEST_F(ProfileMgrTest, IdsComeAfterTheListAndAfterEveryUserFile)
     WriteFile(mDir + "userx.dat", Bytes{1});
     ProfileMgr lost;
     lost.Load();
-    EXPECT_EQ(lost.AddProfile("new")->mId, 31u);
-    EXPECT_EQ(lost.AddProfile("next")->mId, 32u);
+    // The newer build's file kept aside is a player's too.
+    EXPECT_EQ(lost.AddProfile("new")->mId, 100u);
+    EXPECT_EQ(lost.AddProfile("next")->mId, 101u);
 }
 
 TEST_F(ProfileMgrTest, DamagedNewerAndOlderLists)
@@ -182,9 +185,12 @@ TEST_F(ProfileMgrTest, DamagedNewerAndOlderLists)
     EXPECT_TRUE(m.GetProfileMap().empty());
     EXPECT_EQ(m.NextId(), 1u);
 
-    WriteFile(m.GetPath(), Out().L(0).S(1).Str("old").L(1).L(2));
+    // No build wrote version 0: damage, kept aside; no player has a file.
+    const Bytes versionZero = Out().L(0).S(1).Str("old").L(1).L(2);
+    WriteFile(m.GetPath(), versionZero);
     m.Load();
-    EXPECT_EQ(Keys(m), std::vector<std::string>{"old"});
+    EXPECT_TRUE(m.GetProfileMap().empty());
+    EXPECT_EQ(Hex(ReadFile(m.GetPath() + ".damaged-2")), Hex(versionZero));
 
     // A newer build's list is kept aside as it is read: its player has no
     // file here, so nobody is listed.
@@ -221,6 +227,12 @@ TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
          {"Player 1", "Player 2"}},
         {"cut short after the first",
          [](const std::string& path) { WriteFile(path, Out().L(1).S(2).Str("ann").L(1).L(1).Str("bo").L(2)); },
+         {"ann", "Player 2"}},
+        {"cut right after the first entry",
+         [](const std::string& path) { WriteFile(path, Out().L(1).S(2).Str("ann").L(1).L(1)); },
+         {"ann", "Player 2"}},
+        {"cut in the second name",
+         [](const std::string& path) { WriteFile(path, Out().L(1).S(2).Str("ann").L(1).L(1).S(5).U8('b')); },
          {"ann", "Player 2"}},
         {"count beyond the bytes",
          [](const std::string& path) { WriteFile(path, Out().L(1).S(0xFFFF).Str("a")); },
@@ -306,11 +318,21 @@ TEST_F(ProfileMgrTest, AListThatIsNotThisBuildsIsKeptAsideSaidAndMadeAgain)
          "users.dat.damaged",
          {"Player 1", "Player 2"}},
         {"two players on one id", twoOnOne, PlayerFile::Verdict::Damaged, "users.dat.damaged", {"Bo", "Player 2"}},
-        {"a newer build's list whose entries read as ours",
-         Out().L(2).S(2).Str("ann").L(4).L(1).Str("bob").L(5).L(2).U8(9),
+        {"a newer build's list whose entries read as ours to its end",
+         Out().L(2).S(2).Str("ann").L(4).L(1).Str("bob").L(5).L(2),
          PlayerFile::Verdict::Newer,
          "users.dat.v2.bak",
          {"ann", "bob"}},
+        {"a newer build's list whose entries read as ours but for a byte after them",
+         Out().L(2).S(2).Str("ann").L(4).L(1).Str("bob").L(5).L(2).U8(9),
+         PlayerFile::Verdict::Newer,
+         "users.dat.v2.bak",
+         {"Player 1", "Player 2"}},
+        {"a newer build's list with one more field before each id",
+         Out().L(2).S(2).Str("ann").L(5).L(2).L(1).Str("bob").L(6).L(9).L(2),
+         PlayerFile::Verdict::Newer,
+         "users.dat.v2.bak",
+         {"Player 1", "Player 2"}},
         {"a newer build's list whose entries do not",
          Out().L(1001).S(1).Raw(Bytes(12, 0xFF)),
          PlayerFile::Verdict::Newer,
@@ -354,10 +376,16 @@ TEST_F(ProfileMgrTest, AListThatIsNotThisBuildsIsKeptAsideSaidAndMadeAgain)
         back.Load();
         EXPECT_EQ(Keys(back), c.players);
         EXPECT_TRUE(PlayerFile::TakeKeptAside().empty()) << "said once";
-        // Each player on a file of their own.
+        // Each player on a file of their own, and on no other player's.
         std::set<uint32_t> ids;
-        for (const auto& entry : back.GetProfileMap())
+        const std::map<std::string, uint32_t> named = {{"ann", 1}, {"bob", 2}, {"Bo", 1}};
+        for (const auto& entry : back.GetProfileMap()) {
             EXPECT_TRUE(ids.insert(entry.second.mId).second) << entry.first;
+            const auto name = named.find(entry.first);
+            EXPECT_EQ(entry.first, name != named.end() && name->second == entry.second.mId
+                                       ? name->first
+                                       : "Player " + std::to_string(entry.second.mId));
+        }
     }
 }
 
@@ -465,4 +493,201 @@ TEST_F(ProfileMgrTest, AFullDiskIsReportedAndTheListStaysChangedForTheNextTry)
     ProfileMgr back;
     back.Load();
     EXPECT_EQ(Keys(back), (std::vector<std::string>{"Ann", "Bo"}));
+}
+
+// A list whose version no build wrote (six zero bytes: a list of nobody, as
+// read before) is damage: kept aside, and the players listed from their own
+// files rather than dropped without a word.
+TEST_F(ProfileMgrTest, AListOfAVersionNoBuildWroteIsDamage)
+{
+    struct Case {
+        const char* what;
+        Bytes list;
+    };
+    const Case cases[] = {
+        {"zeros", Bytes(6, 0)},
+        {"version 0 naming a player", Out().L(0).S(1).Str("ann").L(1).L(1)},
+        {"a negative version", Out().L(-1).S(0)},
+        {"the lowest version", Out().L(INT32_MIN).S(2).Str("ann").L(1).L(1).Str("bob").L(2).L(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ProfileMgr::Judge(c.list), PlayerFile::Verdict::Damaged);
+        ASSERT_NO_FATAL_FAILURE(PutAnnAndBob(false));
+        WriteFile(mDir + "users.dat", c.list);
+        ProfileMgr m;
+        PlayerFile::KeptAside kept;
+        ASSERT_NO_FATAL_FAILURE(LoadKeepingOneAside(m, {"Player 1", "Player 2"}, kept));
+        EXPECT_EQ(kept.mWhy, PlayerFile::Verdict::Damaged);
+        EXPECT_EQ(Hex(ReadFile(mDir + "users.dat.damaged")), Hex(c.list));
+    }
+}
+
+// The profile list gone while the players' own files are there (deleted, or
+// never written after a damaged one was kept aside): the players are listed
+// again from their files and the player is told; the list made again is for
+// the caller to write. With no player file that reads, it is a first launch:
+// nothing said, nothing changed.
+TEST_F(ProfileMgrTest, AMissingListIsMadeAgainFromThePlayersFilesAndSaid)
+{
+    ASSERT_NO_FATAL_FAILURE(PutAnnAndBob(false));
+    WriteFile(mDir + "stage1.sav", Bytes{1});
+    PlayerFile::TakeKeptAside();
+    ProfileMgr m;
+    m.Load();
+    EXPECT_EQ(Keys(m), (std::vector<std::string>{"Player 1", "Player 2"}));
+    EXPECT_EQ(m.GetProfileMap().at("Player 2").mId, 2u);
+    EXPECT_TRUE(m.Changed());
+    const std::vector<PlayerFile::KeptAside> told = PlayerFile::TakeKeptAside();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].mWhat, "profile list");
+    EXPECT_EQ(told[0].mPath, mDir + "users.dat");
+    EXPECT_TRUE(told[0].mMissing);
+    EXPECT_EQ(told[0].mAside, "");
+    EXPECT_EQ(told[0].mError, "");
+    // The same name again is the player's own entry, not a new id.
+    EXPECT_EQ(m.AddProfile("Player 1"), nullptr);
+    EXPECT_EQ(m.AddProfile("ann")->mId, 3u);
+
+    // Written, the next launch finds the list and says nothing.
+    ASSERT_TRUE(m.Save());
+    ProfileMgr next;
+    next.Load();
+    EXPECT_EQ(Keys(next), (std::vector<std::string>{"ann", "Player 1", "Player 2"}));
+    EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, Bytes>> files;
+    };
+    const Case firstLaunches[] = {
+        {"an empty folder", {}},
+        {"a damaged player file", {{"user1.dat", Bytes{25, 0}}}},
+        {"files kept aside and saved games", {{"user1.dat.damaged", Bytes{1}}, {"stage2.sav", Bytes{1}}}},
+    };
+    for (const Case& c : firstLaunches) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directories(mDir);
+        for (const auto& file : c.files)
+            WriteFile(mDir + file.first, file.second);
+        const std::vector<std::string> names = UserDataNames();
+        TandoTest::LogCapture log;
+        ProfileMgr none;
+        none.Load();
+        EXPECT_TRUE(none.GetProfileMap().empty());
+        EXPECT_FALSE(none.Changed());
+        EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
+        EXPECT_EQ(log.TakeErrors(), "");
+        EXPECT_EQ(UserDataNames(), names);
+    }
+}
+
+// Two players on one id: the list is damaged, the one who used the file last
+// keeps it under their name, and the notice names them all. A file the list
+// shares that is not there is listed for nobody, and not said.
+TEST_F(ProfileMgrTest, TwoPlayersOnOneFileAreSaidWithTheOneWhoKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(PutAnnAndBob(false));
+    WriteFile(mDir + "users.dat", Out()
+                                      .L(1)
+                                      .S(5)
+                                      .Str("Ann")
+                                      .L(1)
+                                      .L(1)
+                                      .Str("Bo")
+                                      .L(4)
+                                      .L(1)
+                                      .Str("Cy")
+                                      .L(2)
+                                      .L(2)
+                                      .Str("Dee")
+                                      .L(5)
+                                      .L(3)
+                                      .Str("Eve")
+                                      .L(6)
+                                      .L(3));
+    ProfileMgr m;
+    PlayerFile::KeptAside kept;
+    ASSERT_NO_FATAL_FAILURE(LoadKeepingOneAside(m, {"Bo", "Cy"}, kept));
+    EXPECT_EQ(m.GetProfileMap().at("Bo").mId, 1u);
+    EXPECT_EQ(kept.mAside, mDir + "users.dat.damaged");
+    ASSERT_EQ(kept.mShared.size(), 1u);
+    EXPECT_EQ(kept.mShared[0].mFile, "user1.dat");
+    EXPECT_EQ(kept.mShared[0].mNames, (std::vector<std::string>{"Ann", "Bo"}));
+    EXPECT_EQ(kept.mShared[0].mKeeper, "Bo");
+}
+
+// A new player's id lies above every player file and saved game in the
+// folder, kept aside or not, as the game names them: "user09.dat" is none of
+// the game's and is neither counted nor listed.
+TEST_F(ProfileMgrTest, NewIdsPassEveryFileKeptAsideAndOnlyTheGamesNamesCount)
+{
+    struct Case {
+        const char* file;
+        uint32_t nextId;
+    };
+    const Case cases[] = {
+        {"user2.dat.damaged", 3},  {"user2.dat.v26.bak", 3},  {"user2.dat.damaged-3", 3}, {"user4.dat.bak", 5},
+        {"stage3.sav.damaged", 4}, {"duel6.sav.v2.bak-2", 7}, {"user09.dat", 2},          {"user0.dat", 2},
+        {"user2.dat.old", 2},      {"user2.dat.damaged-", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(mDir);
+        ProfileMgr before;
+        ASSERT_TRUE(before.AddProfile("ann")->SaveDetails());
+        ASSERT_TRUE(before.Save());
+        WriteFile(mDir + c.file, ReadFile(mDir + "user1.dat"));
+        EXPECT_EQ(ProfileMgr::HighestFileId(), c.nextId - 1);
+        ProfileMgr m;
+        m.Load();
+        EXPECT_EQ(m.AddProfile("bo")->mId, c.nextId);
+    }
+
+    // A list made again takes only the game's own names.
+    std::filesystem::remove_all(mDir);
+    ProfileMgr before;
+    ASSERT_TRUE(before.AddProfile("ann")->SaveDetails());
+    WriteFile(mDir + "user01.dat", ReadFile(mDir + "user1.dat"));
+    WriteFile(mDir + "user07.dat", ReadFile(mDir + "user1.dat"));
+    WriteFile(mDir + "users.dat", Out().L(1).S(1).Str("ann"));
+    ProfileMgr m;
+    PlayerFile::KeptAside kept;
+    ASSERT_NO_FATAL_FAILURE(LoadKeepingOneAside(m, {"Player 1"}, kept));
+    EXPECT_EQ(m.NextId(), 2u);
+}
+
+// A damaged list that cannot be moved aside (every name beside it taken)
+// stays where it is and is said; the players are listed from their own files
+// all the same, and the next save of the list fails rather than write over
+// it.
+TEST_F(ProfileMgrTest, AListThatCannotBeKeptAsideStillListsThePlayers)
+{
+    ASSERT_NO_FATAL_FAILURE(PutAnnAndBob(false));
+    const Bytes damaged = Out().L(1).S(2).Str("ann").L(1).L(1);
+    WriteFile(mDir + "users.dat", damaged);
+    WriteFile(mDir + "users.dat.damaged", Bytes{});
+    for (int n = 2; n <= 1000; ++n)
+        WriteFile(mDir + "users.dat.damaged-" + std::to_string(n), Bytes{});
+    PlayerFile::TakeKeptAside();
+    ProfileMgr m;
+    m.Load();
+    EXPECT_EQ(Keys(m), (std::vector<std::string>{"ann", "Player 2"}));
+    EXPECT_TRUE(m.Changed());
+    std::vector<PlayerFile::KeptAside> told = PlayerFile::TakeKeptAside();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].mWhat, "profile list");
+    EXPECT_EQ(told[0].mAside, "");
+    EXPECT_NE(told[0].mError, "");
+    EXPECT_EQ(Hex(ReadFile(mDir + "users.dat")), Hex(damaged));
+
+    EXPECT_FALSE(m.SaveIfDirty());
+    EXPECT_TRUE(m.Changed());
+    EXPECT_EQ(Hex(ReadFile(mDir + "users.dat")), Hex(damaged));
+    told = PlayerFile::TakeKeptAside();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].mAside, "");
+    // No later test meets a list that cannot be replaced.
+    std::filesystem::remove_all(mDir);
 }
