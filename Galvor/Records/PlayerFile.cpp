@@ -30,9 +30,14 @@ const char PLAYERFILE_TEMP_INFIX[] = ".tmp-";
 // Profiles are read on the loading thread, saved games on the main one.
 std::mutex sKeptAsideLock;
 std::vector<PlayerFile::KeptAside> sKeptAside;
-// Files that could not be kept aside, by path, with why they were to be: a
-// write over one of them tries again first, whatever its bytes now say.
-std::map<std::string, PlayerFile::KeptAside> sUnkept;
+// Files that could not be kept aside, by path, with why they were to be and
+// the bytes they held: a write over one of them, while it holds them still,
+// tries again first, whatever its bytes say of themselves.
+struct Unmoved {
+    PlayerFile::KeptAside mNote;
+    std::vector<uint8_t> mBytes;
+};
+std::map<std::string, Unmoved> sUnkept;
 
 } // namespace
 
@@ -114,24 +119,28 @@ bool PlayerFile::WriteOwn(const std::string& path, const void* data, size_t leng
     // Only a file is judged: what else has the name fails the write as it is.
     struct stat info {};
     const bool isFile = lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    KeptAside unkept;
-    bool wasUnkept = false;
+    std::vector<uint8_t> now;
+    const bool read = isFile && Read(path, now);
+    Unmoved unmoved;
+    bool wasUnmoved = false;
     {
         std::lock_guard<std::mutex> lock(sKeptAsideLock);
         auto it = sUnkept.find(path);
         if (it != sUnkept.end()) {
-            unkept = it->second;
-            wasUnkept = true;
+            // Another file there now is judged as any other.
+            wasUnmoved = read && it->second.mBytes == now;
+            if (wasUnmoved)
+                unmoved = it->second;
+            else
+                sUnkept.erase(it);
         }
     }
-    if (isFile && wasUnkept) {
+    if (wasUnmoved) {
         // Its header may read as this build's (a game on a level the game
         // lacks): it is still not to be written over.
         int32_t version = 0;
-        std::vector<uint8_t> bytes;
-        if (Read(path, bytes))
-            LeadingVersion(bytes, version);
-        return KeepAside(path, what, unkept.mWhy, version, unkept) && Write(path, data, length);
+        LeadingVersion(now, version);
+        return KeepAside(path, what, unmoved.mNote.mWhy, version, unmoved.mNote) && Write(path, data, length);
     }
     if (isFile) {
         std::vector<uint8_t> bytes;
@@ -208,8 +217,10 @@ bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict wh
 void PlayerFile::Unkept(KeptAside note)
 {
     // Said once: a save that tries it again fails as a save.
+    Unmoved unmoved{note, {}};
+    const bool read = Read(note.mPath, unmoved.mBytes);
     std::lock_guard<std::mutex> lock(sKeptAsideLock);
-    if (sUnkept.emplace(note.mPath, note).second)
+    if (!read || sUnkept.emplace(note.mPath, std::move(unmoved)).second)
         sKeptAside.push_back(std::move(note));
 }
 

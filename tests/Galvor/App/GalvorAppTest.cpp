@@ -121,6 +121,22 @@ protected:
         return *mApp;
     }
 
+    // Ada's and Bob's own files, in an emptied user-data folder, and the
+    // list that names them when asked.
+    static void WriteAdaAndBob(bool withList)
+    {
+        std::filesystem::remove_all(PlayerFile::UserDataDir());
+        ProfileMgr profiles;
+        for (const char* name : {"Ada", "Bob"}) {
+            PlayerInfo* profile = profiles.AddProfile(name);
+            ASSERT_NE(profile, nullptr);
+            ASSERT_TRUE(profile->SaveDetails());
+        }
+        if (withList) {
+            ASSERT_TRUE(profiles.Save());
+        }
+    }
+
     std::unique_ptr<GalvorApp> mApp;
 };
 
@@ -701,16 +717,7 @@ TEST_F(GalvorAppTest, AProfileListMadeAgainIsWrittenWhenTheLoadingEnds)
 TEST_F(GalvorAppTest, ACutProfileListKeepsTheNamesOfItsWholeEntriesThroughTheStart)
 {
     const std::string dir = PlayerFile::UserDataDir();
-    std::filesystem::remove_all(dir);
-    {
-        ProfileMgr profiles;
-        for (const char* name : {"Ada", "Bob"}) {
-            PlayerInfo* profile = profiles.AddProfile(name);
-            ASSERT_NE(profile, nullptr);
-            ASSERT_TRUE(profile->SaveDetails());
-        }
-        ASSERT_TRUE(profiles.Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteAdaAndBob(true));
     const std::string list = dir + "users.dat";
     // The version, the count, then Ada's name, use stamp and id.
     std::filesystem::resize_file(list, 4 + 2 + (2 + 3) + 4 + 4);
@@ -747,15 +754,7 @@ TEST_F(GalvorAppTest, ACutProfileListKeepsTheNamesOfItsWholeEntriesThroughTheSta
 TEST_F(GalvorAppTest, AMissingProfileListIsMadeAgainAtTheStartAndSaid)
 {
     const std::string dir = PlayerFile::UserDataDir();
-    std::filesystem::remove_all(dir);
-    {
-        ProfileMgr profiles;
-        for (const char* name : {"Ada", "Bob"}) {
-            PlayerInfo* profile = profiles.AddProfile(name);
-            ASSERT_NE(profile, nullptr);
-            ASSERT_TRUE(profile->SaveDetails());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteAdaAndBob(false));
     const std::string list = dir + "users.dat";
     ASSERT_FALSE(std::filesystem::exists(list));
     const std::wstring missing =

@@ -685,9 +685,7 @@ TEST_F(ProfileMgrTest, AListThatCannotBeKeptAsideStillListsThePlayers)
     EXPECT_FALSE(m.SaveIfDirty());
     EXPECT_TRUE(m.Changed());
     EXPECT_EQ(Hex(ReadFile(mDir + "users.dat")), Hex(damaged));
-    told = PlayerFile::TakeKeptAside();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].mAside, "");
+    EXPECT_TRUE(PlayerFile::TakeKeptAside().empty()) << "said once: the save fails as a save";
     // No later test meets a list that cannot be replaced.
     std::filesystem::remove_all(mDir);
 }
