@@ -1,12 +1,15 @@
 // A player's own files met as a player meets them in a real X window: a
 // profile list cut in half, a player file and a saved game cut short, a
 // saved game and a profile list of random bytes, a profile list of a newer
-// build and one with two players on one id. Each is said over the menu or
-// the screen that found it, and nothing the player had is lost: the saved
+// build and one with two players on one id, a missing profile list and a
+// saved game on a level the game does not have. Each is said over the menu
+// or the screen that found it, and nothing the player had is lost: the saved
 // game stays byte for byte, every player whose own file is whole is listed
 // again, and a file this build cannot take as its own is kept aside as it
 // was.
 
+#include "DataLib/DataSync.h"
+#include "Galvor/Board/SaveGameHeader.h"
 #include "support/DamagedFilesRoad.h"
 
 #include <chrono>
@@ -21,6 +24,48 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 class EndToEndPlayerFilesTest : public DamagedFilesRoad {};
+
+// The saved game's leading fields as the game writes them.
+std::vector<char> HeaderBytes(Tando::SaveGameHeader header)
+{
+    Tando::DataSync sync;
+    sync.StartWriteMemory(64);
+    sync.SyncLong(header.mVersion);
+    sync.SetVersion(header.mVersion);
+    header.SyncFields(sync);
+    return Written(sync);
+}
+
+// The saved game with its level's name changed as the game would write it
+// (the name's length, then its bytes); the board after the header as it was.
+void RenameSavedLevel(const std::vector<char>& saved, const std::string& level, std::vector<char>* renamed)
+{
+    Tando::SaveGameHeader header;
+    ASSERT_TRUE(header.Read(saved.data(), saved.size()));
+    ASSERT_GE(header.mVersion, 21) << "the header names no level";
+    ASSERT_NE(header.mLevelName, level);
+    const std::vector<char> head = HeaderBytes(header);
+    ASSERT_TRUE(saved.size() >= head.size() && std::equal(head.begin(), head.end(), saved.begin()))
+        << "the header is not written as the game writes it";
+    header.mLevelName = level;
+    *renamed = HeaderBytes(header);
+    renamed->insert(renamed->end(), saved.begin() + static_cast<std::ptrdiff_t>(head.size()), saved.end());
+    Tando::SaveGameHeader check;
+    ASSERT_TRUE(check.Read(renamed->data(), renamed->size()));
+    ASSERT_EQ(check.mLevelName, level);
+    ASSERT_EQ(check.mShots, header.mShots);
+}
+
+// The player files ("user<N>.dat") in the save folder.
+int PlayerFiles(const std::string& folder)
+{
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        count += name.rfind("user", 0) == 0 && name != "users.dat" && name.ends_with(".dat");
+    }
+    return count;
+}
 
 // A profile list cut in half: the notice over the main menu says it was
 // kept aside, and both players, whose own files are whole, are listed again.
@@ -284,6 +329,75 @@ TEST_F(EndToEndPlayerFilesTest, TwoPlayersOnOneIdAreSaidAndListedOncePerFile)
     EXPECT_NE(text.find("Bo"), std::string::npos);
     EXPECT_EQ(text.find("Ann"), std::string::npos) << "one player for the one file";
     EXPECT_EQ(Bytes(UserData() + "user1.dat"), player);
+}
+
+// A player with a level in progress whose profile list is gone, and whose
+// saved game then names a level this build does not have. The list is made
+// again from the player's own file with no first-launch certificate: the
+// player, whose name went with the list, is greeted by the file's number,
+// and no file of theirs is written over or added. The saved game is not
+// offered: it is kept aside as it was, said over the level, which starts
+// afresh.
+TEST_F(EndToEndPlayerFilesTest, AMissingListAndAnUnknownLevelLoseNothing)
+{
+    const std::string sheet = "contact-sheet-missing-list.png";
+    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, sheet));
+    ASSERT_NO_FATAL_FAILURE(Walk(kLeaveAndQuit, sheet));
+    const std::string list = UserData() + "users.dat";
+    const std::string saved = UserData() + "stage1.sav";
+    const std::string player = UserData() + "user1.dat";
+    const std::vector<char> game = Bytes(saved);
+    const std::vector<char> ada = Bytes(player);
+    ASSERT_FALSE(game.empty());
+    ASSERT_FALSE(ada.empty());
+    ASSERT_TRUE(fs::remove(list));
+
+    const std::vector<Step> listed = {
+        {"", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"03-list-notice", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG,
+         "Player Files: The profile list users.dat was missing; the players were listed again from their own files.",
+         3000, "Shown Tando::NewUserDialog"},
+        {"04-welcome-player", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000,
+         "Shown Tando::NewUserDialog"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(listed, sheet));
+    EXPECT_NE(ReadFile(mLog).find("Main menu shown"), std::string::npos);
+    EXPECT_GT(MiddleDifference(Picture("03-list-notice"), Picture("04-welcome-player")), 0.2) << "the notice is drawn";
+    EXPECT_EQ(Bytes(player), ada) << "the player's file is untouched";
+    EXPECT_EQ(Bytes(saved), game) << "the saved game is untouched";
+    EXPECT_EQ(PlayerFiles(UserData()), 1) << "no new player file";
+
+    // The game in progress, its level renamed to one no catalogue holds.
+    std::vector<char> renamed;
+    ASSERT_NO_FATAL_FAILURE(RenameSavedLevel(game, "meadow_9", &renamed));
+    ASSERT_NO_FATAL_FAILURE(Put(saved, renamed));
+    const std::vector<Step> afresh = {
+        {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500,
+         nullptr},
+        {"05-level-notice", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG,
+         "File Kept Aside: The saved game stage1.sav names a level this version of Zindle does not have and has been "
+         "kept aside as stage1.sav.bak; the game in progress cannot be continued.",
+         3000, "Shown Tando::ContinueDialog"},
+        {"06-afresh", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::LOG, "Shown Tando::StageDialog", 3000,
+         "Shown Tando::ContinueDialog"},
+        {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, "Shown Tando::NewUserDialog"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(afresh, sheet));
+    EXPECT_GT(MiddleDifference(Picture("05-level-notice"), Picture("06-afresh")), 0.2) << "the notice is drawn";
+    EXPECT_EQ(Bytes(saved + ".bak"), renamed) << "the saved game is kept as it was";
+
+    // The list is written again under the number of the player's file, the
+    // name the main menu greets and the settings keep.
+    const std::vector<char> rebuilt = Bytes(list);
+    const std::string text(rebuilt.begin(), rebuilt.end());
+    EXPECT_NE(text.find("Player 1"), std::string::npos);
+    Tando::PreferenceValue current;
+    ASSERT_TRUE(Setting("CurUser", &current));
+    EXPECT_EQ(current.mBytes, "Player 1");
+    const std::vector<char> after = Bytes(player);
+    EXPECT_EQ(Tando::PlayerInfo::Judge(std::vector<uint8_t>(after.begin(), after.end())),
+              Tando::PlayerFile::Verdict::Own);
+    EXPECT_EQ(PlayerFiles(UserData()), 1) << "no new player file";
 }
 
 } // namespace

@@ -3,11 +3,20 @@
 // changed in the options, its statistics of both packs, the first profile
 // picked again by its row, and the level picker's packs. The settings the
 // walk changed are read back from the file the game wrote, and a second
-// launch shows them again.
+// launch shows them again. A first profile whose save fails is said over
+// the main menu, which does not cover the notice.
 
 #include "support/EndToEndRoad.h"
 
 #include "TandoAppFramework/Platform/PreferencesStore.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +39,8 @@ constexpr int kOptionsDoneX = 750, kOptionsDoneY = 547;
 constexpr int kPickerSecondPackX = 880, kPickerSecondPackY = 611;
 constexpr int kPickerFirstPackX = 140, kPickerFirstPackY = 631;
 constexpr int kPickerMenuX = 512, kPickerMenuY = 652;
+// OK on a notice.
+constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
 
 // Dialogs slide in frame by frame before they take keys and touches, and a
 // loaded machine draws few frames a second, the most right after loading:
@@ -103,6 +114,69 @@ TEST_F(EndToEndProfilesTest, ASecondProfileItsVolumesStatisticsAndPacks)
     ASSERT_TRUE(Setting("SfxVolume", &value));
     EXPECT_GT(value.mInteger, 10);
     EXPECT_LT(value.mInteger, 60) << "below the first launch's 85";
+}
+
+std::vector<char> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Share of the band where a notice's text stands (the middle of the window)
+// that is the notice's dark blue.
+double NavyShare(const Screenshot& shot)
+{
+    int navy = 0, all = 0;
+    for (int y = 310; y < std::min(390, shot.height); ++y) {
+        for (int x = 220; x < std::min(800, shot.width); ++x) {
+            const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * static_cast<size_t>(shot.width) + x) * 3];
+            navy += p[2] > 70 && p[0] < 60 && p[1] < 60;
+            ++all;
+        }
+    }
+    return all ? static_cast<double>(navy) / all : 0.0;
+}
+
+// The save folder's name taken by a file: the first profile cannot be saved.
+// The notice says so and stays over the main menu that slides in after the
+// certificate; the game goes on and quits cleanly, and the file is left as
+// it was.
+TEST_F(EndToEndProfilesTest, AFirstProfileThatCannotBeSavedIsSaidOverTheMenu)
+{
+    const std::string userData = mFolder + "/data/zindle/userdata";
+    std::filesystem::create_directories(mFolder + "/data/zindle");
+    const std::vector<char> taken = {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r', '\n'};
+    {
+        std::ofstream out(userData, std::ios::binary);
+        out.write(taken.data(), static_cast<std::streamsize>(taken.size()));
+        ASSERT_TRUE(out.good());
+    }
+    // Quitting writes the player's file with the settings: it fails too.
+    mExpectedErrors = {"The settings could not be saved"};
+    const std::vector<Step> enrolled = {
+        {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+        {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 5000,
+         nullptr},
+        {"", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 500, nullptr},
+        // The menu slides in after the certificate's stamp: the picture once
+        // it stands.
+        {"02-notice-over-menu", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 8000, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(enrolled, "contact-sheet-first-save.png"));
+    const std::string log = ReadFile(mLog);
+    EXPECT_NE(log.find("Save Game Error: Your progress could not be saved"), std::string::npos) << log;
+    // The notice's text stands on dark blue where the menu has sky and sun.
+    EXPECT_GT(NavyShare(Picture("02-notice-over-menu")), 0.4) << "the notice is not on top of the menu";
+
+    const std::vector<Step> quit = {
+        {"03-main-menu", Act::CLICK, kNoticeOkX, kNoticeOkY, nullptr, Expect::RUNS, "", 3000, nullptr},
+        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Walk(quit, "contact-sheet-first-save.png"));
+    const Screenshot notice = Picture("02-notice-over-menu").Crop(312, 280, 400, 200);
+    EXPECT_GT(notice.Difference(Picture("03-main-menu").Crop(312, 280, 400, 200)), 0.5) << "OK took the notice away";
+    EXPECT_EQ(Bytes(userData), taken) << "the file in the save folder's place is untouched";
 }
 
 } // namespace
