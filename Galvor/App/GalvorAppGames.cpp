@@ -309,12 +309,13 @@ void GalvorApp::ShowSaveError()
         return;
     }
     // "Your last save is kept" is untrue once a saved game was left where it
-    // was, damaged or unplayable.
+    // was, damaged or unplayable, and for a player who has no file yet.
+    const bool nothingKept = mSaveLeftUnkept || !mCurProfile || !PlayerFile::Exists(mCurProfile->GetDetailsPath());
     DoDialogScroll(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"),
-                   mSaveLeftUnkept ? Text(1081, L"Your progress could not be saved: the disk may be full or the "
-                                                L"save folder read-only.")
-                                   : Text(1061, L"Your progress could not be saved: the disk may be full or the "
-                                                L"save folder read-only. Your last save is kept."),
+                   nothingKept ? Text(1081, L"Your progress could not be saved: the disk may be full or the "
+                                            L"save folder read-only.")
+                               : Text(1061, L"Your progress could not be saved: the disk may be full or the "
+                                            L"save folder read-only. Your last save is kept."),
                    Text(421, L"OK"), Dialog::ButtonsFooter);
 }
 

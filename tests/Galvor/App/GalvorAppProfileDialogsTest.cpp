@@ -324,6 +324,8 @@ TEST_F(ProfileDialogs, AFirstSaveThatFailsIsSaidOverTheMenuThatFollows)
     ASSERT_NE(sApp->CurProfile(), nullptr);
     Dialog* notice = sApp->GetDialog(DIALOG_SAVE_ERROR);
     ASSERT_NE(notice, nullptr);
+    // A new player has no earlier save to keep.
+    EXPECT_EQ(notice->mLines.find(L"Your last save is kept"), std::wstring::npos) << WStringToString(notice->mLines);
     // The stamp, the certificate's leave and the menu's slide.
     for (int i = 0; i < 1000 && !(sApp->CurMainMenu() && sApp->Mover()->mMovingWidgets.empty()); ++i)
         sApp->UpdateFrames();
