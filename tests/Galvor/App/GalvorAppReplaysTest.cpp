@@ -36,6 +36,15 @@ void Touch(const std::string& name)
     TandoTest::PutReplay(name, {'x'});
 }
 
+// A replay of one shot, recorded on the rules' fixture board as id 1000.
+void RecordLaunchReplay(std::string& path)
+{
+    TandoTest::AimedShot shot;
+    ASSERT_TRUE(shot.rb.Fire());
+    ASSERT_TRUE(shot.rb.mBoard->SaveReplayFile(1000, L"launch"));
+    path = ReplayFile::PathForId(1000);
+}
+
 // Lists the level the rules' fixture board plays, as the game lists its own.
 void ListFixtureLevel(GalvorApp& app)
 {
@@ -59,14 +68,8 @@ TEST_F(AppReplays, ReplaysExistWhenAFileMatchesTheReplayPattern)
 
 TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
 {
-    // A replay of one shot, recorded on the rules' fixture board.
     std::string path;
-    {
-        TandoTest::AimedShot shot;
-        ASSERT_TRUE(shot.rb.Fire());
-        ASSERT_TRUE(shot.rb.mBoard->SaveReplayFile(1000, L"launch"));
-        path = ReplayFile::PathForId(1000);
-    }
+    ASSERT_NO_FATAL_FAILURE(RecordLaunchReplay(path));
     TandoTest::RulesTestApp app;
     DialogFonts fonts;
     ListFixtureLevel(app);
@@ -173,12 +176,7 @@ TEST_F(AppReplays, AReplayOnALevelTheGameDoesNotKnowShowsTheLoadError)
 TEST_F(AppReplays, AReplayNamedAtLaunchWaitsForTheAnswerToANoticeUp)
 {
     std::string path;
-    {
-        TandoTest::AimedShot shot;
-        ASSERT_TRUE(shot.rb.Fire());
-        ASSERT_TRUE(shot.rb.mBoard->SaveReplayFile(1000, L"launch"));
-        path = ReplayFile::PathForId(1000);
-    }
+    ASSERT_NO_FATAL_FAILURE(RecordLaunchReplay(path));
     TandoTest::RulesTestApp app;
     DialogFonts fonts;
     ListFixtureLevel(app);
