@@ -33,10 +33,11 @@ std::map<uint32_t, std::string> NamesById(const ProfileMgr::ProfileMap& profiles
     return names;
 }
 
-// The ids of the player files in the folder that read whole or are a newer
-// build's (kept aside when chosen), ascending: the players a list names or
-// ought to name.
-std::vector<uint32_t> WholePlayerIds()
+// The ids of the player files in the folder, as the game names them,
+// ascending: the players a list names or ought to name. A damaged one is
+// listed too, so that its player keeps their saved games; it is kept aside
+// and said when that player is chosen, as with a list that names it.
+std::vector<uint32_t> PlayerFileIds()
 {
     std::vector<uint32_t> ids;
     Win32Emulation::WIN32_FIND_DATAA found{};
@@ -50,16 +51,7 @@ std::vector<uint32_t> WholePlayerIds()
     } while (Win32Emulation::FindNextFileA(search, &found));
     Win32Emulation::FindClose(search);
     std::sort(ids.begin(), ids.end());
-    std::vector<uint32_t> whole;
-    for (uint32_t id : ids) {
-        PlayerInfo profile;
-        profile.mId = id;
-        std::vector<uint8_t> bytes;
-        if (PlayerFile::Read(profile.GetDetailsPath(), bytes) &&
-            PlayerInfo::Judge(bytes) != PlayerFile::Verdict::Damaged)
-            whole.push_back(id);
-    }
-    return whole;
+    return ids;
 }
 
 // The player files a list put two or more players on, each with the names it
@@ -338,7 +330,7 @@ void ProfileMgr::Load()
             return;
         }
         // No list and no players: a first launch.
-        if (WholePlayerIds().empty())
+        if (PlayerFileIds().empty())
             return;
         Log(LogLevel::Warning, "ProfileMgr", "The profile list %s is missing; listing the players from their files",
             path.c_str());
@@ -398,7 +390,7 @@ ProfileMgr::ProfileMap ProfileMgr::WholeEntries(const std::vector<uint8_t>& byte
 void ProfileMgr::Rebuild(const std::map<uint32_t, std::string>& names)
 {
     Clear();
-    for (uint32_t id : WholePlayerIds()) {
+    for (uint32_t id : PlayerFileIds()) {
         if (mProfiles.size() >= MAX_PROFILES)
             break;
         PlayerInfo profile;

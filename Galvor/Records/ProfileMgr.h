@@ -91,9 +91,9 @@ public:
     bool Changed() const { return mChanged; }
 
 private:
-    // The list made again from the player files that read whole (or are a
-    // newer build's), named as `names` has them by id, else "Player <id>";
-    // the list then needs saving.
+    // The list made again from the player files in the folder (a damaged
+    // one too: it is kept aside when its player is chosen), named as `names`
+    // has them by id, else "Player <id>"; the list then needs saving.
     void Rebuild(const std::map<uint32_t, std::string>& names);
     // The entries of a list this build cannot take as its own that may still
     // name their players: the whole ones before the damage, or all of a

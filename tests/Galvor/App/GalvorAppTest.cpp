@@ -15,18 +15,25 @@
 #include <string>
 #include <vector>
 
+#include "DataLib/DataSync.h"
+#include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
+#include "Galvor/Records/StageInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/StatsMgr.h"
+#include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
 
@@ -800,6 +807,87 @@ TEST_F(GalvorAppTest, AMissingProfileListIsMadeAgainAtTheStartAndSaid)
     next.Load();
     EXPECT_EQ(next.GetProfileMap().size(), 2u);
     EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
+    std::filesystem::remove_all(dir);
+}
+
+// The profile list gone and the only player file damaged, while the
+// player's saved game is whole: the start lists the player again by the
+// file's number, keeps the damaged file aside byte for byte and says both,
+// and ADVENTURE offers the saved game to continue.
+TEST_F(GalvorAppTest, AMissingListBesideOnlyADamagedPlayerFileListsThePlayerAndKeepsTheirGame)
+{
+    const std::string dir = PlayerFile::UserDataDir();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // The adventure's first stage, of one level "s0l0", as the catalogue
+    // lists it (no bundle here).
+    const auto oneStage = [](GalvorApp& app) {
+        StageInfo* stage = new StageInfo();
+        LevelInfo* level = new LevelInfo();
+        level->mFileName = "s0l0";
+        level->mDisplayName = L"Level 1";
+        level->mStageIndex = 0;
+        level->mLevelIndex = 0;
+        stage->mLevels.push_back(level);
+        app.Stages()->AddLevel(level);
+        app.Stages()->AddStage(stage);
+    };
+    // A game saved on it, three shots in.
+    std::vector<uint8_t> saved;
+    {
+        TandoTest::RulesTestApp first(TestServices());
+        oneStage(first);
+        Board board(&first);
+        board.SetGameMode(GameMode::Adventure);
+        board.SetLevelName(Board::MakeLevelPath("s0l0"));
+        GameStats played = board.GetLogicMgr()->PlayerStats(0);
+        played.mShots = 3;
+        LogicMgrStaging::PlayerStats(*board.GetLogicMgr())[0] = played;
+        LogicMgrStaging::Score(*board.GetLogicMgr())[0] = 12345;
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(32);
+        board.SyncState(sync);
+        saved.assign(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const PlayerFileTest::Bytes damaged{25, 0, 0, 0, 7};
+    PlayerFileTest::WriteFile(dir + "user1.dat", damaged);
+    PlayerFileTest::WriteFile(dir + "stage1.sav", saved);
+    PlayerFile::TakeKeptAside();
+
+    mApp = std::make_unique<TandoTest::RulesTestApp>(TestServices());
+    GalvorApp& app = *mApp;
+    app.LoadManagers();
+    oneStage(app);
+    std::vector<std::string> names;
+    for (const auto& entry : app.Profiles()->GetProfileMap())
+        names.push_back(entry.first);
+    EXPECT_EQ(names, std::vector<std::string>{"Player 1"});
+    ASSERT_NE(app.CurProfile(), nullptr);
+    EXPECT_EQ(app.CurProfile()->mId, 1u);
+    app.LoadingThreadCompleted();
+    EXPECT_FALSE(app.Profiles()->Changed()) << "the list made again is written";
+    EXPECT_EQ(PlayerFileTest::Hex(PlayerFileTest::ReadFile(dir + "user1.dat.damaged")), PlayerFileTest::Hex(damaged));
+    EXPECT_TRUE(PlayerFileTest::ReadFile(dir + "stage1.sav") == saved);
+    // Said once the menu is up.
+    app.ShowMainMenu();
+    app.UpdateFrames();
+    Dialog* notice = app.GetDialog(DIALOG_FILE_DAMAGED);
+    ASSERT_NE(notice, nullptr);
+    for (const wchar_t* said :
+         {L"The profile list users.dat was missing; the players were listed again from their own files.",
+          L"The player file user1.dat was damaged and has been kept aside as user1.dat.damaged; this player's "
+          L"progress starts afresh."})
+        EXPECT_NE(notice->mLines.find(said), std::wstring::npos) << WStringToString(notice->mLines);
+
+    app.StartGame(GameMode::Adventure);
+    EXPECT_NE(app.GetDialog(DIALOG_CONTINUE), nullptr) << "the saved game is offered";
+    EXPECT_NE(GalvorAppStaging::ContinueText(app).find(L"Score: 12,345"), std::wstring::npos);
+    EXPECT_TRUE(PlayerFileTest::ReadFile(dir + "stage1.sav") == saved);
+
+    app.SetCurProfile(nullptr);
+    mApp.reset();
     std::filesystem::remove_all(dir);
 }
 

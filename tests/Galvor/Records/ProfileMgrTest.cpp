@@ -268,12 +268,13 @@ TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
         EXPECT_TRUE(ReadFile(mDir + "users.dat.damaged") == damaged);
     }
     // A list damaged again is kept beside the first; a player file that
-    // does not read whole is left out of the list made again (and stays).
+    // does not read whole is listed too, and stays until its player is
+    // chosen.
     WriteFile(mDir + "users.dat", Out().L(1).S(1));
     WriteFile(mDir + "user2.dat", Out().L(PlayerInfo::VERSION).L(1));
     ProfileMgr again;
     again.Load();
-    EXPECT_EQ(Keys(again), (std::vector<std::string>{"Player 1", "Player 3"}));
+    EXPECT_EQ(Keys(again), (std::vector<std::string>{"Player 1", "Player 2", "Player 3"}));
     EXPECT_TRUE(std::filesystem::exists(mDir + "user2.dat"));
     EXPECT_TRUE(std::filesystem::exists(mDir + "users.dat.damaged"));
     EXPECT_EQ(Hex(ReadFile(mDir + "users.dat.damaged-2")), Hex(Out().L(1).S(1)));
@@ -526,7 +527,8 @@ TEST_F(ProfileMgrTest, AListOfAVersionNoBuildWroteIsDamage)
 // The profile list gone while the players' own files are there (deleted, or
 // never written after a damaged one was kept aside): the players are listed
 // again from their files and the player is told; the list made again is for
-// the caller to write. With no player file that reads, it is a first launch:
+// the caller to write. A damaged player file is listed too, and kept aside
+// when its player is chosen. With no player file, it is a first launch:
 // nothing said, nothing changed.
 TEST_F(ProfileMgrTest, AMissingListIsMadeAgainFromThePlayersFilesAndSaid)
 {
@@ -556,13 +558,33 @@ TEST_F(ProfileMgrTest, AMissingListIsMadeAgainFromThePlayersFilesAndSaid)
     EXPECT_EQ(Keys(next), (std::vector<std::string>{"ann", "Player 1", "Player 2"}));
     EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
 
+    // The only player file damaged: its player is listed and told, and the
+    // file is kept aside, byte for byte, once the player is chosen.
+    std::filesystem::remove_all(mDir);
+    std::filesystem::create_directories(mDir);
+    WriteFile(mDir + "user1.dat", Bytes{25, 0});
+    WriteFile(mDir + "stage1.sav", Bytes{1});
+    ProfileMgr onlyDamaged;
+    onlyDamaged.Load();
+    EXPECT_EQ(Keys(onlyDamaged), std::vector<std::string>{"Player 1"});
+    EXPECT_TRUE(onlyDamaged.Changed());
+    const std::vector<PlayerFile::KeptAside> missing = PlayerFile::TakeKeptAside();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_TRUE(missing[0].mMissing);
+    ASSERT_NE(onlyDamaged.GetProfile("Player 1"), nullptr);
+    const std::vector<PlayerFile::KeptAside> damaged = PlayerFile::TakeKeptAside();
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0].mWhat, "player file");
+    EXPECT_EQ(Hex(ReadFile(mDir + "user1.dat.damaged")), Hex(Bytes{25, 0}));
+    EXPECT_EQ(Hex(ReadFile(mDir + "stage1.sav")), Hex(Bytes{1}));
+    EXPECT_EQ(onlyDamaged.AddProfile("ann")->mId, 2u);
+
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, Bytes>> files;
     };
     const Case firstLaunches[] = {
         {"an empty folder", {}},
-        {"a damaged player file", {{"user1.dat", Bytes{25, 0}}}},
         {"files kept aside and saved games", {{"user1.dat.damaged", Bytes{1}}, {"stage2.sav", Bytes{1}}}},
     };
     for (const Case& c : firstLaunches) {
