@@ -32,6 +32,9 @@ void MessageDialog(GalvorApp& app, int id, int header, const wchar_t* headerText
 
 const wchar_t NAME_CONFLICT_TEXT[] = L"The name you entered is already being used.  Please enter a unique player name.";
 
+const wchar_t NO_ID_LEFT_TEXT[] =
+    L"Every player number is taken, so no new player can be made.  Delete a player and try again.";
+
 const wchar_t ENTER_NAME_TEXT[] =
     L"Please enter your name to create a new user profile for storing high score data and game progress.";
 
@@ -76,7 +79,11 @@ void GalvorApp::FinishCreateUserDialog(bool yes)
     }
     PlayerInfo* profile = mProfileMgr->AddProfile(name, mCurProfile);
     if (!profile) {
-        MessageDialog(*this, 11, 459, L"Name Conflict", 460, NAME_CONFLICT_TEXT, 461);
+        // Null for a name that is taken, else for no id left to give.
+        if (mProfileMgr->GetProfileMap().count(name) != 0)
+            MessageDialog(*this, 11, 459, L"Name Conflict", 460, NAME_CONFLICT_TEXT, 461);
+        else
+            MessageDialog(*this, 11, 1086, L"No Room for a New Player", 1087, NO_ID_LEFT_TEXT, 461);
         return;
     }
     if (!mProfileMgr->Save())

@@ -54,6 +54,49 @@ std::vector<uint32_t> PlayerFileIds()
     return ids;
 }
 
+// Every id a file of a profile in the folder is named by ("user%d.dat" and
+// the saved games, and those kept aside), as the game names them.
+std::set<uint32_t> FileIds()
+{
+    static const char* const PATTERNS[][2] = {
+        {"user", ".dat"}, {"stage", ".sav"},  {"stagequorls", ".sav"},  {"arcade", ".sav"},
+        {"duel", ".sav"}, {"trophy", ".sav"}, {"trophyquorls", ".sav"},
+    };
+    std::set<uint32_t> ids;
+    Win32Emulation::WIN32_FIND_DATAA found{};
+    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA((PlayerFile::UserDataDir() + "*").c_str(), &found);
+    if (search == Win32Emulation::INVALID_HANDLE_VALUE)
+        return ids;
+    do {
+        const std::string name = found.cFileName;
+        for (const auto& pattern : PATTERNS) {
+            uint32_t id = 0;
+            if (PlayerFile::IdOfName(name, pattern[0], pattern[1], id, true))
+                ids.insert(id);
+        }
+    } while (Win32Emulation::FindNextFileA(search, &found));
+    Win32Emulation::FindClose(search);
+    return ids;
+}
+
+// A free id from `from` on (`taken` holding every id a player or a file
+// has); false when none is left.
+bool FreeId(const std::set<uint32_t>& taken, uint32_t from, uint32_t& id)
+{
+    // Past every id taken while the range lasts, so that an id once used
+    // is not soon given again; past the top, the first free one from
+    // `from`. Among n taken ids one of any n + 1 in a row is free.
+    id = from == 0 ? 1 : from;
+    if (!taken.empty() && *taken.rbegin() != 0xFFFFFFFFu && id <= *taken.rbegin())
+        id = *taken.rbegin() + 1;
+    for (size_t tries = 0; tries <= taken.size(); ++tries) {
+        if (taken.count(id) == 0)
+            return true;
+        id = id == 0xFFFFFFFFu ? 1 : id + 1;
+    }
+    return false;
+}
+
 // The player files a list put two or more players on, each with the names it
 // gave and the one the file is now listed under, for the player to be told.
 std::vector<PlayerFile::KeptAside::Shared> SharedFiles(const ProfileMgr::ProfileMap& listed,
@@ -111,39 +154,29 @@ PlayerInfo* ProfileMgr::GetAnyProfile()
 
 uint32_t ProfileMgr::HighestFileId()
 {
-    static const char* const PATTERNS[][2] = {
-        {"user", ".dat"}, {"stage", ".sav"},  {"stagequorls", ".sav"},  {"arcade", ".sav"},
-        {"duel", ".sav"}, {"trophy", ".sav"}, {"trophyquorls", ".sav"},
-    };
-    uint32_t highest = 0;
-    Win32Emulation::WIN32_FIND_DATAA found{};
-    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA((PlayerFile::UserDataDir() + "*").c_str(), &found);
-    if (search == Win32Emulation::INVALID_HANDLE_VALUE)
-        return 0;
-    do {
-        const std::string name = found.cFileName;
-        for (const auto& pattern : PATTERNS) {
-            uint32_t id = 0;
-            if (PlayerFile::IdOfName(name, pattern[0], pattern[1], id, true) && id > highest)
-                highest = id;
-        }
-    } while (Win32Emulation::FindNextFileA(search, &found));
-    Win32Emulation::FindClose(search);
-    return highest;
+    const std::set<uint32_t> ids = FileIds();
+    return ids.empty() ? 0 : *ids.rbegin();
 }
 
 PlayerInfo* ProfileMgr::AddProfile(const std::string& name, const PlayerInfo* current)
 {
     if (mProfiles.count(name) != 0)
         return nullptr;
-    // A lost or damaged list must not hand an old profile's files to a new
-    // player.
-    const uint32_t onDisk = HighestFileId();
-    if (onDisk >= mNextId)
-        mNextId = onDisk + 1;
+    // A new player's files are no one's: not a listed player's (a list past
+    // its top id starts again from 1), nor a file's in the folder (a lost or
+    // damaged list, or a file kept aside).
+    std::set<uint32_t> taken = FileIds();
+    for (const auto& entry : mProfiles)
+        taken.insert(entry.second.mId);
+    uint32_t id = 0;
+    if (!FreeId(taken, mNextId, id)) {
+        Log(LogLevel::Error, "ProfileMgr", "No player id is free for %s: every one is taken", name.c_str());
+        return nullptr;
+    }
     PlayerInfo& profile = mProfiles[name];
     profile.mName = name;
-    profile.mId = mNextId++;
+    profile.mId = id;
+    mNextId = id == 0xFFFFFFFFu ? 1 : id + 1;
     profile.mUseStamp = mNextUseStamp++;
     mChanged = true;
     DeleteOldProfiles(&profile, current);

@@ -36,10 +36,11 @@ public:
     PlayerInfo* GetProfile(const std::string& name);
     // The first profile in name order, as GetProfile; null when none.
     PlayerInfo* GetAnyProfile();
-    // A new profile with every default; null when the name is taken. Its id
-    // lies above every id in the list and every id of a user file in the
-    // folder. Deletes the least recently used profiles beyond 200, never the
-    // new one nor `current`.
+    // A new profile with every default; null when the name is taken, or
+    // when every id is taken (logged). Its id is no listed player's and no
+    // file's in the folder (kept aside too), never 0: above them all while
+    // the range lasts, else the first free one. Deletes the least recently
+    // used profiles beyond 200, never the new one nor `current`.
     PlayerInfo* AddProfile(const std::string& name, const PlayerInfo* current = nullptr);
     bool RenameProfile(const std::string& oldName, const std::string& newName);
     bool DeleteProfile(const std::string& name);

@@ -4,7 +4,8 @@
 // again to the same profiles. Loaded at the start beside two whole player
 // files, a list that is not this build's (its version, or bytes that do not
 // read) drops neither player without a word: it is said, and the list made
-// again names both files and nothing else.
+// again names both files and nothing else. A player added then takes an id
+// that no listed player and no file has.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -77,6 +78,17 @@ void LoadBesidePlayers(const uint8_t* data, size_t size)
     std::set<uint32_t> listed;
     for (const auto& entry : profiles.GetProfileMap()) {
         if (!listed.insert(entry.second.mId).second)
+            std::abort();
+    }
+    // A new player takes an id that no listed player and no file has.
+    std::string name = "new";
+    while (profiles.GetProfileMap().count(name) != 0)
+        name += "+";
+    const Tando::PlayerInfo* added = profiles.AddProfile(name);
+    if (added == nullptr || added->mId == 0 || listed.count(added->mId) != 0)
+        std::abort();
+    for (uint32_t id : PLAYER_IDS) {
+        if (added->mId == id)
             std::abort();
     }
     // This build's list is taken as it is: it may name players whose files

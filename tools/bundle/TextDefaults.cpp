@@ -486,6 +486,8 @@ const std::vector<TextDefault>& TextDefaults()
         {1084, "The %s %s was written by an older version of Zindle that this one cannot continue and has been "
                "kept aside as %s; %s"},
         {1085, "was written by an older version of Zindle that this one cannot continue"},
+        {1086, "No Room for a New Player"},
+        {1087, "Every player number is taken, so no new player can be made.  Delete a player and try again."},
         {8000, "YES"},
         {8001, "NO"},
         {8002, "OK"},

@@ -711,3 +711,71 @@ TEST_F(ProfileMgrTest, AListThatCannotBeKeptAsideStillListsThePlayers)
     // No later test meets a list that cannot be replaced.
     std::filesystem::remove_all(mDir);
 }
+
+// A new player's id is one no listed player and no file in the folder has,
+// and never 0: a list whose top id is the range's last starts again from 1
+// but passes the ids it lists (the hostile list kept with the fuzz inputs:
+// Kim on 1 with her file, Ann on 2 with none yet, Zed on the top id), and a
+// stray file on the top id passes the list's ids too.
+TEST_F(ProfileMgrTest, NewPlayersTakeIdsNoOneHas)
+{
+    const Bytes topIdList =
+        ReadFile((std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+                  "fuzz/regressions/ProfileList/profile-list-top-id-new-player-takes-a-listed-id.dat")
+                     .string());
+    ASSERT_EQ(Hex(topIdList),
+              Hex(Out().L(1).S(3).Str("Kim").L(1).L(1).Str("Ann").L(2).L(2).Str("Zed").L(3).L(0xFFFFFFFFu)));
+    struct Case {
+        const char* what;
+        Bytes list;
+        std::vector<const char*> files;
+    };
+    const Case cases[] = {
+        {"the list's top id is the range's last", topIdList, {"user1.dat"}},
+        {"a stray player file on the top id",
+         Out().L(1).S(2).Str("Kim").L(1).L(1).Str("Ann").L(2).L(2),
+         {"user1.dat", "user4294967295.dat"}},
+        {"a stray kept-aside file on the top id",
+         Out().L(1).S(2).Str("Kim").L(1).L(1).Str("Ann").L(2).L(2),
+         {"user1.dat", "user4294967295.dat.damaged"}},
+        {"both, and a saved game on 3", topIdList, {"user1.dat", "user4294967295.dat", "stage3.sav"}},
+    };
+    ProfileMgr kim;
+    ASSERT_TRUE(kim.AddProfile("Kim")->SaveDetails());
+    const Bytes details = ReadFile(mDir + "user1.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directories(mDir);
+        WriteFile(mDir + "users.dat", c.list);
+        std::set<uint32_t> taken;
+        for (const char* file : c.files) {
+            WriteFile(mDir + file, details);
+            uint32_t id = 0;
+            static const char* const PATTERNS[][2] = {{"user", ".dat"}, {"stage", ".sav"}};
+            for (const auto& pattern : PATTERNS)
+                if (PlayerFile::IdOfName(file, pattern[0], pattern[1], id, true))
+                    taken.insert(id);
+        }
+        PlayerFile::TakeKeptAside();
+        ProfileMgr m;
+        m.Load();
+        ASSERT_FALSE(m.Changed()) << "a whole list of this build is taken as it is";
+        for (const auto& entry : m.GetProfileMap())
+            taken.insert(entry.second.mId);
+        for (const char* name : {"Bo", "Cy", "Di"}) {
+            PlayerInfo* added = m.AddProfile(name);
+            ASSERT_NE(added, nullptr) << name;
+            EXPECT_NE(added->mId, 0u) << name;
+            EXPECT_TRUE(taken.insert(added->mId).second) << name << " takes id " << added->mId;
+            ASSERT_TRUE(added->SaveDetails());
+        }
+        // The list written with them reads again as a whole list.
+        ASSERT_TRUE(m.Save());
+        ProfileMgr next;
+        next.Load();
+        EXPECT_EQ(next.GetProfileMap().size(), m.GetProfileMap().size());
+        EXPECT_FALSE(next.Changed());
+        EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
+    }
+}
