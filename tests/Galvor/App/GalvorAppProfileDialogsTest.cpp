@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
@@ -18,6 +20,7 @@
 #include "Galvor/Menus/NewUserDialog.h"
 #include "Galvor/Menus/UserDialog.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
@@ -361,6 +364,47 @@ TEST_F(ProfileDialogs, AFirstSaveThatFailsIsSaidOverTheMenuThatFollows)
     EXPECT_EQ(sApp->GetDialog(DIALOG_SAVE_ERROR), nullptr);
     Settle();
     EXPECT_EQ(manager->mBaseModalWidget, nullptr);
+}
+
+// A list whose top id is the range's last (kept with the fuzz inputs: Kim on
+// 1 with her file, Ann on 2 with none yet, Zed on the top id): a player made
+// through the new-player dialog takes an id none of them has, and the list
+// written with them reads again with one player to each id.
+TEST_F(ProfileDialogs, ANewPlayerBesideAListAtItsTopIdTakesAnIdNoOneHas)
+{
+    const std::string dir = PlayerFile::UserDataDir();
+    const std::filesystem::path root =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    std::filesystem::copy_file(root /
+                                   "fuzz/regressions/ProfileList/profile-list-top-id-new-player-takes-a-listed-id.dat",
+                               dir + "users.dat", std::filesystem::copy_options::overwrite_existing);
+    {
+        PlayerInfo kim;
+        kim.mId = 1;
+        ASSERT_TRUE(kim.SaveDetails());
+    }
+    sApp->Profiles()->Load();
+    ASSERT_EQ(sApp->Profiles()->GetProfileMap().size(), 3u);
+    sApp->SetCurProfile(sApp->Profiles()->GetProfile("Kim"));
+
+    sApp->DoCreateUserDialog();
+    NewUserDialog* dialog = NameDialog(DIALOG_NEW_USER);
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetName(L"Bo");
+    sApp->DialogButtonDepress(DIALOG_NEW_USER, Dialog::ButtonIdYes);
+    EXPECT_EQ(sApp->GetDialog(11), nullptr) << "no message";
+    ASSERT_NE(sApp->CurProfile(), nullptr);
+    EXPECT_EQ(sApp->CurProfile()->mName, "Bo");
+    EXPECT_EQ(sApp->CurProfile()->mId, 3u) << "past Kim's 1 and Ann's 2";
+
+    ProfileMgr next;
+    PlayerFile::TakeKeptAside();
+    next.Load();
+    EXPECT_TRUE(PlayerFile::TakeKeptAside().empty()) << "the list written is whole";
+    std::set<uint32_t> ids;
+    for (const auto& entry : next.GetProfileMap())
+        EXPECT_TRUE(ids.insert(entry.second.mId).second) << entry.first << " shares id " << entry.second.mId;
+    EXPECT_EQ(ids, (std::set<uint32_t>{1, 2, 3, 0xFFFFFFFFu}));
 }
 
 TEST_F(ProfileDialogs, ProfileDialogsAreWrittenAsPictures)
