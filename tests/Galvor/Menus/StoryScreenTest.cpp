@@ -405,7 +405,13 @@ TEST_F(StoryScreenTest, EveryStoryOfTheBundleReadsAsSentencesWhereItsTextsMeet)
                 if (wins > 0 && text->mTexts[0].empty())
                     continue;
                 ASSERT_FALSE(text->mTexts[0].empty()) << s;
-                text->Finish();
+                screen->MouseDown(10, 10, 1);
+                if (s == 11) {
+                    // The second pack's first page, for a person to read.
+                    for (int i = 0; i < 60; ++i)
+                        Tick(screen);
+                    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "story_page_quorls_first").empty());
+                }
                 const std::wstring read = ReadTypedText(text, &font);
                 // All of it is drawn, so the check below reads every word.
                 EXPECT_EQ(WithoutSpaces(read), WithoutSpaces(text->mTexts[0] + text->mTexts[1])) << s;
