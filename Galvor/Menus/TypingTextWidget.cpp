@@ -86,17 +86,21 @@ void TypingTextWidget::Draw(Graphics* g)
         return;
     g->SetFont(mFont);
     g->SetColor(mColor);
-    const std::wstring text = mTexts[0] + mTexts[1];
+    const std::wstring text = GetJoinedText();
     const TRect<int> box(0, 4, mWidth, mHeight);
-    const int limit = mTypedCount < static_cast<int>(text.size()) ? mTypedCount : static_cast<int>(text.size());
+    const int limit = GetShownCount();
     g->WriteWordWrapped(box, text, -1, -1, nullptr, limit, nullptr, nullptr);
     // The typed part's line: the layout is by whole words, so the text up to
-    // the end of the word being typed wraps as the whole text does.
+    // the end of the word being typed wraps as the whole text does. Its
+    // lines are counted on a context that draws nothing.
     size_t end = static_cast<size_t>(limit);
     while (end < text.size() && text[end] != L' ' && text[end] != L'\n')
         ++end;
+    Graphics measure(nullptr);
+    measure.SetFont(mFont);
+    measure.SetClipRect(0, 0, 0, 0);
     int lines = 1;
-    g->WriteWordWrapped(box, text.substr(0, end), -1, -1, nullptr, 0, nullptr, &lines);
+    measure.WriteWordWrapped(box, text.substr(0, end), -1, -1, nullptr, -1, nullptr, &lines);
     mLastLine = lines > 0 ? lines - 1 : 0;
 }
 
@@ -123,7 +127,23 @@ int TypingTextWidget::GetPreferredHeight(int width, int)
         return 4;
     Graphics g(nullptr);
     g.SetFont(mFont);
-    return g.GetWordWrappedHeight(width, mTexts[0] + mTexts[1], -1, nullptr, -1) + 4;
+    return g.GetWordWrappedHeight(width, GetJoinedText(), -1, nullptr, -1) + 4;
+}
+
+std::wstring TypingTextWidget::GetJoinedText() const
+{
+    if (mTexts[0].empty() || mTexts[1].empty())
+        return mTexts[0] + mTexts[1];
+    return mTexts[0] + L'\n' + mTexts[1];
+}
+
+int TypingTextWidget::GetShownCount() const
+{
+    int shown = mTypedCount;
+    if (!mTexts[0].empty() && !mTexts[1].empty() && mTypedCount > static_cast<int>(mTexts[0].size()))
+        ++shown;
+    const int joined = static_cast<int>(GetJoinedText().size());
+    return shown < joined ? shown : joined;
 }
 
 } // namespace Tando

@@ -2,7 +2,8 @@
 
 // The story text typed out letter by letter: one or two texts joined, with
 // a pause after each punctuation mark, and in the second pack a long pause
-// at the end of each text that lets the story screen run its interlude.
+// at the end of each text that lets the story screen run its interlude. The
+// second text starts on a line of its own; that break is never typed.
 
 #include <string>
 
@@ -31,6 +32,11 @@ public:
     bool IsDone() const;
     // The joined texts' wrapped height at the width, plus 4.
     int GetPreferredHeight(int width, int maxChars);
+    // The texts as drawn: the second after a line break.
+    std::wstring GetJoinedText() const;
+    // Characters of the joined text shown for mTypedCount: the break shows
+    // with the second text's first character.
+    int GetShownCount() const;
     // The pause after a character: 20 after "!" and "?", 10 after "," and
     // ".", 2 after any other.
     static int DelayAfter(wchar_t c);

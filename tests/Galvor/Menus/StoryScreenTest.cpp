@@ -1,15 +1,18 @@
 // The story screen on the generated bundle: the typing timeline and its
 // pauses, the slot chosen by the profile's wins, the colour from slot 0,
 // the scroll view that follows a long text, the tap, the second pack's
-// interlude, the ending page's credit list, rockets, bursts and particle
-// life, the credits' wrap, the dissolve drawn only in the second pack; and
-// pictures of the pages for a person to look at.
+// interlude and the line its second text starts on, the bundle's stories
+// read as sentences, the ending page's credit list, rockets, bursts and
+// particle life, the credits' wrap, the dissolve drawn only in the second
+// pack; and pictures of the pages for a person to look at.
 
 #include "Galvor/Menus/StoryScreen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +40,7 @@
 #include "support/LevelPackServices.h"
 #include "support/MenuBundleFixture.h"
 #include "support/PlayFieldStaging.h"
+#include "support/RecordingFont.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -49,6 +53,37 @@ StoryData StoryLine(const wchar_t* text, int number = -1)
     data.mText = text;
     data.mNumber = number;
     return data;
+}
+
+// What the typed text draws, as a player reads it: the runs of one line
+// joined as drawn, the lines by a line break. *lastY: the last line's pen y.
+std::wstring ReadTypedText(TypingTextWidget* text, TandoTest::RecordingFont* font, int* lastY = nullptr)
+{
+    std::vector<TandoTest::DrawnText> drawn;
+    font->mLog = &drawn;
+    Font* real = text->mFont;
+    text->mFont = font;
+    Graphics g;
+    text->Draw(&g);
+    text->mFont = real;
+    std::wstring read;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (i > 0 && drawn[i].y != drawn[i - 1].y)
+            read += L'\n';
+        read += drawn[i].text;
+    }
+    if (lastY != nullptr)
+        *lastY = drawn.empty() ? -1 : drawn.back().y;
+    return read;
+}
+
+std::wstring WithoutSpaces(const std::wstring& text)
+{
+    std::wstring out;
+    for (wchar_t c : text)
+        if (!std::iswspace(c))
+            out.push_back(c);
+    return out;
 }
 
 class StoryScreenTest : public TandoTest::MenuBundleTest {
@@ -278,6 +313,119 @@ TEST_F(StoryScreenTest, SecondPackInterludeRunsBetweenTheTexts)
     EXPECT_TRUE(screen->mTypingDone);
     EXPECT_EQ(screen->mPhase, 3);
     EXPECT_TRUE(screen->mFrameFade.IsFinished());
+}
+
+TEST_F(StoryScreenTest, SecondTextTypesOnALineOfItsOwnAfterTheInterlude)
+{
+    sApp->SetLevelPack(1);
+    StageInfo* stage = Stage(13);
+    // The first text wraps once in the recording font's 64 characters.
+    const std::wstring first = L"Once upon a time, far away, there lived a small Quorl in a big old hive.";
+    const std::wstring second = L"It hummed.";
+    stage->mStories[1] = {StoryLine(first.c_str())};
+    stage->mStories[2] = {StoryLine(second.c_str())};
+    StoryScreen* screen = Show(13);
+    ASSERT_NE(screen, nullptr);
+    TypingTextWidget* text = screen->mTypingText;
+    std::vector<TandoTest::DrawnText> unused;
+    TandoTest::RecordingFont font(&unused);
+    const int firstSize = static_cast<int>(first.size());
+    const int total = firstSize + static_cast<int>(second.size());
+    int typed = 0;
+    bool pausedAfterFirst = false;
+    for (int i = 0; i < 5000 && !screen->mTypingDone; ++i) {
+        Tick(screen);
+        if (text->mTypedCount == typed)
+            continue;
+        typed = text->mTypedCount;
+        ASSERT_LE(typed, total);
+        // Every typed character is drawn, and nothing else but the break
+        // that comes with the second text's first character.
+        const std::wstring shown = typed <= firstSize
+                                       ? first.substr(0, static_cast<size_t>(typed))
+                                       : first + L'\n' + second.substr(0, static_cast<size_t>(typed - firstSize));
+        const std::wstring read = ReadTypedText(text, &font);
+        EXPECT_EQ(WithoutSpaces(read), WithoutSpaces(shown)) << typed;
+        EXPECT_EQ(read.find(L".I"), std::wstring::npos) << typed;
+        // The typed line: the first text's two lines, then the third (a
+        // typed space already belongs to the next word's line).
+        const int line = static_cast<int>(std::count(read.begin(), read.end(), L'\n'));
+        if (shown.back() != L' ') {
+            EXPECT_EQ(text->mLastLine, line) << typed;
+        }
+        EXPECT_EQ(text->IsDone(), typed == total) << typed;
+        if (typed == firstSize) {
+            EXPECT_EQ(line, 1);
+            // The interlude's pause holds both the typing and the screen.
+            EXPECT_EQ(text->mDelay, 50);
+            EXPECT_EQ(screen->mStartDelay, 50);
+            pausedAfterFirst = true;
+        }
+        if (typed == firstSize + 1) {
+            EXPECT_EQ(read.substr(read.size() - 3), L".\nI");
+            EXPECT_EQ(text->mLastLine, 2);
+        }
+    }
+    EXPECT_TRUE(pausedAfterFirst);
+    EXPECT_TRUE(screen->mTypingDone);
+    EXPECT_EQ(text->mTypedCount, total);
+    // The height it asked for ends with the last line it draws.
+    int lastY = 0;
+    ReadTypedText(text, &font, &lastY);
+    EXPECT_EQ(text->GetPreferredHeight(text->mWidth, -1) - 4, lastY - 4 + font.GetDescent());
+    // Typed through at once by a tap: the same page.
+    text->Finish();
+    EXPECT_EQ(ReadTypedText(text, &font),
+              L"Once upon a time, far away, there lived a small Quorl in a big\nold hive.\nIt hummed.");
+}
+
+TEST_F(StoryScreenTest, EveryStoryOfTheBundleReadsAsSentencesWhereItsTextsMeet)
+{
+    // Each story of both packs as its page draws it typed through: every
+    // sentence end is followed by a space or a line break, above all where
+    // the second pack's two texts meet. The base pack's stories after 0 to
+    // 3 wins come from their own slots.
+    std::vector<TandoTest::DrawnText> unused;
+    TandoTest::RecordingFont font(&unused);
+    const struct {
+        int pack, first, last;
+        std::vector<int> wins;
+    } packs[] = {{0, 0, 10, {0, 1, 2, 3}}, {1, 11, 22, {0}}};
+    int seams = 0;
+    for (const auto& p : packs) {
+        sApp->SetLevelPack(p.pack);
+        for (int s = p.first; s <= p.last; ++s) {
+            for (int wins : p.wins) {
+                mProfile.mPacks[p.pack].mAdventureWinCount = wins;
+                StoryScreen* screen = Show(s);
+                ASSERT_NE(screen, nullptr);
+                TypingTextWidget* text = screen->mTypingText;
+                ASSERT_NE(text, nullptr) << s;
+                // The finale's later slots open its ending lists with a gap.
+                if (wins > 0 && text->mTexts[0].empty())
+                    continue;
+                ASSERT_FALSE(text->mTexts[0].empty()) << s;
+                screen->MouseDown(10, 10, 1);
+                if (s == 11) {
+                    // The second pack's first page, for a person to read.
+                    for (int i = 0; i < 60; ++i)
+                        Tick(screen);
+                    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "story_page_quorls_first").empty());
+                }
+                const std::wstring read = ReadTypedText(text, &font);
+                // All of it is drawn, so the check below reads every word.
+                EXPECT_EQ(WithoutSpaces(read), WithoutSpaces(text->mTexts[0] + text->mTexts[1])) << s;
+                for (size_t i = 0; i + 1 < read.size(); ++i) {
+                    const wchar_t c = read[i];
+                    if ((c == L'.' || c == L'!' || c == L'?') && std::iswalpha(read[i + 1]))
+                        ADD_FAILURE() << "stage " << s + 1 << ", " << wins << " wins: glued at \""
+                                      << read.substr(i > 10 ? i - 10 : 0, 20) << "\" in \"" << read << "\"";
+                }
+                seams += text->mTexts[1].empty() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_EQ(seams, 12) << "every stage of the second pack has two texts";
 }
 
 TEST_F(StoryScreenTest, SecondPackTapEndsTheInterludeAndStopsTheSparkles)
