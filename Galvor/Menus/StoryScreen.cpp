@@ -264,7 +264,10 @@ void StoryScreen::InitText()
                 const int wins = profile->GetmAdventureWinCount();
                 mStorySlot = wins <= 3 ? 1 + wins : 2 + static_cast<int>(random() % 3);
             }
-            if (FirstEntry(mStorySlot) == nullptr)
+            // A slot with no story of its own (the finale's later slots open
+            // its ending lists with an empty gap) falls back to the first.
+            const StoryData* own = FirstEntry(mStorySlot);
+            if (own == nullptr || own->mText.empty())
                 mStorySlot = 1;
             const StoryData* text = FirstEntry(mStorySlot);
             mTypingText->mTexts[0] = text != nullptr ? text->mText : std::wstring();

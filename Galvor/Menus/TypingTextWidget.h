@@ -32,11 +32,6 @@ public:
     bool IsDone() const;
     // The joined texts' wrapped height at the width, plus 4.
     int GetPreferredHeight(int width, int maxChars);
-    // The texts as drawn: the second after a line break.
-    std::wstring GetJoinedText() const;
-    // Characters of the joined text shown for mTypedCount: the break shows
-    // with the second text's first character.
-    int GetShownCount() const;
     // The pause after a character: 20 after "!" and "?", 10 after "," and
     // ".", 2 after any other.
     static int DelayAfter(wchar_t c);
@@ -48,6 +43,13 @@ public:
     int mTypedCount = 0;
     int mDelay = 0;
     int mLastLine = 0;
+
+private:
+    // The texts as drawn: the second after a line break.
+    std::wstring GetJoinedText() const;
+    // Characters of the joined text shown for mTypedCount: the break shows
+    // with the second text's first character.
+    int GetShownCount() const;
 };
 
 } // namespace Tando

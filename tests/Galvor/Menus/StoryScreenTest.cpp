@@ -401,10 +401,9 @@ TEST_F(StoryScreenTest, EveryStoryOfTheBundleReadsAsSentencesWhereItsTextsMeet)
                 ASSERT_NE(screen, nullptr);
                 TypingTextWidget* text = screen->mTypingText;
                 ASSERT_NE(text, nullptr) << s;
-                // The finale's later slots open its ending lists with a gap.
-                if (wins > 0 && text->mTexts[0].empty())
-                    continue;
-                ASSERT_FALSE(text->mTexts[0].empty()) << s;
+                // The finale's later slots open its ending lists with an
+                // empty gap: its page types its own story.
+                ASSERT_FALSE(text->mTexts[0].empty()) << "stage " << s + 1 << ", " << wins << " wins";
                 screen->MouseDown(10, 10, 1);
                 if (s == 11) {
                     // The second pack's first page, for a person to read.
