@@ -44,7 +44,8 @@ const PanelText PANEL_TEXTS[8][4] = {
      {180, L"The green zid activates your Magic Power. There are two green pegs per level."}},
     {{182, L"Every zid that you hit on a shot adds to a subtotal score. The shot score is the subtotal score "
            L"multiplied by the number of pegs hit."},
-     {183, L"The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the right shows the "
+     // The fever meter stands at the board's left edge with either hand.
+     {183, L"The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the left shows the "
            L"current score multiplier."},
      {184, L"Certain cool shots give you extra style points. These points add directly to your score and don't "
            L"factor into getting a 25,000 point Free Ball."},
