@@ -72,7 +72,8 @@ const PanelText PANEL_TEXTS[8][4] = {
            L"Duel Mode."},
      {200, L"The game ends either when a player eliminates the last orange zid or when both players run out of "
            L"balls."}},
-    {{202, L"Touch the Camera icon on the top right of the screen to see a replay of the last shot."},
+    // The camera changes top corners with the hand setting.
+    {{202, L"Touch the Camera icon at the top of the screen to see a replay of the last shot."},
      {204, L"Hold down the fast forward button to activate fast forward during replays."},
      {203, L"You can save replays and view them later!\nPress the Replays button on the main menu to view saved "
            L"replays."},

@@ -1,20 +1,25 @@
 // The texts that say where a control of the board stands, held against the
 // real board drawn with each hand setting on the generated bundle: the help's
-// fever meter panel. Help page 3 and the board are written as pictures for
-// each hand, for a person to look at.
+// fever meter and camera panels and the replays notice. Help page 3 and the
+// board are written as pictures for each hand, for a person to look at.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/HelpScreen.h"
 #include "Galvor/Results/HelpWidget.h"
+#include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/LogicMgrStaging.h"
 #include "support/PlayBundleFixture.h"
@@ -23,8 +28,12 @@
 
 using namespace Tando;
 using TandoTest::PixelImage;
+namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int TIP_DIALOG = 14;
+constexpr int REPLAYS_TIP = 9;
 
 struct Extent {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
@@ -103,10 +112,19 @@ std::string Narrow(const std::wstring& text)
 
 class HelpPlaces : public TandoTest::PlayBundleTest {
 protected:
+    void SetUp() override
+    {
+        PlayBundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        fs::remove_all(ReplayFile::Folder());
+    }
+
     void TearDown() override
     {
         mProfile->SetLeftHanded(false);
         PlayBundleTest::TearDown();
+        fs::remove_all(ReplayFile::Folder());
     }
 
     // The first level at its first aim with the options' hand setting.
@@ -209,6 +227,66 @@ TEST_F(HelpPlaces, PageThreeNamesTheSideTheFeverMeterIsDrawnOn)
         ASSERT_NE(words.find(L"Fevermeter"), std::wstring::npos) << Narrow(words);
         EXPECT_EQ(UntruePlaces(words, L"Fevermeter", feverMeter, w, h), L"")
             << Narrow(words) << "\nthe meter is drawn from x " << feverMeter.left << " to " << feverMeter.right;
+        LeaveBoard();
+    }
+}
+
+// The help's replay panel and the replays notice say where the camera is:
+// where the board draws the camera key under its cover and takes its touch,
+// with either hand.
+TEST_F(HelpPlaces, TheCameraTextsNameWhereTheBoardDrawsTheCamera)
+{
+    const int w = Tando::Layout().SCREEN_WIDTH, h = Tando::Layout().SCREEN_HEIGHT;
+    for (bool leftHanded : {false, true}) {
+        SCOPED_TRACE(leftHanded ? "left-handed" : "right-handed");
+        Board* board = AimWith(leftHanded);
+        ASSERT_NE(board, nullptr);
+        InterfaceMgr& overlay = *board->GetInterfaceMgr();
+        // The camera key bare and under its shut cover.
+        overlay.SetReplayCover(0);
+        const PixelImage open = DrawScreen();
+        overlay.SetReplayCover(10);
+        const PixelImage shut = DrawScreen();
+        overlay.SetReplayCover(0);
+        EXPECT_FALSE(
+            TandoTest::WriteScreenPicture(open, leftHanded ? "CameraLeftHanded" : "CameraRightHanded").empty());
+        const Extent camera = ChangedExtent(open, shut);
+        ASSERT_FALSE(camera.Empty());
+        const TRect<int> touch = board->ReplayRect();
+        EXPECT_TRUE(touch.Contains((camera.left + camera.right) / 2, (camera.top + camera.bottom) / 2))
+            << "the camera's touch area holds the drawn key";
+
+        struct Text {
+            const char* name;
+            std::wstring words;
+        };
+        std::vector<Text> texts;
+        HelpScreen* screen = ShowHelp(7);
+        ASSERT_NE(screen, nullptr);
+        texts.push_back({"help page 7", PanelWords(screen->mContent, 7, 0)});
+        EndHelp();
+        // The notice as the main menu's Replays button shows it, with no
+        // replay saved (its own text) and with one.
+        for (bool saved : {false, true}) {
+            fs::remove_all(ReplayFile::Folder());
+            if (saved) {
+                fs::create_directories(ReplayFile::Folder());
+                std::ofstream(ReplayFile::PathForId(1000)) << "x";
+            }
+            mProfile->mTipsMask = 0;
+            sApp->KillDialog(TIP_DIALOG);
+            ASSERT_TRUE(sApp->DoTipDialog(REPLAYS_TIP));
+            auto* tip = dynamic_cast<GalvorDialog*>(sApp->GetDialog(TIP_DIALOG));
+            ASSERT_NE(tip, nullptr);
+            texts.push_back({saved ? "replays notice" : "replays notice, none saved", tip->mLines});
+            sApp->KillDialog(TIP_DIALOG);
+        }
+        for (const Text& t : texts) {
+            SCOPED_TRACE(t.name);
+            ASSERT_NE(t.words.find(L"Camera"), std::wstring::npos) << Narrow(t.words);
+            EXPECT_EQ(UntruePlaces(t.words, L"Camera", camera, w, h), L"")
+                << Narrow(t.words) << "\nthe camera is drawn at x " << camera.left << " to " << camera.right;
+        }
         LeaveBoard();
     }
 }
