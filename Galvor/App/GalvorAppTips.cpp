@@ -32,8 +32,8 @@ bool GalvorApp::DoTipDialog(int tip)
         return false;
 
     const std::wstring tipText = mLocTable.GetString(
-        759, L"When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the top right "
-             L"of the screen. You can then view them here or show them to a friend!");
+        759, L"When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon at the top of the "
+             L"screen. You can then view them here or show them to a friend!");
     GalvorDialog* dialog = nullptr;
     if (replays) {
         dialog = DoDialogScroll(DIALOG_TIP, true, mLocTable.GetString(442, L"Replays"), tipText,

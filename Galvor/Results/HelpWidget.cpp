@@ -44,7 +44,8 @@ const PanelText PANEL_TEXTS[8][4] = {
      {180, L"The green zid activates your Magic Power. There are two green pegs per level."}},
     {{182, L"Every zid that you hit on a shot adds to a subtotal score. The shot score is the subtotal score "
            L"multiplied by the number of pegs hit."},
-     {183, L"The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the right shows the "
+     // The fever meter stands at the board's left edge with either hand.
+     {183, L"The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the left shows the "
            L"current score multiplier."},
      {184, L"Certain cool shots give you extra style points. These points add directly to your score and don't "
            L"factor into getting a 25,000 point Free Ball."},
@@ -71,7 +72,8 @@ const PanelText PANEL_TEXTS[8][4] = {
            L"Duel Mode."},
      {200, L"The game ends either when a player eliminates the last orange zid or when both players run out of "
            L"balls."}},
-    {{202, L"Touch the Camera icon on the top right of the screen to see a replay of the last shot."},
+    // The camera changes top corners with the hand setting.
+    {{202, L"Touch the Camera icon at the top of the screen to see a replay of the last shot."},
      {204, L"Hold down the fast forward button to activate fast forward during replays."},
      {203, L"You can save replays and view them later!\nPress the Replays button on the main menu to view saved "
            L"replays."},

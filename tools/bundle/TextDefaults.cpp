@@ -427,10 +427,11 @@ const std::vector<TextDefault>& TextDefaults()
         {736, "Twelve"},
         {757, "Cancel"},
         {758, "Cancel"},
-        {759, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the top right of "
-              "the screen. You can then view them here or show them to a friend!"},
-        {760, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the top right of "
-              "the screen. You can then view them here or show them to a friend!\n\nYou don't have any saved "
+        // The camera changes top corners with the hand setting.
+        {759, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon at the top of the "
+              "screen. You can then view them here or show them to a friend!"},
+        {760, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon at the top of the "
+              "screen. You can then view them here or show them to a friend!\n\nYou don't have any saved "
               "replays, save one while playing"},
         {762, "Back"},
         {763, "Update Availible!"},
