@@ -230,9 +230,10 @@ void LogicMgr::UpdateLevelDone()
     if (mReplaying) {
         if (!mBoard->IsReplayMode()) {
             if (mStateFrame == INTRO_REPLAY_DONE_TEXT_AT) {
+                // Each button named in the colour the replay bar draws it.
                 FloatingText* t = AddStandardText(
                     RulesTextNarrow(717, L"Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to "
-                                         L"Game.\nHit ^4B69EF^Play Button^oldclr^ to Watch Again."),
+                                         L"Game.\nHit ^3CC84B^Play Button^oldclr^ to Watch Again."),
                     325.0f, 160.0f, -1);
                 t->mVelY = 0.0f;
                 t->mColor = 0xFFFFFF;

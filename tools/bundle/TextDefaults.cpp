@@ -420,7 +420,8 @@ const std::vector<TextDefault>& TextDefaults()
         {714, "Super Guide"},
         {715, "Flippers"},
         {716, "Pyramid"},
-        {717, "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit ^4B69EF^Play "
+        // Each button named in the colour the replay bar draws it.
+        {717, "Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to Game.\nHit ^3CC84B^Play "
               "Button^oldclr^ to Watch Again."},
         {722, "Sound Effects (off)"},
         {725, "Back"},

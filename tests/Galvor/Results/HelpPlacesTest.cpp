@@ -1,7 +1,9 @@
 // The texts that say where a control of the board stands, held against the
 // real board drawn with each hand setting on the generated bundle: the help's
-// fever meter and camera panels and the replays notice. Help page 3 and the
-// board are written as pictures for each hand, for a person to look at.
+// fever meter and camera panels and the replays notice; and the replay's end,
+// which names the replay bar's buttons in colours, held against the bundle's
+// buttons. Help page 3 and the board are written as pictures for each hand,
+// for a person to look at.
 
 #include <gtest/gtest.h>
 
@@ -288,6 +290,63 @@ TEST_F(HelpPlaces, TheCameraTextsNameWhereTheBoardDrawsTheCamera)
                 << Narrow(t.words) << "\nthe camera is drawn at x " << camera.left << " to " << camera.right;
         }
         LeaveBoard();
+    }
+}
+
+// The replay's end names the replay bar's buttons each in a colour of its
+// own: the colour of the button the bundle draws, so that the player looks
+// for the right one (the blue one is Save).
+TEST_F(HelpPlaces, TheReplaysEndNamesEachButtonInTheColourItIsDrawn)
+{
+    // The text as the bundle's table gives it, as the game loads it.
+    ASSERT_TRUE(sApp->LoadProperties());
+    const std::wstring text = sApp->mLocTable.GetString(717, L"");
+    ASSERT_NE(text.find(L"Button"), std::wstring::npos) << Narrow(text);
+    // The hue of a colour, in degrees; -1 for a grey.
+    const auto hueOf = [](int r, int g, int b) {
+        const int hi = std::max({r, g, b});
+        const int chroma = hi - std::min({r, g, b});
+        if (chroma < 60)
+            return -1.0;
+        double hue = hi == r   ? 60.0 * (g - b) / chroma
+                     : hi == g ? 120.0 + 60.0 * (b - r) / chroma
+                               : 240.0 + 60.0 * (r - g) / chroma;
+        return hue < 0 ? hue + 360.0 : hue;
+    };
+    const struct {
+        const wchar_t* name;
+        Image* picture;
+    } buttons[] = {{L"Stop Button", Res().IMAGE_IP_STOPBUTTON}, {L"Play Button", Res().IMAGE_IP_PLAYBUTTON}};
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(Narrow(button.name));
+        ASSERT_NE(button.picture, nullptr);
+        // "^RRGGBB^Name"
+        const size_t at = text.find(button.name);
+        ASSERT_TRUE(at != std::wstring::npos && at >= 8 && text[at - 1] == L'^' && text[at - 8] == L'^')
+            << Narrow(text);
+        const unsigned long rgb = std::stoul(text.substr(at - 7, 6), nullptr, 16);
+        const double named =
+            hueOf(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+        ASSERT_GE(named, 0.0) << "a colour, not a grey";
+        // The button at rest as the bar draws it: its coloured pixels.
+        Wipe();
+        mG.DrawImageCel(button.picture, 0, 0, 0);
+        const PixelImage drawn = Capture();
+        const TRect<int> cel = button.picture->GetCelRect(0, 0);
+        int coloured = 0, near = 0;
+        for (int y = 0; y < cel.mHeight; ++y)
+            for (int x = 0; x < cel.mWidth; ++x) {
+                const TandoTest::Pixel p = drawn.At(x, y);
+                const double hue = hueOf(p.r, p.g, p.b);
+                if (hue < 0)
+                    continue;
+                ++coloured;
+                const double apart = std::abs(hue - named);
+                near += std::min(apart, 360.0 - apart) <= 30.0;
+            }
+        ASSERT_GT(coloured, 0);
+        EXPECT_GT(static_cast<double>(near) / coloured, 0.8)
+            << "named in hue " << named << "; " << near << " of " << coloured << " coloured pixels near it";
     }
 }
 
