@@ -33,6 +33,20 @@ std::map<uint32_t, std::string> NamesById(const ProfileMgr::ProfileMap& profiles
     return names;
 }
 
+// Calls `take` with the name of each entry of the player files' folder.
+template <typename Take>
+void EachFileName(Take take)
+{
+    Win32Emulation::WIN32_FIND_DATAA found{};
+    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA((PlayerFile::UserDataDir() + "*").c_str(), &found);
+    if (search == Win32Emulation::INVALID_HANDLE_VALUE)
+        return;
+    do {
+        take(std::string(found.cFileName));
+    } while (Win32Emulation::FindNextFileA(search, &found));
+    Win32Emulation::FindClose(search);
+}
+
 // The ids of the player files in the folder, as the game names them,
 // ascending: the players a list names or ought to name. A damaged one is
 // listed too, so that its player keeps their saved games; it is kept aside
@@ -40,16 +54,11 @@ std::map<uint32_t, std::string> NamesById(const ProfileMgr::ProfileMap& profiles
 std::vector<uint32_t> PlayerFileIds()
 {
     std::vector<uint32_t> ids;
-    Win32Emulation::WIN32_FIND_DATAA found{};
-    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA((PlayerFile::UserDataDir() + "*").c_str(), &found);
-    if (search == Win32Emulation::INVALID_HANDLE_VALUE)
-        return ids;
-    do {
+    EachFileName([&](const std::string& name) {
         uint32_t id = 0;
-        if (PlayerFile::IdOfName(found.cFileName, "user", ".dat", id, false))
+        if (PlayerFile::IdOfName(name, "user", ".dat", id, false))
             ids.push_back(id);
-    } while (Win32Emulation::FindNextFileA(search, &found));
-    Win32Emulation::FindClose(search);
+    });
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -63,19 +72,13 @@ std::set<uint32_t> FileIds()
         {"duel", ".sav"}, {"trophy", ".sav"}, {"trophyquorls", ".sav"},
     };
     std::set<uint32_t> ids;
-    Win32Emulation::WIN32_FIND_DATAA found{};
-    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA((PlayerFile::UserDataDir() + "*").c_str(), &found);
-    if (search == Win32Emulation::INVALID_HANDLE_VALUE)
-        return ids;
-    do {
-        const std::string name = found.cFileName;
+    EachFileName([&](const std::string& name) {
         for (const auto& pattern : PATTERNS) {
             uint32_t id = 0;
             if (PlayerFile::IdOfName(name, pattern[0], pattern[1], id, true))
                 ids.insert(id);
         }
-    } while (Win32Emulation::FindNextFileA(search, &found));
-    Win32Emulation::FindClose(search);
+    });
     return ids;
 }
 

@@ -52,6 +52,30 @@ inline int CountChanged(const PixelImage& a, const PixelImage& b, int x0, int y0
     return n;
 }
 
+// The box of a picture's pixels: empty until a pixel is taken.
+struct Extent {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+};
+
+// Where the pixels whose brightness differs clearly between the two
+// pictures lie; empty when none do.
+inline Extent ChangedExtent(const PixelImage& a, const PixelImage& b)
+{
+    Extent e;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (std::abs(Brightness(a.At(x, y)) - Brightness(b.At(x, y))) <= 36)
+                continue;
+            e.left = std::min(e.left, x);
+            e.right = std::max(e.right, x);
+            e.top = std::min(e.top, y);
+            e.bottom = std::max(e.bottom, y);
+        }
+    }
+    return e;
+}
+
 class PlayBundleTest : public AppProfileTest {
 protected:
     // Where the last touch was, in screen points.

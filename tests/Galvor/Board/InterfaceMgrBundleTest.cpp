@@ -33,15 +33,12 @@
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
+using TandoTest::ChangedExtent;
+using TandoTest::Extent;
 using TandoTest::Pixel;
 using TandoTest::PixelImage;
 
 namespace {
-
-struct Extent {
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    bool Empty() const { return right < left; }
-};
 
 // Where a picture's first cel paints anything, relative to its corner, in
 // a picture of it drawn alone on black at (margin, margin).
@@ -350,23 +347,6 @@ TEST_F(FirstLevel, TheLevelsPicturesGoWithItsBoard)
     ASSERT_EQ(sApp->CurBoard(), nullptr);
     EXPECT_EQ(cache->GetImage(background, &cached, false), nullptr);
     EXPECT_FALSE(cached) << "the background stayed cached past its board";
-}
-
-// Where the changed pixels of two pictures lie; empty when none changed.
-Extent ChangedExtent(const PixelImage& a, const PixelImage& b)
-{
-    Extent e;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            if (std::abs(TandoTest::Brightness(a.At(x, y)) - TandoTest::Brightness(b.At(x, y))) <= 36)
-                continue;
-            e.left = std::min(e.left, x);
-            e.right = std::max(e.right, x);
-            e.top = std::min(e.top, y);
-            e.bottom = std::max(e.bottom, y);
-        }
-    }
-    return e;
 }
 
 TEST_F(FirstLevel, TheLeftHandsKeysFollowTheirAreas)

@@ -29,6 +29,8 @@
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
+using TandoTest::ChangedExtent;
+using TandoTest::Extent;
 using TandoTest::PixelImage;
 namespace fs = std::filesystem;
 
@@ -36,27 +38,6 @@ namespace {
 
 constexpr int TIP_DIALOG = 14;
 constexpr int REPLAYS_TIP = 9;
-
-struct Extent {
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    bool Empty() const { return right < left; }
-};
-
-// Where the pixels that differ clearly between the two pictures lie.
-Extent ChangedExtent(const PixelImage& a, const PixelImage& b)
-{
-    Extent e;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            if (std::abs(TandoTest::Brightness(a.At(x, y)) - TandoTest::Brightness(b.At(x, y))) <= 36)
-                continue;
-            e.left = std::min(e.left, x);
-            e.right = std::max(e.right, x);
-            e.top = std::min(e.top, y);
-            e.bottom = std::max(e.bottom, y);
-        }
-    return e;
-}
 
 // The words of the sentence of `text` that names `thing`, in lower case,
 // without the colour marks; empty when no sentence names it.
