@@ -53,7 +53,7 @@ std::wstring FromUtf8(const std::string& bytes)
     return out;
 }
 
-std::string Narrow(const std::wstring& text)
+std::string ShownNarrow(const std::wstring& text)
 {
     std::string out;
     for (wchar_t c : text)
@@ -164,7 +164,7 @@ TEST(ShownTexts, GlueIsFoundAndItsLookalikesAreNot)
         {L"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(!GluedAt(c.text).empty(), c.glued) << Narrow(c.text);
+        EXPECT_EQ(!GluedAt(c.text).empty(), c.glued) << ShownNarrow(c.text);
 }
 
 TEST(ShownTexts, NoSentenceEndOfTheBundleIsGluedToTheNextWord)
@@ -187,8 +187,8 @@ TEST(ShownTexts, NoSentenceEndOfTheBundleIsGluedToTheNextWord)
     EXPECT_GT(perFile["characters.cfg"], 50u);
     for (const ShownText& shown : all) {
         const std::wstring glued = GluedAt(shown.text);
-        EXPECT_TRUE(glued.empty()) << shown.where << ": \"" << Narrow(glued) << "\" in \"" << Narrow(shown.text)
-                                   << "\"";
+        EXPECT_TRUE(glued.empty()) << shown.where << ": \"" << ShownNarrow(glued) << "\" in \""
+                                   << ShownNarrow(shown.text) << "\"";
     }
 }
 
