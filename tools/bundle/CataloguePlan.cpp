@@ -408,6 +408,14 @@ PictureSpec CataloguePicture(const std::string& name)
     return design;
 }
 
+PictureSpec PlannedPicture(const std::string& name)
+{
+    const int id = RT::FindResourceId(name);
+    if (id < 0 || id >= Tando::RESOURCE_ID_COUNT)
+        return CataloguePicture(name);
+    return Picture(RT::RESOURCES[id]);
+}
+
 SoundSpec CatalogueSound(const std::string& name)
 {
     struct Recipe {

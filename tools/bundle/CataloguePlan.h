@@ -14,6 +14,11 @@ BundlePlan CataloguePlan();
 // chosen by the name-to-style table. The name is the string id.
 PictureSpec CataloguePicture(const std::string& name);
 
+// The picture of the name as the bundle plans it: the catalogue's design with
+// the cel grid the game's facts give it. What another picture draws of the
+// game's own pictures comes from here, so it looks as the game draws them.
+PictureSpec PlannedPicture(const std::string& name);
+
 // How the catalogue synthesises one sound, by the name-to-recipe table.
 SoundSpec CatalogueSound(const std::string& name);
 
