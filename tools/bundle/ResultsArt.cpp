@@ -4,6 +4,7 @@
 
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
+#include "tools/bundle/HelpArt.h"
 
 namespace ZindleBundle {
 
@@ -79,94 +80,6 @@ void TipLamp(cairo_t* cr, double w, double h)
     DrawText(cr, RESULTS_FACE, static_cast<int>(r * 0.9), "!", cx - r * 0.15, h * 0.4 + r * 0.35, 0xC06000);
 }
 
-// One picture of the help: page column c (pages 1-4, 6-13 without 5) and
-// panel row r, a small scene on a board.
-void HelpCel(cairo_t* cr, double w, double h, int column, int row)
-{
-    DrawBoardBackground(cr, w, h, 0x2A3C9A, static_cast<uint32_t>(column * 7 + row + 1));
-    const double cx = w / 2;
-    const double cy = h / 2;
-    switch (column) {
-    case 0: // controls: aim, fire, fast forward, wheel / zoom
-        DrawLauncher(cr, w * 0.4, h * 0.5, 0x8A93A8);
-        if (row == 0)
-            DrawOrb(cr, w * 0.75, h * 0.75, w * 0.14, 0xFF5020);
-        else if (row == 1)
-            DrawTextCentered(cr, RESULTS_FACE, 48, "\xe2\x96\xb6\xe2\x96\xb6", w * 0.7, h * 0.72, w * 0.6, 0xFFD84A, 2);
-        else if (row == 2)
-            DrawGroove(cr, w * 0.82, h * 0.1, w * 0.12, h * 0.8);
-        else
-            DrawTextCentered(cr, RESULTS_FACE, 40, "x2", w * 0.7, h * 0.72, w * 0.6, 0x9CF0FF, 2);
-        break;
-    case 1: { // pegs: round and bar, orange, purple, green
-        const uint32_t kinds[] = {0x2F7BFF, 0xFF7A1A, 0xB04BFF, 0x36D03A};
-        DrawPeg(cr, cx - 30, cy, 24, kinds[row], false);
-        DrawBrick(cr, cx + 2, cy - 12, 56, 24, kinds[row], row == 0);
-        break;
-    }
-    case 2: // scoring
-        for (int i = 0; i < 3 + row; ++i)
-            DrawPeg(cr, 28 + i * 26, cy + (i % 2) * 18, 12, i == 1 ? 0xFF7A1A : 0x2F7BFF, true);
-        DrawTextCentered(cr, RESULTS_FACE, 30,
-                         row == 1   ? "x5"
-                         : row == 3 ? "+10,000"
-                                    : "x3",
-                         cx, h * 0.25, w * 0.9, 0xFFD84A, 2);
-        break;
-    case 3: // free balls
-        DrawBucket(cr, w, h, 0xC8A040);
-        DrawBall(cr, cx, h * 0.35, 14);
-        DrawTextCentered(cr, RESULTS_FACE, 26,
-                         row == 1   ? "25K"
-                         : row == 2 ? "?"
-                                    : "FREE",
-                         cx, h * 0.15 + 10, w * 0.9, 0x36D03A, 2);
-        break;
-    case 4: // duel
-        DrawTextCentered(cr, RESULTS_FACE, 36, row == 1 ? "-25%" : "1 v 2", cx, cy, w * 0.9, 0xFF7A1A, 2);
-        break;
-    case 5: // replays
-        RoundedRectPath(cr, cx - 40, cy - 28, 80, 56, 10);
-        SetColor(cr, 0x303848);
-        cairo_fill(cr);
-        cairo_arc(cr, cx, cy, 20, 0, 2 * PI_D);
-        SetColor(cr, 0x9CF0FF);
-        cairo_fill(cr);
-        break;
-    case 6: // tidbits: ribbons (blue, the ace's gold), trophy, options
-        DrawStar(cr, cx, cy, 50, 22, 5, row == 1 ? 0x3C8CFF : 0xFFD84A, 1.0);
-        break;
-    default: { // style shots: a ball's path over pegs
-        cairo_set_line_width(cr, 3);
-        SetColor(cr, 0xFFFFFF, 0.7);
-        cairo_move_to(cr, 20, 20);
-        cairo_curve_to(cr, w * 0.3, h * (0.9 - 0.1 * row), w * 0.7, h * 0.2, w - 20, h * 0.8);
-        cairo_stroke(cr);
-        DrawPeg(cr, w * 0.35, h * 0.55, 13, column % 2 ? 0xFF7A1A : 0x36D03A, true);
-        DrawPeg(cr, w * 0.7, h * 0.4, 13, 0xB04BFF, true);
-        DrawBall(cr, w - 20, h * 0.8, 11);
-        break;
-    }
-    }
-}
-
-void HelpSheet(cairo_t* cr, double w, double h)
-{
-    const int columns = 12;
-    const int rows = 4;
-    const double cw = w / columns;
-    const double ch = h / rows;
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r) {
-            cairo_save(cr);
-            cairo_rectangle(cr, c * cw, r * ch, cw, ch);
-            cairo_clip(cr);
-            cairo_translate(cr, c * cw, r * ch);
-            HelpCel(cr, cw, ch, c, r);
-            cairo_restore(cr);
-        }
-}
-
 void PointingCharacter(cairo_t* cr, double w, double h)
 {
     const uint32_t skin = 0x3C8C3C;
@@ -239,7 +152,7 @@ bool PaintResultsArt(const std::string& shortName, cairo_t* cr, double w, double
     else if (shortName == "DLG_TIP")
         TipLamp(cr, w, h);
     else if (shortName == "HELP_ICONS")
-        HelpSheet(cr, w, h);
+        PaintHelpSheet(cr, w, h);
     else if (shortName == "DUNRO_WANTS_YOU")
         PointingCharacter(cr, w, h);
     else if (shortName == "RATE_SPEECH_BUBBLE")

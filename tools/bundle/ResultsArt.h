@@ -2,7 +2,8 @@
 
 // The pictures of the results dialog, the rate prompt and the help: the
 // master-stage plate and its progress bar, the tip lamp, the help's picture
-// sheet, the pointing character and the rate prompt's speech bubble.
+// sheet (HelpArt draws it), the pointing character and the rate prompt's
+// speech bubble.
 
 #include <cairo.h>
 

@@ -328,9 +328,9 @@ double ShareOfHue(const PixelImage& image, const TRect<int>& block, const NamedH
 }
 
 // The tidbits page's ribbon panels name each ribbon in the colour the game
-// draws it: the rosette the results show, the small ribbon of the pickers,
-// the details card and the board, and the panel's own picture beside the
-// words.
+// draws it: the rosette the results show and the small ribbon of the
+// pickers, the details card and the board. That the panels' pictures are
+// these very ribbons, HelpPictures finds.
 TEST_F(HelpScreenTest, TheTidbitsNameEachRibbonInTheColourItIsDrawn)
 {
     struct Case {
@@ -350,13 +350,6 @@ TEST_F(HelpScreenTest, TheTidbitsNameEachRibbonInTheColourItIsDrawn)
         Wipe();
         mScreen->mContent->Draw(&mG);
     }
-    // The page itself, at the top left of the screen.
-    Wipe();
-    mScreen->mContent->Draw(&mG);
-    const PixelImage page = Capture();
-    Image* sheet = Res().IMAGE_HELP_ICONS;
-    ASSERT_NE(sheet, nullptr);
-    const TRect<int> cel = sheet->GetCelRect(0, 0);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
@@ -379,11 +372,6 @@ TEST_F(HelpScreenTest, TheTidbitsNameEachRibbonInTheColourItIsDrawn)
                 hue = &h;
         ASSERT_NE(hue, nullptr) << "no colour named: " << words;
 
-        // The panel's picture: its middle, inside the star it shows.
-        const int side = std::min(cel.mWidth, cel.mHeight) / 10;
-        const TRect<int> middle(Tando::Layout().HELPSCREEN_SUMMARY_ICON_GAP_X + cel.mWidth / 2 - side / 2,
-                                rect.mY + cel.mHeight / 2 - side / 2, side, side);
-        EXPECT_GT(ShareOfHue(page, middle, *hue), 0.9) << "the panel's picture";
         // The ribbons as the game draws them.
         for (Image* picture : {c.rosette, c.tiny}) {
             Wipe();
