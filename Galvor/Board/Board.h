@@ -184,7 +184,8 @@ public:
     // Writes the current mode's saved game of the profile.
     SaveResult SaveGame();
     // Restores a saved game; false, with an empty board, when the stream is
-    // damaged.
+    // damaged (one of this build's version among them whose read ends
+    // before its last byte).
     bool LoadGame(Buffer& buffer);
     bool NeedSaveGame();
     bool HasShot() const;

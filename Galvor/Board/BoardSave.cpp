@@ -373,9 +373,13 @@ bool Board::LoadGame(Buffer& buffer)
 {
     try {
         DataSync sync;
-        sync.StartReadMemory(buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()), false);
+        DataReader* reader = sync.StartReadMemory(buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()), false);
         SyncState(sync);
         sync.SyncPointers();
+        // A saved game holds one stream and nothing else: one of this build's
+        // version whose read ends before its last byte took fields from the
+        // wrong bytes. An older build's is read as it always was.
+        Require(sync.GetVersion() != SAVE_VERSION || !reader->CanReadBytes(1), L"bytes after the stream's end");
     } catch (const DataReaderException& e) {
         Log(LogLevel::Warning, "Board", "Saved game refused: %s", WStringToString(e.GetMessage()).c_str());
         Clear(true);

@@ -319,6 +319,11 @@ PlayerFile::Verdict PlayerInfo::ReadJudged(const std::vector<uint8_t>& bytes)
     } catch (const DataReaderException&) {
         return PlayerFile::Verdict::Damaged;
     }
+    // This build writes its details whole and reads them to the last byte:
+    // a read that ends before it took its later fields from the wrong bytes.
+    // An older build's file is taken as it always was.
+    if (version == VERSION && sync.GetReader()->CanReadBytes(1))
+        return PlayerFile::Verdict::Damaged;
     return PlayerFile::Verdict::Own;
 }
 

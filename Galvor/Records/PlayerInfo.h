@@ -84,8 +84,9 @@ public:
     // The layout of "userdata/user%d.dat"; reading stops quietly after a
     // version outside 19-25, leaving every default.
     void SyncDetails(DataSync& sync);
-    // A details file read whole: Own when it reads, Newer when a newer
-    // build's version heads it, else Damaged.
+    // A details file read whole: Own when it reads (one of this build's
+    // version to its last byte), Newer when a newer build's version heads
+    // it, else Damaged.
     static PlayerFile::Verdict Judge(const std::vector<uint8_t>& bytes);
     // Judges the file as Judge does, reading the details of one this build
     // takes (and, of others, whatever read before they were judged).

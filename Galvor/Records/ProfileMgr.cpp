@@ -336,7 +336,11 @@ PlayerFile::Verdict ProfileMgr::Judge(const std::vector<uint8_t>& bytes)
     try {
         if (!PlayerFile::IsNewerVersion(version, VERSION)) {
             probe.SyncState(sync);
-            return version > VERSION ? PlayerFile::Verdict::Damaged : PlayerFile::Verdict::Own;
+            // This build writes its list whole and reads it to the last
+            // byte: one that ends before it lost or changed entries.
+            if (version > VERSION || sync.GetReader()->CanReadBytes(1))
+                return PlayerFile::Verdict::Damaged;
+            return PlayerFile::Verdict::Own;
         }
         // A newer list's header: its version and a count of entries that
         // the bytes can hold.

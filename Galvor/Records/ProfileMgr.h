@@ -58,8 +58,8 @@ public:
     // in the map. A list with two players on one id throws once every entry
     // is read (they stay in the map).
     void SyncState(DataSync& sync);
-    // A list file read whole: Own when it reads (a version of 1 and entries
-    // with an id each), Newer when a newer build's version and a count its
+    // A list file read whole: Own when it reads to its last byte (a version
+    // of 1 and entries with an id each), Newer when a newer build's version and a count its
     // bytes can hold head it, else Damaged (a version of 0 or below too).
     static PlayerFile::Verdict Judge(const std::vector<uint8_t>& bytes);
     std::string GetPath() const;

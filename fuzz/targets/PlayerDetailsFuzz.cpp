@@ -2,13 +2,18 @@
 // file may only be refused with the data library's exception; what it leaves
 // keeps the profile's invariants (four trophy flags each, at most ten
 // adventure scores) and writes back to a file that reads to the same bytes.
+// The judge the game reads a file with takes one as this build's only when
+// it reads, and one of this build's version only when read to its last byte.
 
 #include "fuzz/FuzzTarget.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 
 namespace {
@@ -28,11 +33,19 @@ ZINDLE_FUZZ_TARGET(PlayerDetails)
     Tando::PlayerInfo profile;
     Tando::DataSync sync;
     sync.StartReadMemory(data, size, false);
+    bool whole = true;
     try {
         profile.SyncDetails(sync);
     } catch (const Tando::DataReaderException&) {
         profile.Reset(false);
+        whole = false;
     }
+    const std::vector<uint8_t> bytes = size ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
+    int32_t version = 0;
+    const bool readShort = whole && Tando::PlayerFile::LeadingVersion(bytes, version) &&
+                           version == Tando::PlayerInfo::VERSION && sync.GetReader()->CanReadBytes(1);
+    if (Tando::PlayerInfo::Judge(bytes) == Tando::PlayerFile::Verdict::Own && (!whole || readShort))
+        std::abort();
     if (profile.mQuorlsTrophies.size() != 4 || profile.mQuorlsTrophiesShown.size() != 4 ||
         profile.mAdventureHighScores.size() > 10)
         std::abort();

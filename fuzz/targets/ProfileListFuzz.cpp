@@ -3,7 +3,7 @@
 // whole gives each player an id of their own, and must write back and read
 // again to the same profiles. Loaded at the start beside two whole player
 // files, a list that is not this build's (its version, or bytes that do not
-// read) drops neither player without a word: it is said, and the list made
+// read to its last byte) drops neither player without a word: it is said, and the list made
 // again names both files and nothing else. A player added then takes an id
 // that no listed player and no file has.
 
@@ -91,8 +91,8 @@ void LoadBesidePlayers(const uint8_t* data, size_t size)
         if (added->mId == id)
             std::abort();
     }
-    // This build's list is taken as it is: it may name players whose files
-    // went, and leave out one whose file stayed.
+    // This build's list, read to its last byte, is taken as it is: it may
+    // name players whose files went, and leave out one whose file stayed.
     Tando::ProfileMgr probe;
     Tando::DataSync sync;
     sync.StartReadMemory(data, size, false);
@@ -103,7 +103,7 @@ void LoadBesidePlayers(const uint8_t* data, size_t size)
         if (version == Tando::ProfileMgr::VERSION) {
             sync.StartReadMemory(data, size, false);
             probe.SyncState(sync);
-            ours = true;
+            ours = !sync.GetReader()->CanReadBytes(1);
         }
     } catch (const Tando::DataReaderException&) {
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DataLib/DataSync.h"
@@ -511,18 +512,43 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     EXPECT_NE(now, old);
 }
 
-// A damaged saved game, whether its header or its body is broken, is kept
+// A damaged saved game, whether its header or its body is broken, or it is
+// of this build's version and its read ends before its last byte, is kept
 // aside (never saved back over) and said once.
 TEST_F(Games, ADamagedSaveIsKeptAsideAndSaid)
 {
     mApp.SetGameMode(GameMode::QuickPlay);
     const std::string path = mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
     const Bytes whole = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
-    for (const size_t keep : {whole.size() / 2, size_t{12}}) {
-        SCOPED_TRACE(keep);
+    Bytes byteAfter = whole;
+    byteAfter.push_back(0);
+    // A zoomed game whose bit saying the zoom follows (the third byte of the
+    // 19 after the rules' and the overlay's) is cleared: its read goes
+    // through and ends 14 bytes before the file's end.
+    Bytes zoomBitCleared;
+    {
+        Board board(&mApp);
+        board.SetGameMode(GameMode::QuickPlay);
+        board.SetLevelName(Board::MakeLevelPath("s1l1"));
+        LogicMgrStaging::Score(*board.GetLogicMgr())[0] = 12345;
+        PlayFieldStaging::SetZoomAmount(board, 0.5f);
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(32);
+        board.SyncState(sync);
+        zoomBitCleared.assign(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+        ASSERT_EQ(zoomBitCleared[zoomBitCleared.size() - 19], 0x02);
+        zoomBitCleared[zoomBitCleared.size() - 19] = 0;
+    }
+    const std::pair<const char*, Bytes> cases[] = {
+        {"cut in its body", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
+        {"cut in its header", Bytes(whole.begin(), whole.begin() + 12)},
+        {"read short of its end", zoomBitCleared},
+        {"a byte after its end", byteAfter},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
         std::filesystem::remove(path + ".damaged");
         PlayerFile::TakeKeptAside();
-        const Bytes bytes(whole.begin(), whole.begin() + static_cast<long>(keep));
         WriteSave(GameMode::QuickPlay, bytes);
         if (mApp.CheckSaveGame(true, false)) {
             // The header read: the body fails once the player continues.

@@ -813,7 +813,10 @@ TEST_F(GalvorAppTest, AMissingProfileListIsMadeAgainAtTheStartAndSaid)
 // The profile list gone and the only player file damaged, while the
 // player's saved game is whole: the start lists the player again by the
 // file's number, keeps the damaged file aside byte for byte and says both,
-// and ADVENTURE offers the saved game to continue.
+// ADVENTURE offers the saved game to continue, and the player's next save
+// writes beside the damaged file, not over it. Damaged is cut short, or of
+// this build's version and read short of its end (the file kept with the
+// fuzz inputs: a new player's, three shots in, a count zeroed in its middle).
 TEST_F(GalvorAppTest, AMissingListBesideOnlyADamagedPlayerFileListsThePlayerAndKeepsTheirGame)
 {
     const std::string dir = PlayerFile::UserDataDir();
@@ -849,45 +852,66 @@ TEST_F(GalvorAppTest, AMissingListBesideOnlyADamagedPlayerFileListsThePlayerAndK
         board.SyncState(sync);
         saved.assign(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
     }
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const PlayerFileTest::Bytes damaged{25, 0, 0, 0, 7};
-    PlayerFileTest::WriteFile(dir + "user1.dat", damaged);
-    PlayerFileTest::WriteFile(dir + "stage1.sav", saved);
-    PlayerFile::TakeKeptAside();
+    struct Case {
+        const char* what;
+        PlayerFileTest::Bytes bytes;
+    };
+    const Case cases[] = {
+        {"cut short", {25, 0, 0, 0, 7}},
+        {"read short of its end", PlayerFileTest::ReadFile(std::string(ZINDLE_FUZZ_REGRESSIONS) +
+                                                           "/PlayerDetails/player-file-middle-zeroed-reads-short.dat")},
+    };
+    ASSERT_EQ(cases[1].bytes.size(), 494u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        PlayerFileTest::WriteFile(dir + "user1.dat", c.bytes);
+        PlayerFileTest::WriteFile(dir + "stage1.sav", saved);
+        PlayerFile::TakeKeptAside();
 
-    mApp = std::make_unique<TandoTest::RulesTestApp>(TestServices());
-    GalvorApp& app = *mApp;
-    app.LoadManagers();
-    oneStage(app);
-    std::vector<std::string> names;
-    for (const auto& entry : app.Profiles()->GetProfileMap())
-        names.push_back(entry.first);
-    EXPECT_EQ(names, std::vector<std::string>{"Player 1"});
-    ASSERT_NE(app.CurProfile(), nullptr);
-    EXPECT_EQ(app.CurProfile()->mId, 1u);
-    app.LoadingThreadCompleted();
-    EXPECT_FALSE(app.Profiles()->Changed()) << "the list made again is written";
-    EXPECT_EQ(PlayerFileTest::Hex(PlayerFileTest::ReadFile(dir + "user1.dat.damaged")), PlayerFileTest::Hex(damaged));
-    EXPECT_TRUE(PlayerFileTest::ReadFile(dir + "stage1.sav") == saved);
-    // Said once the menu is up.
-    app.ShowMainMenu();
-    app.UpdateFrames();
-    Dialog* notice = app.GetDialog(DIALOG_FILE_DAMAGED);
-    ASSERT_NE(notice, nullptr);
-    for (const wchar_t* said :
-         {L"The profile list users.dat was missing; the players were listed again from their own files.",
-          L"The player file user1.dat was damaged and has been kept aside as user1.dat.damaged; this player's "
-          L"progress starts afresh."})
-        EXPECT_NE(notice->mLines.find(said), std::wstring::npos) << WStringToString(notice->mLines);
+        mApp = std::make_unique<TandoTest::RulesTestApp>(TestServices());
+        GalvorApp& app = *mApp;
+        app.LoadManagers();
+        oneStage(app);
+        std::vector<std::string> names;
+        for (const auto& entry : app.Profiles()->GetProfileMap())
+            names.push_back(entry.first);
+        EXPECT_EQ(names, std::vector<std::string>{"Player 1"});
+        ASSERT_NE(app.CurProfile(), nullptr);
+        EXPECT_EQ(app.CurProfile()->mId, 1u);
+        app.LoadingThreadCompleted();
+        EXPECT_FALSE(app.Profiles()->Changed()) << "the list made again is written";
+        EXPECT_EQ(PlayerFileTest::Hex(PlayerFileTest::ReadFile(dir + "user1.dat.damaged")),
+                  PlayerFileTest::Hex(c.bytes));
+        EXPECT_TRUE(PlayerFileTest::ReadFile(dir + "stage1.sav") == saved);
+        // Said once the menu is up.
+        app.ShowMainMenu();
+        app.UpdateFrames();
+        Dialog* notice = app.GetDialog(DIALOG_FILE_DAMAGED);
+        ASSERT_NE(notice, nullptr);
+        for (const wchar_t* said :
+             {L"The profile list users.dat was missing; the players were listed again from their own files.",
+              L"The player file user1.dat was damaged and has been kept aside as user1.dat.damaged; this player's "
+              L"progress starts afresh."})
+            EXPECT_NE(notice->mLines.find(said), std::wstring::npos) << WStringToString(notice->mLines);
 
-    app.StartGame(GameMode::Adventure);
-    EXPECT_NE(app.GetDialog(DIALOG_CONTINUE), nullptr) << "the saved game is offered";
-    EXPECT_NE(GalvorAppStaging::ContinueText(app).find(L"Score: 12,345"), std::wstring::npos);
-    EXPECT_TRUE(PlayerFileTest::ReadFile(dir + "stage1.sav") == saved);
+        app.StartGame(GameMode::Adventure);
+        EXPECT_NE(app.GetDialog(DIALOG_CONTINUE), nullptr) << "the saved game is offered";
+        EXPECT_NE(GalvorAppStaging::ContinueText(app).find(L"Score: 12,345"), std::wstring::npos);
+        EXPECT_TRUE(PlayerFileTest::ReadFile(dir + "stage1.sav") == saved);
 
-    app.SetCurProfile(nullptr);
-    mApp.reset();
+        // The player's next save writes a fresh file of their own beside it.
+        app.SaveCurrentProfileIfDirty();
+        EXPECT_EQ(PlayerFileTest::Hex(PlayerFileTest::ReadFile(dir + "user1.dat.damaged")),
+                  PlayerFileTest::Hex(c.bytes));
+        const PlayerFileTest::Bytes fresh = PlayerFileTest::ReadFile(dir + "user1.dat");
+        EXPECT_EQ(PlayerInfo::Judge(fresh), PlayerFile::Verdict::Own);
+        EXPECT_NE(fresh, c.bytes);
+
+        app.SetCurProfile(nullptr);
+        mApp.reset();
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -179,6 +179,40 @@ TEST(BoardSave, AStreamCutAtAnyByteLeavesAnEmptyBoard)
     EXPECT_TRUE(Load(*b.mBoard, whole));
 }
 
+// A stream of this build's version is read to its last byte: one whose read
+// ends before it (a byte after its end; the bit saying the zoom follows
+// cleared, so that the read goes through 14 bytes short) took its fields
+// from the wrong bytes and is refused. An older build's stream is read as it
+// always was.
+TEST(BoardSave, AStreamOfThisVersionWhoseReadEndsBeforeItsLastByteIsRefused)
+{
+    SavedGame a;
+    a.PlayShot();
+    PlayFieldStaging::SetZoomAmount(*a.mBoard, 0.5f);
+    const Bytes whole = Save(*a.mBoard);
+    Bytes byteAfter = whole;
+    byteAfter.push_back(0);
+    // The zoom's bits, then its three floats and its steps, the lucky spin's
+    // bit and the last bit group.
+    Bytes zoomBitCleared = whole;
+    ASSERT_EQ(zoomBitCleared[whole.size() - 19], 0x02);
+    zoomBitCleared[whole.size() - 19] = 0;
+    Bytes olderByteAfter = Save(*a.mBoard, 84);
+    olderByteAfter.push_back(0);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool read;
+    };
+    for (const Case& c : {Case{"whole", whole, true}, Case{"a byte after its end", byteAfter, false},
+                          Case{"read short of its end", zoomBitCleared, false},
+                          Case{"an older build's with a byte after it", olderByteAfter, true}}) {
+        SavedGame b;
+        EXPECT_EQ(Load(*b.mBoard, c.bytes), c.read) << c.what;
+        EXPECT_EQ(b.mBoard->Objects().empty(), !c.read) << c.what;
+    }
+}
+
 TEST(BoardSave, HostileNamesAndIdsAreRefused)
 {
     // A level name is patched in place: the fixture's name has 7 letters.

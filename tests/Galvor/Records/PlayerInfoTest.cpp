@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "DataLib/DataSync.h"
@@ -116,6 +117,20 @@ void ReadDetails(PlayerInfo& p, const Bytes& bytes)
     DataSync sync;
     sync.StartReadMemory(bytes.data(), bytes.size(), false);
     p.SyncDetails(sync);
+}
+
+// The golden file with the count of its second trophy list (4) made 0: the
+// fields after it are read from its flags on, and the read, which goes
+// through, ends before the file's last byte.
+Bytes GoldenWithAListCountMadeSmaller()
+{
+    Bytes bytes = GoldenV25();
+    Out list;
+    list.L(4).L(0).L(0).L(0).L(0).L(1).Str("alpha");
+    const auto at = std::search(bytes.begin(), bytes.end(), list.Get().begin(), list.Get().end());
+    if (at != bytes.end())
+        *at = 0;
+    return bytes;
 }
 
 } // namespace
@@ -256,7 +271,9 @@ TEST_F(PlayerInfoTest, ADamagedFileGivesEveryDefaultAndIsKeptAside)
 // A details file this build cannot take as its own, read when the profile
 // is handed out or found by its next save, is kept aside as it was, with the
 // reason the player is told: a plausible newer version is a newer build's,
-// random bytes whose first word reads as a far larger one are damage. The
+// random bytes whose first word reads as a far larger one are damage, and so
+// is a file of this version whose read ends before its last byte (this build
+// writes it whole and reads all of it). The
 // profile then has every default, and its save writes over nothing.
 TEST_F(PlayerInfoTest, AFileThatIsNotThisBuildsIsKeptAsideWithItsReason)
 {
@@ -272,7 +289,12 @@ TEST_F(PlayerInfoTest, AFileThatIsNotThisBuildsIsKeptAsideWithItsReason)
     Out v26;
     v26.L(26);
     Common(v26).U8(0xAB);
+    Bytes byteAfter = GoldenV25();
+    byteAfter.push_back(0);
     const Case cases[] = {
+        {"this version's with a byte after its end", byteAfter, PlayerFile::Verdict::Damaged, "user1.dat.damaged"},
+        {"this version's whose read ends before its last byte", GoldenWithAListCountMadeSmaller(),
+         PlayerFile::Verdict::Damaged, "user1.dat.damaged"},
         {"a newer build's", v26, PlayerFile::Verdict::Newer, "user1.dat.v26.bak"},
         {"the newest version a newer build could have", Out().L(1025), PlayerFile::Verdict::Newer,
          "user1.dat.v1025.bak"},
@@ -307,6 +329,36 @@ TEST_F(PlayerInfoTest, AFileThatIsNotThisBuildsIsKeptAsideWithItsReason)
             EXPECT_EQ(ReadFile(mDir + "user1.dat")[0], PlayerInfo::VERSION);
             EXPECT_EQ(log.TakeErrors().empty(), c.why == PlayerFile::Verdict::Newer);
         }
+    }
+}
+
+// Only this version's file is read to its last byte: the older versions
+// this build reads are taken as they always were, whatever follows what it
+// reads of them.
+TEST_F(PlayerInfoTest, OnlyThisVersionsFileMustReadToItsLastByte)
+{
+    DataSync sync;
+    const Bytes shorter = GoldenWithAListCountMadeSmaller();
+    sync.StartReadMemory(shorter.data(), shorter.size(), false);
+    PlayerInfo reads;
+    ASSERT_NO_THROW(reads.SyncDetails(sync));
+    ASSERT_TRUE(sync.GetReader()->CanReadBytes(1)) << "the read goes through and ends short";
+    EXPECT_EQ(PlayerInfo::Judge(shorter), PlayerFile::Verdict::Damaged);
+    EXPECT_EQ(PlayerInfo::Judge(GoldenV25()), PlayerFile::Verdict::Own);
+    for (int version : {19, 24}) {
+        Out older;
+        older.L(version);
+        Common(older);
+        if (version == 24)
+            older.S(4).Raw(Bytes(10, 0)).S(1).S(2).S(3);
+        older.U8(0xAB);
+        EXPECT_EQ(PlayerInfo::Judge(older), PlayerFile::Verdict::Own) << version;
+        PlayerInfo p;
+        p.mId = 1;
+        WriteFile(mDir + "user1.dat", older);
+        p.LoadDetails();
+        EXPECT_EQ(p.mPacks[0].mMaxStage, 3) << version;
+        EXPECT_EQ(UserDataNames(), std::vector<std::string>{"user1.dat"}) << version;
     }
 }
 

@@ -290,7 +290,8 @@ TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
 
 // A list this build cannot take as its own, whether damaged (random bytes
 // whose first word reads as a version far beyond this build's, two players
-// on one id) or a newer build's, is kept aside as it was and said once, with
+// on one id, one of this version whose read ends before its last byte) or a
+// newer build's, is kept aside as it was and said once, with
 // the reason; the list is made again from the players' own files, each
 // under the name the list still gives its id, else by the file's number;
 // the list written next writes over nothing.
@@ -319,6 +320,16 @@ TEST_F(ProfileMgrTest, AListThatIsNotThisBuildsIsKeptAsideSaidAndMadeAgain)
          "users.dat.damaged",
          {"Player 1", "Player 2"}},
         {"two players on one id", twoOnOne, PlayerFile::Verdict::Damaged, "users.dat.damaged", {"Bo", "Player 2"}},
+        {"this build's list whose count ends its read before its last entry",
+         Out().L(1).S(1).Str("ann").L(4).L(1).Str("bob").L(5).L(2),
+         PlayerFile::Verdict::Damaged,
+         "users.dat.damaged",
+         {"ann", "Player 2"}},
+        {"this build's list with a byte after its last entry",
+         Out().L(1).S(2).Str("ann").L(4).L(1).Str("bob").L(5).L(2).U8(0),
+         PlayerFile::Verdict::Damaged,
+         "users.dat.damaged",
+         {"ann", "bob"}},
         {"a newer build's list whose entries read as ours to its end",
          Out().L(2).S(2).Str("ann").L(4).L(1).Str("bob").L(5).L(2),
          PlayerFile::Verdict::Newer,
@@ -405,6 +416,7 @@ TEST_F(ProfileMgrTest, SavingKeepsAsideAListThatIsNotThisBuilds)
         {"a newer build's", Out().L(3).S(0), "users.dat.v3.bak"},
         {"noise", Bytes{0x13, 0x37, 0xC0, 0xDE, 1, 2}, "users.dat.damaged"},
         {"cut short", Out().L(1).S(2).Str("x"), "users.dat.damaged"},
+        {"read short of its end", Out().L(1).S(1).Str("x").L(1).L(7).U8(0), "users.dat.damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
