@@ -72,7 +72,7 @@ int PlayerFiles(const std::string& folder)
 TEST_F(EndToEndPlayerFilesTest, ADamagedProfileListIsSaidAndMadeAgain)
 {
     mExpectedErrors = {kKeptAside};
-    ASSERT_NO_FATAL_FAILURE(Walk(kTwoPlayers, "contact-sheet-damaged-list.png"));
+    ASSERT_NO_FATAL_FAILURE(SharedStart("two-players", {&kTwoPlayers}, "contact-sheet-damaged-list.png"));
     const std::string list = UserData() + "users.dat";
     const std::vector<char> whole = Bytes(list);
     ASSERT_FALSE(whole.empty());
@@ -120,7 +120,7 @@ TEST_F(EndToEndPlayerFilesTest, ADamagedProfileListIsSaidAndMadeAgain)
 TEST_F(EndToEndPlayerFilesTest, ADamagedPlayerFileIsSaidAndTheOtherPlayerKept)
 {
     mExpectedErrors = {kKeptAside};
-    ASSERT_NO_FATAL_FAILURE(Walk(kTwoPlayers, "contact-sheet-damaged-player.png"));
+    ASSERT_NO_FATAL_FAILURE(SharedStart("two-players", {&kTwoPlayers}, "contact-sheet-damaged-player.png"));
     const std::string ada = UserData() + "user1.dat";
     const std::string bea = UserData() + "user2.dat";
     const std::vector<char> beaBefore = Bytes(bea);
@@ -159,8 +159,8 @@ TEST_F(EndToEndPlayerFilesTest, ADamagedPlayerFileIsSaidAndTheOtherPlayerKept)
 TEST_F(EndToEndPlayerFilesTest, ADamagedSavedGameIsSaidAndNothingElseLost)
 {
     mExpectedErrors = {kKeptAside};
-    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-damaged-save.png"));
-    ASSERT_NO_FATAL_FAILURE(Walk(kLeaveAndQuit, "contact-sheet-damaged-save.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        SharedStart("first-shot-left", {&kNewPlayerFirstShot, &kLeaveAndQuit}, "contact-sheet-damaged-save.png"));
     const std::string saved = UserData() + "stage1.sav";
     ASSERT_NO_FATAL_FAILURE(CutShort(saved, Bytes(saved).size() / 2));
     const std::vector<char> cut = Bytes(saved);
@@ -341,8 +341,7 @@ TEST_F(EndToEndPlayerFilesTest, TwoPlayersOnOneIdAreSaidAndListedOncePerFile)
 TEST_F(EndToEndPlayerFilesTest, AMissingListAndAnUnknownLevelLoseNothing)
 {
     const std::string sheet = "contact-sheet-missing-list.png";
-    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, sheet));
-    ASSERT_NO_FATAL_FAILURE(Walk(kLeaveAndQuit, sheet));
+    ASSERT_NO_FATAL_FAILURE(SharedStart("first-shot-left", {&kNewPlayerFirstShot, &kLeaveAndQuit}, sheet));
     const std::string list = UserData() + "users.dat";
     const std::string saved = UserData() + "stage1.sav";
     const std::string player = UserData() + "user1.dat";

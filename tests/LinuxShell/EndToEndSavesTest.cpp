@@ -68,6 +68,20 @@ const std::vector<Step> kContinue = {
     {"", Act::CLICK, kContinueX, kContinueY, nullptr, Expect::LOG, "Autoplay aimed", 2000, nullptr},
 };
 
+// The program quit from the main menu.
+const std::vector<Step> kQuit = {
+    {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+    {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+};
+// The cases' common start: a new player's first shot, the level left for
+// the main menu (which saves it), the program quit.
+const std::vector<Step> kLeft = Leave("03-left", "Main menu shown");
+// The next launch, on to the main menu.
+const std::vector<Step> kRelaunch = {
+    {"", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+};
+
 class EndToEndSavesTest : public EndToEndRoad {
 protected:
     void SetUp() override
@@ -111,6 +125,12 @@ protected:
             << std::strerror(errno);
     }
     std::string SavedGame() const { return mData + "/zindle/userdata/stage1.sav"; }
+    // The first shot played, the level left and the program quit, walked
+    // once for all the cases.
+    void FirstShotLeft(const std::string& sheet)
+    {
+        ASSERT_NO_FATAL_FAILURE(SharedStart("first-shot-left", {&kNewPlayerFirstShot, &kLeft, &kQuit}, sheet));
+    }
     // Every file of the save folder with its bytes.
     std::map<std::string, std::vector<char>> SaveFolder() const
     {
@@ -127,13 +147,13 @@ protected:
 
 TEST_F(EndToEndSavesTest, ASaveThatCannotBeWrittenIsSaidAndTheLastOneKept)
 {
-    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-saves.png"));
     // A first leave saves the game.
-    ASSERT_NO_FATAL_FAILURE(Walk(Leave("03-left", "Main menu shown"), "contact-sheet-saves.png"));
+    ASSERT_NO_FATAL_FAILURE(FirstShotLeft("contact-sheet-saves.png"));
     const std::vector<char> kept = Bytes(SavedGame());
     ASSERT_FALSE(kept.empty());
 
     // Continued, the game stays on disk while it is played.
+    ASSERT_NO_FATAL_FAILURE(Walk(kRelaunch, "contact-sheet-saves.png"));
     ASSERT_NO_FATAL_FAILURE(Walk(kContinue, "contact-sheet-saves.png"));
     EXPECT_EQ(Bytes(SavedGame()), kept) << "continuing kept the save";
 
@@ -164,16 +184,7 @@ TEST_F(EndToEndSavesTest, ASaveThatCannotBeWrittenIsSaidAndTheLastOneKept)
 TEST_F(EndToEndSavesTest, LeavingOnAFullDiskShowsTheMenuAndKeepsEveryFile)
 {
     const std::string sheet = "contact-sheet-full-disk-leave.png";
-    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, sheet));
-    const std::vector<Step> leaveAndQuit = {
-        {"", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
-        {"", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000,
-         nullptr},
-        {"", Act::CLICK, kLeaveX, kLeaveY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
-        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
-        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
-    };
-    ASSERT_NO_FATAL_FAILURE(Walk(leaveAndQuit, sheet));
+    ASSERT_NO_FATAL_FAILURE(FirstShotLeft(sheet));
     ASSERT_FALSE(Bytes(SavedGame()).empty());
     ASSERT_NO_FATAL_FAILURE(FillDisk());
     const std::map<std::string, std::vector<char>> before = SaveFolder();
@@ -201,11 +212,7 @@ TEST_F(EndToEndSavesTest, LeavingOnAFullDiskShowsTheMenuAndKeepsEveryFile)
     // The notice stands over the menu, where OK takes it away.
     const Screenshot notice = Picture("04-full-disk-notice").Crop(312, 280, 400, 200);
     EXPECT_GT(notice.Difference(Picture("05-main-menu").Crop(312, 280, 400, 200)), 0.5) << "the notice is drawn";
-    const std::vector<Step> quit = {
-        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
-        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
-    };
-    ASSERT_NO_FATAL_FAILURE(Walk(quit, sheet));
+    ASSERT_NO_FATAL_FAILURE(Walk(kQuit, sheet));
     EXPECT_TRUE(SaveFolder() == before) << "a file of the save folder changed";
 }
 
@@ -228,8 +235,10 @@ std::vector<Step> Restart(const char* menu, const char* question, const char* in
 // library right after the intro closed.
 TEST_F(EndToEndSavesTest, AContinuedGameRestartsOnAReadOnlyFolder)
 {
+    // Its own start: the game that left the level goes on, so the player's
+    // file has nothing left to write when the folder turns read-only.
     ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-restart.png"));
-    ASSERT_NO_FATAL_FAILURE(Walk(Leave("03-left", "Main menu shown"), "contact-sheet-restart.png"));
+    ASSERT_NO_FATAL_FAILURE(Walk(kLeft, "contact-sheet-restart.png"));
     const std::vector<char> kept = Bytes(SavedGame());
     ASSERT_FALSE(kept.empty());
     ASSERT_NO_FATAL_FAILURE(ReadOnly(true));
@@ -254,13 +263,7 @@ TEST_F(EndToEndSavesTest, AContinuedGameRestartsOnAReadOnlyFolder)
 TEST_F(EndToEndSavesTest, AContinuedGameLostAndRetriedOnAReadOnlyFolder)
 {
     const std::string sheet = "contact-sheet-retry.png";
-    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, sheet));
-    ASSERT_NO_FATAL_FAILURE(Walk(Leave("03-left", "Main menu shown"), sheet));
-    const std::vector<Step> quit = {
-        {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
-        {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
-    };
-    ASSERT_NO_FATAL_FAILURE(Walk(quit, sheet));
+    ASSERT_NO_FATAL_FAILURE(FirstShotLeft(sheet));
     ASSERT_FALSE(Bytes(SavedGame()).empty());
     ASSERT_NO_FATAL_FAILURE(ReadOnly(true));
     const std::vector<Step> continued = {

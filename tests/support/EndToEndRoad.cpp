@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -30,6 +31,11 @@ namespace fs = std::filesystem;
 
 // The gap between the captures a settling screen is compared by.
 constexpr auto kLookGap = 500ms;
+// The longest a settled step waits on for the screen to stand still: a
+// slide or a stamp that its row's time did not cover ends within it even on
+// a loaded machine, and a screen that moves for good (the main menu's sky,
+// the board's bucket) waits it out each time.
+constexpr auto kMostStillWait = 3000ms;
 
 // How long a step may wait for its line: a level played through takes long,
 // and so does loading under the sanitizers on a busy machine.
@@ -236,6 +242,40 @@ void EndToEndRoad::SetUp()
     ASSERT_TRUE(mX.Start(mFolder, &error)) << error;
 }
 
+void EndToEndRoad::SharedStart(const std::string& name, const std::vector<const std::vector<Step>*>& parts,
+                               const std::string& sheet)
+{
+    // The walked start's files, by name, for the rest of this program's run.
+    static std::map<std::string, std::string> kept;
+    const std::string key =
+        std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" + name;
+    const auto found = kept.find(key);
+    if (found != kept.end()) {
+        for (const char* home : {"data", "config"}) {
+            std::error_code error;
+            fs::create_directories(mFolder + "/" + home, error);
+            fs::copy(found->second + "/" + home, mFolder + "/" + home,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+            ASSERT_FALSE(error) << "the start " << name << " was not copied: " << error.message();
+        }
+        std::cout << "start " << name << " copied from " << found->second << "\n";
+        return;
+    }
+    for (const std::vector<Step>* part : parts)
+        ASSERT_NO_FATAL_FAILURE(Walk(*part, sheet));
+    ASSERT_FALSE(mX.Running()) << "a shared start ends the program";
+    // Beside this run's folder, which the next case clears.
+    const std::string copy = mFolder + "-starts/" + key;
+    std::error_code error;
+    fs::remove_all(copy, error);
+    for (const char* home : {"data", "config"}) {
+        fs::create_directories(copy + "/" + home, error);
+        fs::copy(mFolder + "/" + home, copy + "/" + home, fs::copy_options::recursive, error);
+        ASSERT_FALSE(error) << "the start " << name << " was not kept: " << error.message();
+    }
+    kept[key] = copy;
+}
+
 void EndToEndRoad::Launch(const char* extra)
 {
     ++mLaunches;
@@ -440,10 +480,12 @@ void EndToEndRoad::Settle(int settleMs)
 {
     // A loaded machine draws slides and stamps late, so the row's time alone
     // can catch them halfway. After it the screen must also stand still: two
-    // equal captures in a row, for at most as long again. Acting sooner than
+    // equal captures in a row, for at most as long again (three seconds at
+    // most, kMostStillWait). Acting sooner than
     // the row's time is not safe: a drawn dialog may not take keys yet.
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-    mX.WaitUntilStill(kLookGap, std::chrono::milliseconds(settleMs));
+    mX.WaitUntilStill(kLookGap,
+                      std::min<std::chrono::milliseconds>(std::chrono::milliseconds(settleMs), kMostStillWait));
 }
 
 void EndToEndRoad::Watch(const Step& step)
@@ -482,7 +524,10 @@ void EndToEndRoad::Walk(const std::vector<Step>& steps, const std::string& sheet
         SCOPED_TRACE(std::string("step ") + (*step.name ? step.name : step.line));
         ASSERT_NO_FATAL_FAILURE(PlayStep(step));
     }
-    // The screens for a person to look at, beside the bundle's sheet.
+    // The screens for a person to look at, beside the bundle's sheet (none
+    // yet when a case began from a shared start and has taken no picture).
+    if (mShots.empty())
+        return;
     const std::string path = BuildFolder() + "/LinuxShell/" + sheet;
     EXPECT_TRUE(WriteContactSheet(mShots, 4, 320, path)) << path;
     std::cout << "screens: " << path << " (" << mFolder << ")\n";

@@ -120,6 +120,15 @@ protected:
     // the same sheet each time: it holds every part's screens.
     void Walk(const std::vector<Step>& steps, const std::string& sheet);
 
+    // A start several cases of a program share: the parts are walked, in
+    // order, by the first case that asks for this start (the last part must
+    // end the program), and the player's files they leave (data and
+    // settings) are kept; a later case of the same program that asks for it
+    // begins from a copy of those files instead. Keyed by `name` within the
+    // test suite.
+    void SharedStart(const std::string& name, const std::vector<const std::vector<Step>*>& parts,
+                     const std::string& sheet);
+
     // The log of this launch from the last step's mark on.
     std::string Fresh() const;
 
@@ -141,7 +150,7 @@ protected:
 private:
     void PlayStep(const Step& step);
     // Waits the row's settle time, then until two captures in a row are
-    // equal, for at most as long again.
+    // equal, for at most as long again and three seconds at most.
     void Settle(int settleMs);
     // WATCH: the named part of the window changes, then stands still.
     void Watch(const Step& step);
