@@ -199,6 +199,14 @@ CharacterDialog::CharacterDialog(PlayField* board)
 
 CharacterDialog::~CharacterDialog()
 {
+    // Closed while the opponent page's boxes or the grid still slide: the
+    // mover must not step them once they are deleted below.
+    if (WidgetMover* mover = mHost ? mHost->Mover() : nullptr) {
+        for (GalvorCheckbox* check : mChecks)
+            mover->RemoveWidget(check);
+        for (GalvorButton* button : mCharButtons)
+            mover->RemoveWidget(button);
+    }
     if (ResourceManager* resources = Resources(mHost))
         resources->DeleteResources("CharSelect");
     RemoveAllWidgets(true, false);
