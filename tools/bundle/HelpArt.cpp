@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
-#include "Galvor/Foundation/LayoutConstantList.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/Canvas.h"
 #include "tools/bundle/CataloguePlan.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/PicturePainter.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 
 namespace ZindleBundle {
 
@@ -28,18 +28,7 @@ const char* const HELP_FACE = "DejaVuSans-Bold.ttf";
 const int HELP_COLUMNS = 12;
 const int HELP_ROWS = 4;
 
-// The game's 1024x768 layout, where the board places its keys and meters.
-namespace HelpLayout {
-#define ZB_INT(name, value, scaling) [[maybe_unused]] constexpr int name = value;
-#define ZB_INTS(name, scaling, ...) [[maybe_unused]] constexpr int name[] = {__VA_ARGS__};
-#define ZB_FLOAT(name, value, scaling) [[maybe_unused]] constexpr float name = value;
-#define ZB_FLOATS(name, scaling, ...) [[maybe_unused]] constexpr float name[] = {__VA_ARGS__};
-ZINDLE_LAYOUT_CONSTANTS(ZB_INT, ZB_INTS, ZB_FLOAT, ZB_FLOATS)
-#undef ZB_INT
-#undef ZB_INTS
-#undef ZB_FLOAT
-#undef ZB_FLOATS
-} // namespace HelpLayout
+namespace HelpLayout = ScreenLayout;
 
 using namespace HelpLayout;
 

@@ -1,6 +1,5 @@
 #include "tools/bundle/PicturePainter.h"
 
-#include "Galvor/Foundation/LayoutConstantList.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/BoardArt.h"
 #include "tools/bundle/CharacterArt.h"
@@ -13,6 +12,7 @@
 #include "tools/bundle/ReplayArt.h"
 #include "tools/bundle/ResultsArt.h"
 #include "tools/bundle/SceneArt.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 #include "tools/bundle/StoryArt.h"
 #include "tools/bundle/TrophyArt.h"
 
@@ -27,18 +27,7 @@ namespace {
 
 const char* const LABEL_FACE = "DejaVuSans-Bold.ttf";
 
-// The game's 1024x768 layout, for the pictures the screens place by it.
-namespace Layout {
-#define ZB_INT(name, value, scaling) [[maybe_unused]] constexpr int name = value;
-#define ZB_INTS(name, scaling, ...) [[maybe_unused]] constexpr int name[] = {__VA_ARGS__};
-#define ZB_FLOAT(name, value, scaling) [[maybe_unused]] constexpr float name = value;
-#define ZB_FLOATS(name, scaling, ...) [[maybe_unused]] constexpr float name[] = {__VA_ARGS__};
-ZINDLE_LAYOUT_CONSTANTS(ZB_INT, ZB_INTS, ZB_FLOAT, ZB_FLOATS)
-#undef ZB_INT
-#undef ZB_INTS
-#undef ZB_FLOAT
-#undef ZB_FLOATS
-} // namespace Layout
+namespace Layout = ScreenLayout;
 
 void DrawMark(cairo_t* cr, int mark, double cx, double cy, double r)
 {
