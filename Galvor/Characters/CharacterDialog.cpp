@@ -199,14 +199,6 @@ CharacterDialog::CharacterDialog(PlayField* board)
 
 CharacterDialog::~CharacterDialog()
 {
-    // Closed while the opponent page's boxes or the grid still slide: the
-    // mover must not step them once they are deleted below.
-    if (WidgetMover* mover = mHost ? mHost->Mover() : nullptr) {
-        for (GalvorCheckbox* check : mChecks)
-            mover->RemoveWidget(check);
-        for (GalvorButton* button : mCharButtons)
-            mover->RemoveWidget(button);
-    }
     if (ResourceManager* resources = Resources(mHost))
         resources->DeleteResources("CharSelect");
     RemoveAllWidgets(true, false);
@@ -326,7 +318,16 @@ void CharacterDialog::ButtonDepress(int id)
         if (mBoard->GetOverlay())
             mBoard->GetOverlay()->UpdateInterfaceColor();
     }
-    // Last: the application deletes the dialog after this step.
+    // Last: the application deletes the dialog after this step. Closed while
+    // the opponent page's boxes or the grid still slide, they leave the mover
+    // first: it must not step them once they are deleted. (The application's
+    // own teardown clears the mover before it deletes what is left.)
+    if (mover) {
+        for (GalvorCheckbox* check : mChecks)
+            mover->RemoveWidget(check);
+        for (GalvorButton* button : mCharButtons)
+            mover->RemoveWidget(button);
+    }
     if (mHost)
         mHost->CloseDialog(this);
 }
