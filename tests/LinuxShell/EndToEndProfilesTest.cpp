@@ -42,9 +42,8 @@ constexpr int kPickerMenuX = 512, kPickerMenuY = 652;
 // OK on a notice.
 constexpr int kNoticeOkX = 512, kNoticeOkY = 452;
 
-// Dialogs slide in frame by frame before they take keys and touches, and a
-// loaded machine draws few frames a second, the most right after loading:
-// the settle times leave room for that. A name confirmed stamps the
+// Dialogs slide in frame by frame before they take keys and touches: the
+// settle times, waited in frames, leave room for that. A name confirmed stamps the
 // certificate for 130 frames, then the dialogs slide off: a touch before
 // that is lost.
 const std::vector<Step> kSteps = {

@@ -78,8 +78,10 @@ const std::vector<Step> kSteps = {
     // wins: the last goal peg starts the finale; the results count up
     // (watched in their right column until they stand still) to an aced
     // level and offer Next Level, which opens level 2 with its intro; NEXT,
-    // then OK starts it, and the first aim there names its level.
-    {"22-fever-finale", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Fever started", 1500, nullptr},
+    // then OK starts it, and the first aim there names its level. The
+    // finale never stands still: its picture is taken once its title has
+    // formed, three seconds in at full speed.
+    {"22-fever-finale", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Fever started", 4500, nullptr},
     {"", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Shown Tando::EndLevelDialog", 0, nullptr},
     {"23-results", Act::WATCH, 0, 0, kTallyArea, Expect::RUNS, "", 1500, nullptr},
     {"24-level-2-intro", Act::CLICK, kNextLevelX, kNextLevelY, nullptr, Expect::LOG, "Shown Tando::StageDialog", 2500,

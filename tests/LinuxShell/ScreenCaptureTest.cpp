@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -38,19 +39,28 @@ ColourTally CountColours(const XTest::Screenshot& shot)
     return tally;
 }
 
+// The flash window on an X server of its own, in a scratch folder named
+// `name`; its output goes to `log`.
+void StartFlashWindow(XTest::XSession* x, const std::string& name, std::string* log)
+{
+    ASSERT_TRUE(XTest::OnPath("Xvfb")) << "Xvfb is missing (scripts/packages.txt)";
+    ASSERT_TRUE(XTest::OnPath("xdotool")) << "xdotool is missing (scripts/packages.txt)";
+    const std::string folder = PreferencesFixtures::ScratchFolder(name + "-" + std::to_string(getpid()));
+    std::string error;
+    ASSERT_TRUE(x->Start(folder, &error)) << error;
+    *log = folder + "/flash.txt";
+    ASSERT_TRUE(x->Launch(ZINDLE_FLASH_WINDOW, {"Flash"}, {{"SDL_VIDEODRIVER", "x11"}}, *log));
+    ASSERT_TRUE(x->WaitForWindow("Flash", 60s)) << XTest::ReadFile(*log);
+}
+
 } // namespace
 
 TEST(ScreenCapture, ShowsOneWholeFrameOfAWindowThatRedrawsWithoutPause)
 {
-    ASSERT_TRUE(XTest::OnPath("Xvfb")) << "Xvfb is missing (scripts/packages.txt)";
-    ASSERT_TRUE(XTest::OnPath("xdotool")) << "xdotool is missing (scripts/packages.txt)";
-    const std::string folder = PreferencesFixtures::ScratchFolder("capture-" + std::to_string(getpid()));
     XTest::XSession x;
-    std::string error;
-    ASSERT_TRUE(x.Start(folder, &error)) << error;
-    const std::string log = folder + "/flash.txt";
-    ASSERT_TRUE(x.Launch(ZINDLE_FLASH_WINDOW, {"Flash"}, {{"SDL_VIDEODRIVER", "x11"}}, log));
-    ASSERT_TRUE(x.WaitForWindow("Flash", 60s)) << XTest::ReadFile(log);
+    std::string log;
+    ASSERT_NO_FATAL_FAILURE(StartFlashWindow(&x, "capture", &log));
+    const std::string folder = log.substr(0, log.rfind('/'));
     // The window is mapped before its first frame is drawn.
     const auto due = std::chrono::steady_clock::now() + 60s;
     while (CountColours(x.Capture()).other > 2000 && std::chrono::steady_clock::now() < due && x.Running())
@@ -80,4 +90,26 @@ TEST(ScreenCapture, ShowsOneWholeFrameOfAWindowThatRedrawsWithoutPause)
     EXPECT_EQ(torn, 0) << "of " << kCaptures << " captures (the first: " << folder << "/torn.png)";
     EXPECT_GT(reds, 0);
     EXPECT_GT(blues, 0);
+}
+
+// The walks wait in the game's frames, as the server reports them drawn: a
+// count above what was drawn would cut a slide short.
+TEST(ScreenCapture, CountsTheFramesAWindowDrewAndNoMore)
+{
+    XTest::XSession x;
+    std::string log;
+    ASSERT_NO_FATAL_FAILURE(StartFlashWindow(&x, "frames", &log));
+    ASSERT_TRUE(x.WaitFrames(100, 60s)) << XTest::ReadFile(log);
+    int status = 0;
+    ASSERT_TRUE(x.Terminate(60s, &status));
+    // The window prints how many frames it drew as it closes.
+    const std::string printed = XTest::ReadFile(log);
+    const size_t line = printed.rfind(" frames");
+    ASSERT_NE(line, std::string::npos) << printed;
+    const unsigned long drawn = std::strtoul(printed.c_str() + printed.rfind('\n', line) + 1, nullptr, 10);
+    const uint64_t counted = x.Frames();
+    EXPECT_GE(counted, 100u);
+    // One more than drawn was seen: a paint of the server's own as the window
+    // is shown, which the search may find first.
+    EXPECT_LE(counted, drawn + 1);
 }

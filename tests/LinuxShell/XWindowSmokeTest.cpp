@@ -64,9 +64,10 @@ TEST(XWindowSmoke, ReachesTheMainMenuAndItsQuitButtonEndsTheProgramCleanly)
     // The name field takes the keys once the certificate has slid in, which
     // on a loaded machine takes seconds: keys typed sooner are lost. The sky
     // behind it turns all the time; the certificate stands still at rest.
+    // Counted in the game's frames (30 a second at full speed).
     const XTest::Area certificate{60, 40, 900, 690};
-    EXPECT_TRUE(x.WaitUntilStill(500ms, 30s, &certificate));
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(x.WaitUntilStill(15, 900, &certificate));
+    x.WaitFrames(45, 30s);
     // The name line, to see the name typed there.
     auto nameLine = [&x] { return x.Capture().Crop(250, 320, 520, 50); };
     const XTest::Screenshot blank = nameLine();

@@ -29,13 +29,21 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// The gap between the captures a settling screen is compared by.
-constexpr auto kLookGap = 500ms;
-// The longest a settled step waits on for the screen to stand still: a
-// slide or a stamp that its row's time did not cover ends within it even on
-// a loaded machine, and a screen that moves for good (the main menu's sky,
-// the board's bucket) waits it out each time.
-constexpr auto kMostStillWait = 3000ms;
+// A step settles in the game's frames, not in time: the game updates once
+// a frame, so its slides and stamps last frames, and a loaded machine only
+// draws fewer of them a second. A row's time, in seconds as the game runs
+// at full speed, gives the frames; a third of them are waited (the rows were
+// sized for a loaded machine's seconds), then the screen must stand still
+// across kStillFrames frames, for at most as many frames again
+// (kMostStillFrames at most: a screen that moves for good, the main menu's
+// sky, the board's bucket, waits that out each time).
+constexpr uint64_t kGameFramesPerSecond = 30;
+constexpr uint64_t kSettleShare = 3;
+constexpr uint64_t kStillFrames = 6;
+constexpr uint64_t kMostStillFrames = 90;
+// A game that draws no frame for this long has stalled (or waits on a
+// message box): the step goes on and its checks tell.
+constexpr auto kMostStall = 30s;
 
 // How long a step may wait for its line: a level played through takes long,
 // and so does loading under the sanitizers on a busy machine.
@@ -478,14 +486,11 @@ void EndToEndRoad::Follow(const Step& step, Screenshot* kept)
 
 void EndToEndRoad::Settle(int settleMs)
 {
-    // A loaded machine draws slides and stamps late, so the row's time alone
-    // can catch them halfway. After it the screen must also stand still: two
-    // equal captures in a row, for at most as long again (three seconds at
-    // most, kMostStillWait). Acting sooner than
-    // the row's time is not safe: a drawn dialog may not take keys yet.
-    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-    mX.WaitUntilStill(kLookGap,
-                      std::min<std::chrono::milliseconds>(std::chrono::milliseconds(settleMs), kMostStillWait));
+    // Acting before the row's frames is not safe even on a still screen: a
+    // stamp may be yet to come, or a drawn dialog may not take keys yet.
+    const uint64_t frames = static_cast<uint64_t>(std::max(settleMs, 0)) * kGameFramesPerSecond / 1000 / kSettleShare;
+    mX.WaitFrames(frames, kMostStall);
+    mX.WaitUntilStill(kStillFrames, std::min(frames, kMostStillFrames));
 }
 
 void EndToEndRoad::Watch(const Step& step)

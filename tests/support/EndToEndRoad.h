@@ -97,7 +97,7 @@ struct Step {
     const char* text;   // TYPE: the text; KEY: the key name
     Expect expect;      // LOG: `line` appears in this run's log
     const char* line;   //
-    int settleMs;       // time for slides and stamps before the picture (longer if still moving)
+    int settleMs;       // time for slides and stamps before the picture at the game's full speed (waited in its frames)
     const char* absent; // a line this launch's log must not have by then, or null
 };
 
@@ -149,8 +149,9 @@ protected:
 
 private:
     void PlayStep(const Step& step);
-    // Waits the row's settle time, then until two captures in a row are
-    // equal, for at most as long again and three seconds at most.
+    // Waits a third of the row's settle time in the game's frames, then
+    // until two captures some frames apart are equal, for at most as many
+    // frames again.
     void Settle(int settleMs);
     // WATCH: the named part of the window changes, then stands still.
     void Watch(const Step& step);

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -294,6 +295,15 @@ bool XSession::Start(const std::string& folder, std::string* error, int width, i
         *error = "cannot connect to the X server on " + mDisplay;
         return false;
     }
+    int damageError = 0;
+    if (!XDamageQueryExtension(mConnection, &mDamageEvent, &damageError)) {
+        *error = "the X server on " + mDisplay + " has no damage reports";
+        return false;
+    }
+    // A window that closed under a request (the program ended between its
+    // search and the request) is no fault of the test: the request's result
+    // says so where it matters.
+    XSetErrorHandler([](_XDisplay*, XErrorEvent*) { return 0; });
     return true;
 }
 
@@ -302,6 +312,8 @@ bool XSession::Launch(const std::string& program, const std::vector<std::string>
 {
     StopProgram();
     mWindow.clear();
+    // The server drops the damage object with its window.
+    mDamage = 0;
     mEnded = false;
     mProgram = fork();
     if (mProgram != 0)
@@ -424,6 +436,11 @@ bool XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds
             }
             if (values == 4 && mWindowWidth > 0 && mWindowHeight > 0) {
                 mWindow = found;
+                // Every drawn area reported as it comes, from now on.
+                mFrames = 0;
+                mDamage =
+                    XDamageCreate(mConnection, std::strtoul(found.c_str(), nullptr, 10), XDamageReportRawRectangles);
+                XFlush(mConnection);
                 return true;
             }
         }
@@ -499,16 +516,54 @@ Screenshot XSession::Capture() const
     return shot;
 }
 
-bool XSession::WaitUntilStill(std::chrono::milliseconds gap, std::chrono::milliseconds limit, const Area* area)
+uint64_t XSession::Frames()
+{
+    if (!mConnection || !mDamage)
+        return mFrames;
+    while (XPending(mConnection) > 0) {
+        XEvent event;
+        XNextEvent(mConnection, &event);
+        // A frame is put as one picture, or as bands of rows on a server
+        // that takes no big requests: the band at its top row counts it.
+        if (event.type == mDamageEvent + XDamageNotify) {
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            if (damage.damage == mDamage && damage.area.y == 0)
+                ++mFrames;
+        }
+    }
+    return mFrames;
+}
+
+bool XSession::WaitFrames(uint64_t frames, std::chrono::milliseconds limit)
+{
+    const uint64_t due = Frames() + frames;
+    uint64_t seen = Frames();
+    auto lastNew = Clock::now();
+    while (Frames() < due) {
+        if (!Running())
+            return false;
+        if (mFrames != seen) {
+            seen = mFrames;
+            lastNew = Clock::now();
+        } else if (Clock::now() - lastNew > limit) {
+            return false;
+        }
+        Sleep(10);
+    }
+    return true;
+}
+
+bool XSession::WaitUntilStill(uint64_t gap, uint64_t most, const Area* area)
 {
     auto look = [&] {
         Screenshot shot = Capture();
         return area ? shot.Crop(area->x, area->y, area->width, area->height) : shot;
     };
-    const auto due = Clock::now() + limit;
+    const uint64_t end = Frames() + most;
     Screenshot last = look();
-    while (Clock::now() + gap < due && Running()) {
-        std::this_thread::sleep_for(gap);
+    while (Frames() + gap <= end && Running()) {
+        if (!WaitFrames(gap, std::chrono::seconds(30)))
+            return false;
         Screenshot now = look();
         if (!now.Empty() && now.Difference(last) == 0.0)
             return true;

@@ -112,10 +112,23 @@ public:
     // The window's part of the screen now (the whole screen before a window
     // was found): one whole frame of the program, never parts of two.
     Screenshot Capture() const;
-    // Waits until two captures `gap` apart are alike (a slide or a stamp has
-    // ended), in the area when one is given (beside it a background may
-    // move all the time); false when it still moved at the limit.
-    bool WaitUntilStill(std::chrono::milliseconds gap, std::chrono::milliseconds limit, const Area* area = nullptr);
+
+    // Frames the program's window has shown since it was found, as the X
+    // server saw them drawn (its damage reports): a program on a loaded
+    // machine draws fewer a second, and its slides and stamps last frames,
+    // not seconds. Never more than were drawn but one (a paint of the
+    // server's own as the window is shown); fewer only while this process
+    // lags behind the server.
+    uint64_t Frames();
+    // Waits until `frames` more frames were shown; false when the program
+    // ended or drew none for the time limit.
+    bool WaitFrames(uint64_t frames, std::chrono::milliseconds limit);
+    // Waits until two captures `gap` frames apart are alike (a slide or a
+    // stamp has ended), in the area when one is given (beside it a
+    // background may move all the time), for at most `most` frames; false
+    // when it still moved then, or the program drew no frame for half a
+    // minute.
+    bool WaitUntilStill(uint64_t gap, uint64_t most, const Area* area = nullptr);
 
     // Runs the input tool with the arguments on the display; its output.
     std::string Tool(const std::string& arguments) const;
@@ -128,6 +141,9 @@ private:
     int mWindowX = 0, mWindowY = 0, mWindowWidth = 0, mWindowHeight = 0;
     pid_t mServer = -1;
     _XDisplay* mConnection = nullptr; // the capture's own
+    unsigned long mDamage = 0;        // reports the window's drawing, 0 before it was found
+    int mDamageEvent = 0;             // the damage extension's first event number
+    uint64_t mFrames = 0;
     pid_t mProgram = -1;
     bool mEnded = false; // the last program ended, with mStatus
     int mStatus = 0;
