@@ -43,7 +43,7 @@ test: deps
 
 whole: deps
 	@cmake -S . -B $(WHOLE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=None -DZINDLE_TESTS=ON \
-	  -DZINDLE_BATCH_SIZE=100000 -DZINDLE_TEST_BATCH_SIZE=100000 -DZINDLE_PARSE_ONLY=ON >/dev/null
+	  -DZINDLE_BATCH_SIZE=100000 -DZINDLE_TEST_UNITY_SIZE=100000 -DZINDLE_PARSE_ONLY=ON >/dev/null
 	@cd $(WHOLE_DIR) && ninja -j $(JOBS) $$(ninja -t targets all | sed -n 's/^\([^:]*\.o\): .*/\1/p')
 
 ALONE_DIR := build/alone
