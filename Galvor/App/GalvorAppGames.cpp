@@ -27,6 +27,7 @@
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
@@ -323,6 +324,16 @@ void GalvorApp::SayKeptAside()
 {
     if (GetDialog(DIALOG_FILE_DAMAGED))
         return;
+    // The settings store sets a damaged settings file aside itself; it is
+    // said with the player's files.
+    for (PreferencesStore::KeptAside& file : PreferencesStore::Application().TakeKeptAside()) {
+        PlayerFile::KeptAside note;
+        note.mWhat = "settings file";
+        note.mPath = file.mPath;
+        note.mAside = file.mAside;
+        note.mError = file.mError;
+        PlayerFile::Tell(std::move(note));
+    }
     const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
     if (kept.empty())
         return;
@@ -338,6 +349,10 @@ void GalvorApp::SayKeptAside()
             after = Text(1065, L"this player's progress starts afresh.");
         else if (file.mWhat == "saved game")
             after = Text(1066, L"the game in progress cannot be continued.");
+        else if (file.mWhat == "high score file")
+            after = Text(1094, L"the high scores that could be read from it are kept.");
+        else if (file.mWhat == "settings file")
+            after = Text(1095, L"the settings start at their defaults.");
         else
             after = Text(1067, L"a new one will be written.");
         if (!text.empty())

@@ -19,6 +19,9 @@ const char* const DEFAULT_NAMES[32] = {
     "Wim",  "Xena", "Yves", "Zora",  "Anke", "Bodo", "Carla", "Dirk", "Edda", "Fritz",
 };
 
+// The kind of file the player is told of.
+const char HIGH_SCORE_FILE[] = "high score file";
+
 int ActivePack()
 {
     return GetGameServices().LevelPack() == 1 ? 1 : 0;
@@ -160,7 +163,34 @@ bool HighScoreMgr::Save()
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(4096);
     SyncState(sync);
-    return PlayerFile::Write(GetPath(), writer->GetDataPtr(), writer->GetDataLen());
+    return PlayerFile::WriteOwn(GetPath(), writer->GetDataPtr(), writer->GetDataLen(), HIGH_SCORE_FILE, &Judge);
+}
+
+bool HighScoreMgr::ReadBytes(const std::vector<uint8_t>& bytes, ScoreMap (&tables)[2])
+{
+    DataSync sync;
+    sync.StartReadMemory(bytes.data(), bytes.size(), false);
+    HighScoreMgr reader;
+    bool whole = true;
+    try {
+        reader.SyncState(sync);
+        // This build writes the tables whole: a read that ends before the
+        // last byte took its later tables from the wrong bytes.
+        int32_t version = 0;
+        whole =
+            !(PlayerFile::LeadingVersion(bytes, version) && version == VERSION && sync.GetReader()->CanReadBytes(1));
+    } catch (const DataReaderException&) {
+        whole = false;
+    }
+    tables[0].swap(reader.mScores[0]);
+    tables[1].swap(reader.mScores[1]);
+    return whole;
+}
+
+PlayerFile::Verdict HighScoreMgr::Judge(const std::vector<uint8_t>& bytes)
+{
+    ScoreMap tables[2];
+    return ReadBytes(bytes, tables) ? PlayerFile::Verdict::Own : PlayerFile::Verdict::Damaged;
 }
 
 bool HighScoreMgr::ReadFile(ScoreMap (&tables)[2])
@@ -168,18 +198,12 @@ bool HighScoreMgr::ReadFile(ScoreMap (&tables)[2])
     std::vector<uint8_t> bytes;
     if (!PlayerFile::Read(GetPath(), bytes))
         return false;
-    DataSync sync;
-    sync.StartReadMemory(bytes.data(), bytes.size(), false);
-    HighScoreMgr reader;
-    bool ok = true;
-    try {
-        reader.SyncState(sync);
-    } catch (const DataReaderException&) {
-        ok = false;
-    }
-    tables[0].swap(reader.mScores[0]);
-    tables[1].swap(reader.mScores[1]);
-    return ok;
+    if (ReadBytes(bytes, tables))
+        return true;
+    // Set apart now, so that the player hears of it at the start and no
+    // save writes the part that was read over the rest.
+    PlayerFile::KeepAside(GetPath(), HIGH_SCORE_FILE, PlayerFile::Verdict::Damaged);
+    return false;
 }
 
 bool HighScoreMgr::Load()

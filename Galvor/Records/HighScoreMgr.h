@@ -8,8 +8,10 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Galvor/Records/HighScoreEntry.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
@@ -43,12 +45,19 @@ public:
 
     std::string GetPath() const;
     // Both packs' tables; false when the file cannot be written (the old one
-    // then whole).
+    // then whole). A file there that does not read whole is kept aside
+    // first, never written over.
     bool Save();
     // Empties both packs' tables and reads the file; false when it cannot be
-    // read whole (what was read before the damage is kept).
+    // read whole. What was read before the damage is kept, and the damaged
+    // file is kept aside and said (PlayerFile::KeepAside).
     bool Load();
     void SyncState(DataSync& sync);
+
+    // Own when the bytes read whole; else Damaged: cut short, or of this
+    // build's version with bytes after its last table (an older version's
+    // file is taken as it always was).
+    static PlayerFile::Verdict Judge(const std::vector<uint8_t>& bytes);
 
     // A pack's tables: 0 the base pack, 1 the second.
     ScoreMap& PackScores(int pack) { return mScores[pack]; }
@@ -57,8 +66,12 @@ private:
     ScoreMap mScores[2]; // [0] the base pack, [1] the second
 
     // Reads the file into the given tables; false when it cannot be read
-    // whole, the tables then holding what was read.
+    // whole, the tables then holding what was read and a damaged file kept
+    // aside.
     bool ReadFile(ScoreMap (&tables)[2]);
+    // Reads bytes into the tables; false when they do not read whole, the
+    // tables then holding what was read.
+    static bool ReadBytes(const std::vector<uint8_t>& bytes, ScoreMap (&tables)[2]);
 };
 
 } // namespace Tando

@@ -205,7 +205,8 @@ bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict wh
         std::lock_guard<std::mutex> lock(sKeptAsideLock);
         sUnkept.erase(path);
     }
-    Tell(std::move(note));
+    if (!note.mLogOnly)
+        Tell(std::move(note));
     return true;
 }
 
@@ -216,6 +217,8 @@ bool PlayerFile::KeepAside(const std::string& path, const char* what, Verdict wh
 
 void PlayerFile::Unkept(KeptAside note)
 {
+    if (note.mLogOnly)
+        return;
     // Said once: a save that tries it again fails as a save.
     Unmoved unmoved{note, {}};
     const bool read = Read(note.mPath, unmoved.mBytes);

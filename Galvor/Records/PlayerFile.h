@@ -96,6 +96,9 @@ public:
             std::string mKeeper;
         };
         std::vector<Shared> mShared;
+        // No screen shows what the file holds (the statistics): said in the
+        // log only, never to the player.
+        bool mLogOnly = false;
     };
 
     // Moves a player file this build cannot take as its own out of the way

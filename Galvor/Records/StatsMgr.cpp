@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "DataLib/DataReaderException.h"
@@ -164,6 +165,14 @@ bool StatsMgr::ReadFile(const std::string& path)
         Clear();
         throw;
     }
+    // This build writes its statistics whole: a read that ends before the
+    // last byte took its later counts from the wrong bytes. An older
+    // build's file is taken as it always was.
+    int32_t version = 0;
+    if (PlayerFile::LeadingVersion(bytes, version) && version == VERSION && sync.GetReader()->CanReadBytes(1)) {
+        Clear();
+        throw DataReaderException(std::wstring());
+    }
     return true;
 }
 
@@ -187,8 +196,12 @@ bool StatsMgr::Load(const char* path)
     try {
         return ReadFile(file);
     } catch (const DataReaderException&) {
-        // A damaged file would be found first again on every start.
-        DeleteFile(file.c_str());
+        // Set apart, under a name the search does not find, so that it is not
+        // read again on every start; the statistics start afresh. No screen
+        // shows them: the log says it.
+        PlayerFile::KeptAside note;
+        note.mLogOnly = true;
+        PlayerFile::KeepAside(file, "statistics file", PlayerFile::Verdict::Damaged, 0, note);
         return false;
     }
 }

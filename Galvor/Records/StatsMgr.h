@@ -73,7 +73,8 @@ public:
     bool Save(const char* path);
     // Clears, then reads the file; with a null path the first
     // "userdata/stat_*.dat" of the documents folder. False, cleared, when
-    // none can be read; a damaged file found by the search is deleted.
+    // none can be read; a damaged file found by the search (cut short, or of
+    // this build's version with bytes after its end) is kept aside.
     bool Load(const char* path);
     void SyncState(DataSync& sync);
 

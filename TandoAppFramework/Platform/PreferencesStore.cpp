@@ -9,7 +9,9 @@
 //   CRC-32 of every byte before it  u32
 // Values: TEXT and DATA raw bytes, INTEGER 4 bytes, REAL the 8 bytes of an
 // IEEE double, BOOLEAN one byte 0 or 1. A file that breaks any of this is
-// reported once and read as empty; the next write replaces it.
+// reported once, read as empty and renamed to "preferences.damaged" (or
+// "-2", "-3" ...) under the folder lock, so that no write replaces the
+// player's bytes; while it cannot be moved, nothing is written over it.
 //
 // Writers serialise on an flock of the folder, so threads and processes that
 // share the file never lose each other's changes. A temporary file exists only
@@ -366,6 +368,11 @@ struct PreferencesStore::State {
     FileIdentity mIdentity;
     int mHeldFd = -1; // the file mIdentity describes, kept open (see FileIdentity)
     bool mReportedNoPath = false;
+    // The file at mIdentity is damaged and could not be moved aside: no
+    // write replaces it while it is there.
+    bool mDamagedInPlace = false;
+    std::string mDamagedWhy;
+    std::vector<PreferencesStore::KeptAside> mKeptAside;
 
     ~State() { Hold(-1); }
 
@@ -381,8 +388,9 @@ struct PreferencesStore::State {
         Tando::Log(Tando::LogLevel::Warning, "Prefs", "Preferences file '%s': %s", mPath.c_str(), text.c_str());
     }
 
-    // Brings mValues up to what the file holds now. Caller holds mLock.
-    void Refresh()
+    // Brings mValues up to what the file holds now. Caller holds mLock, and
+    // the folder lock when lockedFolder is not -1.
+    void Refresh(int lockedFolder = -1)
     {
         struct stat st;
         if (stat(mPath.c_str(), &st) != 0) {
@@ -390,6 +398,7 @@ struct PreferencesStore::State {
                 Report(std::string("cannot be read (") + std::strerror(errno) + "); its settings are ignored");
             mValues.clear();
             mIdentity = FileIdentity();
+            mDamagedInPlace = false;
             Hold(-1);
             mLoaded = true;
             return;
@@ -400,6 +409,7 @@ struct PreferencesStore::State {
         // Not tried again until the file changes, so a bad file is reported once.
         mIdentity = FileIdentity::Of(st);
         mLoaded = true;
+        mDamagedInPlace = false;
         Hold(open(mPath.c_str(), O_RDONLY | O_CLOEXEC));
         std::string bytes;
         if (mHeldFd < 0 || fstat(mHeldFd, &st) != 0 || !ReadAll(mHeldFd, &bytes)) {
@@ -415,6 +425,65 @@ struct PreferencesStore::State {
             return;
         Report("damaged (" + why + "); its settings are ignored");
         mValues.clear();
+        KeepAside(why, lockedFolder);
+    }
+
+    // Moves the damaged file just read (mIdentity) out of the way of the
+    // next write. Under the folder lock, so that a file another writer put
+    // in place meanwhile is never the one moved. Caller holds mLock, and the
+    // folder lock when lockedFolder is not -1.
+    void KeepAside(const std::string& why, int lockedFolder)
+    {
+        const bool toldBefore = mDamagedInPlace;
+        mDamagedInPlace = true;
+        mDamagedWhy = why;
+        auto unmoved = [&](const std::string& error) {
+            Report("cannot be kept aside (" + error + "); nothing is written over it");
+            if (!toldBefore)
+                mKeptAside.push_back({mPath, std::string(), why, error});
+        };
+        const std::string folder = FolderOf(mPath);
+        FdGuard ownFolder(lockedFolder < 0 ? open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+        const int folderFd = lockedFolder < 0 ? ownFolder.Get() : lockedFolder;
+        if (folderFd < 0) {
+            unmoved(std::strerror(errno));
+            return;
+        }
+        if (lockedFolder < 0) {
+            while (flock(folderFd, LOCK_EX) != 0) {
+                if (errno != EINTR) {
+                    unmoved(std::strerror(errno));
+                    return;
+                }
+            }
+        }
+        const std::string name = NameOf(mPath);
+        struct stat st;
+        if (fstatat(folderFd, name.c_str(), &st, 0) != 0 || !(FileIdentity::Of(st) == mIdentity)) {
+            // Gone or replaced meanwhile: the next read takes what is there.
+            mDamagedInPlace = false;
+            mLoaded = false;
+            return;
+        }
+        std::string aside = name + ".damaged";
+        for (int n = 2; fstatat(folderFd, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n) {
+            if (n > 1000) {
+                unmoved("every name beside it is taken");
+                return;
+            }
+            aside = name + ".damaged-" + std::to_string(n);
+        }
+        if (renameat(folderFd, name.c_str(), folderFd, aside.c_str()) != 0) {
+            unmoved(std::strerror(errno));
+            return;
+        }
+        fsync(folderFd);
+        const std::string asidePath = (folder == "/" ? std::string() : folder) + "/" + aside;
+        Report("kept aside as '" + asidePath + "'");
+        mKeptAside.push_back({mPath, asidePath, why, std::string()});
+        mDamagedInPlace = false;
+        mIdentity = FileIdentity();
+        Hold(-1);
     }
 
     // Removes temporary files of this store left by a writer that died.
@@ -483,6 +552,14 @@ const std::string& PreferencesStore::GetPath() const
     return mState->mPath;
 }
 
+std::vector<PreferencesStore::KeptAside> PreferencesStore::TakeKeptAside()
+{
+    std::lock_guard<std::mutex> guard(mState->mLock);
+    std::vector<KeptAside> taken;
+    taken.swap(mState->mKeptAside);
+    return taken;
+}
+
 bool PreferencesStore::CopyValue(const std::string& key, PreferenceValue* value)
 {
     State& s = *mState;
@@ -538,7 +615,16 @@ bool PreferencesStore::Update(const std::function<bool(PreferenceMap&)>& change)
         }
     }
     s.RemoveLeftoverTemps(folderFd.Get());
-    s.Refresh();
+    s.Refresh(folderFd.Get());
+    if (s.mDamagedInPlace) {
+        // Moved aside only now (another reader held it, or the last try
+        // failed); else the player's bytes stay and nothing is written.
+        s.KeepAside(s.mDamagedWhy, folderFd.Get());
+        if (!s.mDamagedInPlace)
+            s.Refresh(folderFd.Get());
+        if (s.mDamagedInPlace)
+            return false;
+    }
 
     PreferenceMap next = s.mValues;
     if (!change(next))

@@ -3,7 +3,9 @@
 // The preferences store: small typed values kept between runs under narrow-text
 // names. The application base's settings ("MusicVolume", "CurUser", ...) and
 // the launch tracker's counts live in it. Every change is on disk when the
-// call that made it returns: the file is replaced by a complete new one.
+// call that made it returns: the file is replaced by a complete new one. A
+// damaged file is read as empty and moved aside, byte for byte, before any
+// write could replace it.
 // Implemented over POSIX files in PreferencesStore.cpp.
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Tando {
 
@@ -97,6 +100,18 @@ public:
     bool Update(const std::function<bool(PreferenceMap&)>& change);
 
     const std::string& GetPath() const;
+
+    // A damaged file found where the store's file is, set apart before
+    // anything was written over it.
+    struct KeptAside {
+        std::string mPath;  // where it was
+        std::string mAside; // where it is now; empty when it could not be moved
+        std::string mWhy;   // what is wrong with it
+        std::string mError; // why it could not be moved (the system's words)
+    };
+    // The files kept aside (or that could not be) since the last call, oldest
+    // first; the list is emptied.
+    std::vector<KeptAside> TakeKeptAside();
 
 private:
     struct State;

@@ -6,6 +6,7 @@
 #include "fuzz/FuzzTarget.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
@@ -13,6 +14,8 @@
 
 ZINDLE_FUZZ_TARGET(HighScores)
 {
+    // Whether the file is whole decides whether it is kept aside.
+    Tando::HighScoreMgr::Judge(std::vector<uint8_t>(data, data + size));
     Tando::HighScoreMgr scores;
     Tando::DataSync sync;
     sync.StartReadMemory(data, size, false);

@@ -1,8 +1,10 @@
 // The preferences file as the next run finds it: read through a store of its
-// own, and through the application's settings calls for every name it holds.
+// own, and through the application's settings calls for every name it holds;
+// a damaged one is moved aside whole.
 
 #include "fuzz/FuzzTarget.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,12 @@ ZINDLE_FUZZ_TARGET(Preferences)
         unsigned char buffer[9];
         uint32_t length = 8;
         app->RegistryRead(key, &kind, buffer, &length);
+    }
+    // A damaged input is set apart by the store: the next input starts from
+    // an empty folder, not from a thousand names taken.
+    for (const Tando::PreferencesStore::KeptAside& kept : store.TakeKeptAside()) {
+        if (!kept.mAside.empty())
+            std::remove(kept.mAside.c_str());
     }
     return 0;
 }

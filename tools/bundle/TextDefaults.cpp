@@ -490,6 +490,8 @@ const std::vector<TextDefault>& TextDefaults()
         {1085, "was written by an older version of Zindle that this one cannot continue"},
         {1086, "No Room for a New Player"},
         {1087, "Every player number is taken, so no new player can be made.  Delete a player and try again."},
+        {1094, "the high scores that could be read from it are kept."},
+        {1095, "the settings start at their defaults."},
         {8000, "YES"},
         {8001, "NO"},
         {8002, "OK"},

@@ -352,6 +352,71 @@ std::string LaunchAndQuit(double feverVolume = -1)
     return bytes.str();
 }
 
+// The settings as a launch leaves them, damaged on disk, meet the next
+// launch: its read sets them apart before its first write, the player is
+// told once the menu is up, and the settings start at their defaults.
+TEST_F(GalvorAppTest, ADamagedSettingsFileIsKeptAsideAtTheStartAndSaidOnce)
+{
+    const std::string path = PreferencesStore::Application().GetPath();
+    const std::string good = LaunchAndQuit(0.5);
+    // The entry count follows the 8-byte mark and the version.
+    std::string fewer = good;
+    --fewer[12];
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"as written", good, false},
+        {"an entry count made smaller", fewer, true},
+        {"bytes appended", good + "zz", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path + ".damaged");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        PreferencesStore::Application().TakeKeptAside();
+        PlayerFile::TakeKeptAside();
+        mApp = std::make_unique<TandoTest::RulesTestApp>(TestServices());
+        GalvorApp& app = *mApp;
+        app.ReadFromRegistry(); // Init's read
+        EXPECT_DOUBLE_EQ(GalvorAppStaging::FeverVolume(app), c.damaged ? 0.85 : 0.5);
+        // A player, so that the menu asks for no name.
+        PlayerInfo profile;
+        profile.mName = "Ada";
+        app.SetCurProfile(&profile);
+        app.ShowMainMenu();
+        app.UpdateFrames();
+        Dialog* notice = app.GetDialog(DIALOG_FILE_DAMAGED);
+        if (c.damaged) {
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->mLines, L"The settings file preferences was damaged and has been kept aside as "
+                                      L"preferences.damaged; the settings start at their defaults.");
+            app.KillDialog(DIALOG_FILE_DAMAGED);
+            app.UpdateFrames();
+            EXPECT_EQ(app.GetDialog(DIALOG_FILE_DAMAGED), nullptr) << "said once";
+        } else {
+            EXPECT_EQ(notice, nullptr) << WStringToString(notice->mLines);
+        }
+        // The next write, at the quit.
+        EXPECT_TRUE(app.WriteToRegistry());
+        std::ifstream in(path + ".damaged", std::ios::binary);
+        std::ostringstream kept;
+        kept << in.rdbuf();
+        EXPECT_EQ(kept.str(), c.damaged ? c.bytes : std::string());
+        int fever = 0;
+        ASSERT_TRUE(GetInt("FeverVolume", &fever));
+        EXPECT_EQ(fever, c.damaged ? 85 : 50);
+        app.SetCurProfile(nullptr);
+        mApp.reset();
+    }
+    std::filesystem::remove(path + ".damaged");
+}
+
 TEST_F(GalvorAppTest, StoredSettingsRoundTripAndTwoLaunchesLeaveTheSameFile)
 {
     // From no settings at all: the first launch already stores what every

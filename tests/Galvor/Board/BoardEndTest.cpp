@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -18,11 +23,15 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BoardStaging.h"
 #include "support/GalvorAppStaging.h"
+#include "support/LogCapture.h"
 #include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
+#include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -398,3 +407,141 @@ TEST(BoardEnd, TheResultsComeAgainAtTheNextLevelEnd)
 }
 
 } // namespace
+
+namespace {
+
+// The player's file as the game wrote it, and damaged on disk the ways a
+// read can stop short of its end or run past it.
+struct OnDisk {
+    const char* what;
+    PlayerFileTest::Bytes bytes;
+    bool damaged;
+};
+
+PlayerFileTest::Bytes OneLess(PlayerFileTest::Bytes bytes, size_t at)
+{
+    --bytes[at];
+    return bytes;
+}
+
+PlayerFileTest::Bytes Appended(PlayerFileTest::Bytes bytes)
+{
+    bytes.insert(bytes.end(), {0, 0, 0, 0});
+    return bytes;
+}
+
+void EmptyUserData()
+{
+    const std::string dir = PlayerFile::UserDataDir();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    PlayerFile::TakeKeptAside();
+}
+
+} // namespace
+
+// The start reads the high-score tables and the level's end writes them: a
+// damaged file is kept aside at the start and said, and the next high score
+// is written beside it, never over it.
+TEST(BoardEnd, ADamagedHighScoreFileIsKeptAsideAtTheStartAndTheNextHighScoreWritesBesideIt)
+{
+    EmptyUserData();
+    HighScoreMgr writer;
+    for (const char* key : {"s0l0", "s0l1"})
+        writer.GetScoreMap()[key] = {HighScoreEntry{"Bo", 70000, false}};
+    writer.GetScoreMap()["s0l4"] = {HighScoreEntry{"Ada", 900000, false}, HighScoreEntry{"Bo", 80000, false}};
+    ASSERT_TRUE(writer.Save());
+    const std::string path = writer.GetPath();
+    const PlayerFileTest::Bytes good = PlayerFileTest::ReadFile(path);
+    // The version, the table count, then "s0l0": its key, its entry count.
+    const OnDisk cases[] = {
+        {"as written", good, false},
+        {"the table count made smaller", OneLess(good, 4), true},
+        {"an entry count made smaller", OneLess(good, 4 + 4 + 2 + 4), true},
+        {"bytes appended", Appended(good), true},
+    };
+    for (const OnDisk& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyUserData();
+        PlayerFileTest::WriteFile(path, c.bytes);
+        Ending e(GameMode::Adventure);
+        // As the start loads it.
+        e.mApp->HighScores()->Load();
+        e.mApp->SayKeptAside();
+        Dialog* notice = e.mApp->GetDialog(DIALOG_FILE_DAMAGED);
+        if (c.damaged) {
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->mLines, L"The high score file highscores.dat was damaged and has been kept aside as "
+                                      L"highscores.dat.damaged; the high scores that could be read from it are kept.");
+        } else {
+            EXPECT_EQ(notice, nullptr) << WStringToString(notice->mLines);
+        }
+        e.Win();
+        LogicMgrStaging::Score(*e.mLogic)[0] = 60000;
+        e.End();
+        EXPECT_EQ(PlayerFileTest::Hex(PlayerFileTest::ReadFile(path + ".damaged")),
+                  PlayerFileTest::Hex(c.damaged ? c.bytes : PlayerFileTest::Bytes()));
+        HighScoreMgr back;
+        ASSERT_TRUE(back.Load());
+        std::vector<std::string> table;
+        for (const HighScoreEntry& entry : back.PackScores(0)["s0l4"])
+            table.push_back(entry.mName + " " + std::to_string(entry.mScore));
+        if (!c.damaged)
+            EXPECT_EQ(table, (std::vector<std::string>{"Ada 900000", "Bo 80000", "Pat 60000"}));
+        else
+            EXPECT_NE(std::find(table.begin(), table.end(), "Pat 60000"), table.end());
+        e.mApp->KillDialog(DIALOG_FILE_DAMAGED);
+    }
+}
+
+// The start reads the statistics and a challenge's end writes them: a
+// damaged file is kept aside at the start, said in the log (no screen shows
+// the statistics), and they start afresh in a file of their own.
+TEST(BoardEnd, ADamagedStatisticsFileIsKeptAsideAtTheStartAndAChallengesEndStartsAfresh)
+{
+    EmptyUserData();
+    StatsMgr writer;
+    writer.Clear(0x5f3a);
+    writer.SetName("Pat");
+    writer.GetStatsForTrophy(77).mWins = 3;
+    ASSERT_TRUE(writer.Save(nullptr));
+    const std::string path = writer.GetDefaultPath();
+    const PlayerFileTest::Bytes good = PlayerFileTest::ReadFile(path);
+    // The challenges' count: after the version, the time, the name, the
+    // levels recorded, 44 character counts and the empty levels' count.
+    const size_t challenges = 4 + 4 + (2 + 3) + 4 + 44 * 4 + 4;
+    ASSERT_EQ(good[challenges], 1u);
+    const OnDisk cases[] = {
+        {"as written", good, false},
+        {"the challenges' count made smaller", OneLess(good, challenges), true},
+        {"bytes appended", Appended(good), true},
+        {"cut short", PlayerFileTest::Bytes(good.begin(), good.end() - 3), true},
+    };
+    for (const OnDisk& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyUserData();
+        PlayerFileTest::WriteFile(path, c.bytes);
+        Ending e(GameMode::Challenge);
+        TandoTest::CaptureLog();
+        // As the start loads it.
+        e.mApp->Stats()->Load(nullptr);
+        const std::string log = TandoTest::GetCapturedLog();
+        EXPECT_EQ(log.find("The statistics file " + path + " cannot be read; kept it aside as " + path + ".damaged") !=
+                      std::string::npos,
+                  c.damaged)
+            << log;
+        EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
+        TrophyInfo trophy;
+        trophy.mScoreReset = true;
+        trophy.mLives = 1;
+        e.Challenge(trophy, 1);
+        e.Win();
+        EXPECT_EQ(e.End(), EndLevelMode::ChallengeBeaten);
+        PlayFieldStaging::SetTrophy(*e.mBoard, nullptr);
+        EXPECT_EQ(PlayerFileTest::Hex(PlayerFileTest::ReadFile(path + ".damaged")),
+                  PlayerFileTest::Hex(c.damaged ? c.bytes : PlayerFileTest::Bytes()));
+        StatsMgr back;
+        ASSERT_TRUE(back.Load(nullptr));
+        EXPECT_EQ(back.GetStatsForTrophy(77).mWins, c.damaged ? 1 : 4);
+    }
+}

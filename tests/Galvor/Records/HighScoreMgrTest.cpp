@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "support/LevelPackServices.h"
@@ -242,4 +244,72 @@ TEST_F(HighScoreMgrTest, AFullDiskIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(UserDataNames(), names);
     ASSERT_TRUE(m.Save());
     EXPECT_NE(Hex(ReadFile(m.GetPath())), Hex(old));
+}
+
+// A file that does not read whole is kept aside as it is, said, and never
+// written over; what was read before the damage stays in the tables.
+TEST_F(HighScoreMgrTest, ADamagedFileIsKeptAsideAtLoadAndTheNextSaveWritesBesideIt)
+{
+    HighScoreMgr written;
+    SetTable(written, "a", {900000, 50});
+    SetTable(written, "b", {60});
+    SetTable(written, "c", {70});
+    ASSERT_TRUE(written.Save());
+    const Bytes good = ReadFile(written.GetPath());
+    // The version, the base pack's table count, then table "a": its key,
+    // its entry count.
+    const size_t tableCount = 4, entryCount = tableCount + 4 + 2 + 1;
+    auto smaller = [&](size_t at) {
+        Bytes bytes = good;
+        --bytes[at];
+        return bytes;
+    };
+    Bytes appended = good;
+    appended.push_back(0);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a table count made smaller", smaller(tableCount)},
+        {"an entry count made smaller", smaller(entryCount)},
+        {"a byte appended", appended},
+        {"cut short", Bytes(good.begin(), good.end() - 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directories(mDir);
+        WriteFile(written.GetPath(), c.bytes);
+        PlayerFile::TakeKeptAside();
+        HighScoreMgr m;
+        EXPECT_FALSE(m.Load());
+        EXPECT_EQ(Scores(m.PackScores(0)["a"]).front(), 900000) << "what was read is kept";
+        EXPECT_EQ(Hex(ReadFile(m.GetPath() + ".damaged")), Hex(c.bytes));
+        const std::vector<PlayerFile::KeptAside> kept = PlayerFile::TakeKeptAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].mWhat, "high score file");
+        EXPECT_EQ(kept[0].mAside, m.GetPath() + ".damaged");
+        ASSERT_TRUE(m.Submit("b", "me", 80, true, true, 0));
+        EXPECT_EQ(Hex(ReadFile(m.GetPath() + ".damaged")), Hex(c.bytes));
+        HighScoreMgr back;
+        EXPECT_TRUE(back.Load());
+        EXPECT_EQ(Scores(back.PackScores(0)["a"]).front(), 900000);
+        EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
+    }
+
+    // As written, and an older version's file with bytes after its tables
+    // (read as it always was): nothing said, nothing moved.
+    Out older;
+    older.L(2).L(1).Str("x").L(1).Str("n").L(5).L(7);
+    for (const Bytes& bytes : {good, older.Get()}) {
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directories(mDir);
+        WriteFile(written.GetPath(), bytes);
+        HighScoreMgr m;
+        EXPECT_TRUE(m.Load());
+        ASSERT_TRUE(m.Save());
+        EXPECT_EQ(UserDataNames(), std::vector<std::string>{"highscores.dat"});
+        EXPECT_TRUE(PlayerFile::TakeKeptAside().empty());
+    }
 }

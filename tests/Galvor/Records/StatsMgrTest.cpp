@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "support/LogCapture.h"
 #include "support/PlayerFileFixture.h"
 
 using namespace Tando;
@@ -116,20 +119,66 @@ TEST_F(StatsMgrTest, AVersionTwoFileHasNoFirstAdventurePart)
     EXPECT_EQ(s.GetTrophyCharacterCount(0), 0);
 }
 
-TEST_F(StatsMgrTest, ADamagedFileFoundByTheSearchIsDeletedAndTheStatisticsStartAfresh)
+// A file that does not read whole is set apart as it is (the search then
+// passes it by), said in the log only, and the statistics start afresh.
+TEST_F(StatsMgrTest, ADamagedFileFoundByTheSearchIsKeptAsideAndTheStatisticsStartAfresh)
 {
-    Bytes golden = Golden();
-    golden.resize(golden.size() - 3);
+    const Bytes golden = Golden();
+    // The challenge results' count: after the version, time, name, levels
+    // recorded, 12 + 32 counts and the two levels' records.
+    const size_t challenges = 4 + 4 + 4 + 4 + 44 * 4 + 4 + (2 + 1 + 44) * 2;
+    ASSERT_EQ(golden[challenges], 1u);
+    Bytes fewer = golden;
+    fewer[challenges] = 0;
+    Bytes appended = golden;
+    appended.push_back(0);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"the challenge results' count made smaller", fewer},
+        {"a byte appended", appended},
+        {"cut short", Bytes(golden.begin(), golden.end() - 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directories(mDir);
+        WriteFile(mDir + "stat_Bo_5f3a.dat", c.bytes);
+        PlayerFile::TakeKeptAside();
+        StatsMgr s;
+        for (int i = 0; i < 5; ++i)
+            s.IncLevelsRecorded();
+        TandoTest::CaptureLog();
+        EXPECT_FALSE(s.Load(nullptr));
+        const std::string log = TandoTest::GetCapturedLog();
+        EXPECT_NE(log.find("The statistics file " + mDir + "stat_Bo_5f3a.dat cannot be read; kept it aside as " + mDir +
+                           "stat_Bo_5f3a.dat.damaged"),
+                  std::string::npos)
+            << log;
+        EXPECT_TRUE(PlayerFile::TakeKeptAside().empty()) << "no screen shows the statistics";
+        EXPECT_EQ(s.GetLevelsRecorded(), 0);
+        EXPECT_TRUE(s.GetLevelStats().empty());
+        EXPECT_EQ(Hex(ReadFile(mDir + "stat_Bo_5f3a.dat.damaged")), Hex(c.bytes));
+        // Not found again, and the next save writes beside it.
+        EXPECT_FALSE(s.Load(nullptr));
+        s.SetName("Bo");
+        ++s.GetStatsForTrophy(4).mWins;
+        ASSERT_TRUE(s.Save(nullptr));
+        EXPECT_EQ(Hex(ReadFile(mDir + "stat_Bo_5f3a.dat.damaged")), Hex(c.bytes));
+        StatsMgr back;
+        EXPECT_TRUE(back.Load(nullptr));
+        EXPECT_EQ(back.GetStatsForTrophy(4).mWins, 1);
+    }
+    // As written: read whole, nothing moved.
+    std::filesystem::remove_all(mDir);
+    std::filesystem::create_directories(mDir);
     WriteFile(mDir + "stat_Bo_5f3a.dat", golden);
     StatsMgr s;
-    for (int i = 0; i < 5; ++i)
-        s.IncLevelsRecorded();
-    EXPECT_FALSE(s.Load(nullptr));
-    EXPECT_EQ(s.GetLevelsRecorded(), 0);
-    EXPECT_TRUE(s.GetLevelStats().empty());
-    EXPECT_TRUE(UserDataNames().empty());
-    // Nothing to find now.
-    EXPECT_FALSE(s.Load(nullptr));
+    EXPECT_TRUE(s.Load(nullptr));
+    EXPECT_EQ(s.GetStatsForTrophy(4).mWins, 1);
+    EXPECT_EQ(UserDataNames(), std::vector<std::string>{"stat_Bo_5f3a.dat"});
 }
 
 TEST_F(StatsMgrTest, CountsPastTheBytesLeftAreRefused)

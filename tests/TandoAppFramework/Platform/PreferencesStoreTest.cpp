@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -312,17 +313,110 @@ TEST(PreferencesStore, DamagedFilesReadAsEmptyAndAreReportedOnce)
         std::string printed = TandoTest::GetCapturedLog();
         EXPECT_NE(printed.find("damaged (" + c.reason), std::string::npos) << c.name << ": " << printed;
         EXPECT_EQ(printed.find("damaged ("), printed.rfind("damaged (")) << c.name << ": reported once";
+        // Set apart as it was, and said once.
+        EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes) << c.name;
+        const std::vector<PreferencesStore::KeptAside> kept = store.TakeKeptAside();
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(kept[0].mAside, path + ".damaged") << c.name;
+        EXPECT_TRUE(store.TakeKeptAside().empty()) << c.name;
+        std::filesystem::remove(path + ".damaged");
+    }
+}
+
+// The player's settings file, damaged on disk, meets the next read and the
+// next write: its bytes stay, under a name said once, and the settings read
+// as their defaults.
+TEST(PreferencesStore, ADamagedFileIsKeptAsideBeforeTheNextWrite)
+{
+    std::string path = StorePath("kept-aside");
+    auto writeGood = [&] {
+        std::filesystem::remove(path);
+        PreferencesStore store(path);
+        EXPECT_TRUE(store.Update([](PreferenceMap& values) {
+            values["MusicVolume"] = PreferenceValue::Integer(40);
+            values["CurUser"] = PreferenceValue::Text("Ada");
+            values["TwoPlayerWins"] = PreferenceValue::Data("\x03\x01");
+            return true;
+        }));
+        return ReadBytes(path);
+    };
+    const std::string good = writeGood();
+    // The entry count sits after the magic word and the version.
+    std::string fewer = good;
+    fewer[12] = static_cast<char>(fewer[12] - 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"an entry count made smaller", fewer},
+        {"bytes appended", good + "zz"},
+        {"cut short", good.substr(0, good.size() - 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path + ".damaged");
+        std::filesystem::remove(path + ".damaged-2");
+        // One kept aside earlier keeps its name too.
+        WriteBytes(path + ".damaged", "older");
+        WriteBytes(path, c.bytes);
+        PreferencesStore store(path);
+        TandoTest::CaptureLog();
+        EXPECT_EQ(IntegerAt(store, "MusicVolume"), -1) << "read as their defaults";
+        ASSERT_TRUE(store.SetValue("SfxVolume", PreferenceValue::Integer(70)));
+        const std::string printed = TandoTest::GetCapturedLog();
+        EXPECT_NE(printed.find("kept aside as '" + path + ".damaged-2'"), std::string::npos) << printed;
+        EXPECT_EQ(ReadBytes(path + ".damaged-2"), c.bytes);
+        EXPECT_EQ(ReadBytes(path + ".damaged"), "older");
+        const std::vector<PreferencesStore::KeptAside> kept = store.TakeKeptAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].mPath, path);
+        EXPECT_EQ(kept[0].mAside, path + ".damaged-2");
+        EXPECT_TRUE(kept[0].mError.empty());
+        PreferencesStore reader(path);
+        EXPECT_EQ(IntegerAt(reader, "SfxVolume"), 70);
+        EXPECT_EQ(TextAt(reader, "CurUser"), "<missing>");
     }
 
-    // The next write replaces the damaged file with a sound one.
-    WriteBytes(path, good.substr(0, good.size() - 1));
-    PreferencesStore store(path);
-    TandoTest::CaptureLog();
-    ASSERT_TRUE(store.SetValue("Volume", PreferenceValue::Integer(40)));
-    TandoTest::GetCapturedLog();
-    PreferencesStore reader(path);
-    EXPECT_EQ(IntegerAt(reader, "Volume"), 40);
-    EXPECT_EQ(TextAt(reader, "Name"), "<missing>");
+    // The file as the store writes it says nothing and keeps its values.
+    std::filesystem::remove(path + ".damaged");
+    std::filesystem::remove(path + ".damaged-2");
+    writeGood();
+    {
+        PreferencesStore store(path);
+        TandoTest::CaptureLog();
+        EXPECT_EQ(TextAt(store, "CurUser"), "Ada");
+        ASSERT_TRUE(store.SetValue("SfxVolume", PreferenceValue::Integer(70)));
+        EXPECT_EQ(TandoTest::GetCapturedLog(), "");
+        EXPECT_TRUE(store.TakeKeptAside().empty());
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+    }
+
+    // No name left to move it to: nothing is written over it, and that is
+    // said once.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    WriteBytes(path, good + "zz");
+    WriteBytes(path + ".damaged", "");
+    for (int n = 2; n <= 1000; ++n)
+        WriteBytes(path + ".damaged-" + std::to_string(n), "");
+    {
+        PreferencesStore store(path);
+        TandoTest::CaptureLog();
+        EXPECT_EQ(TextAt(store, "CurUser"), "<missing>");
+        EXPECT_FALSE(store.SetValue("SfxVolume", PreferenceValue::Integer(70)));
+        EXPECT_FALSE(store.SetValue("SfxVolume", PreferenceValue::Integer(71)));
+        const std::string printed = TandoTest::GetCapturedLog();
+        EXPECT_NE(printed.find("cannot be kept aside (every name beside it is taken)"), std::string::npos) << printed;
+        EXPECT_EQ(ReadBytes(path), good + "zz");
+        const std::vector<PreferencesStore::KeptAside> kept = store.TakeKeptAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(kept[0].mAside.empty());
+        EXPECT_EQ(kept[0].mError, "every name beside it is taken");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("preferences.damaged", 0) == 0)
+            std::filesystem::remove(entry.path());
+    }
 }
 
 TEST(PreferencesStore, MalformedEntriesAreReported)
