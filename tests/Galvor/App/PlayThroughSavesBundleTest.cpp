@@ -3,29 +3,37 @@
 // and the saved game of each mode, written as the game goes to the
 // background along a few shots on the generated bundle (the aim, the ball in
 // flight, the turn's end, a challenge's results) and each continued through
-// the game's own road, which refuses a game whose read ends short of its end.
+// the game's own road, which refuses a game whose read ends short of its end;
+// and the replays, high scores, statistics and settings the play writes.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/App/AppEntry.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Characters/CharacterDialog.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
+#include "Galvor/Records/StatsMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "support/LogicMgrStaging.h"
 #include "support/PlayBundleFixture.h"
 #include "support/PlayFieldStaging.h"
 
@@ -159,6 +167,7 @@ protected:
     // Updates between two saves along a shot.
     static constexpr int SAVE_EVERY = 120;
     int mSaves = 0;
+    std::vector<std::string> mReplays;
 };
 
 TEST_F(PlayThroughSaves, EveryFileTheGameWritesReadsToItsEnd)
@@ -221,11 +230,66 @@ TEST_F(PlayThroughSaves, EveryFileTheGameWritesReadsToItsEnd)
             Step(100);
             ASSERT_NO_FATAL_FAILURE(SaveAndContinue(m.mode, "results"));
         }
+        if (m.mode != GameMode::Challenge) {
+            // A shot played through and saved as the replay bar saves it.
+            ASSERT_TRUE(ToAim());
+            sApp->CurBoard()->ButtonPress(2);
+            sApp->CurBoard()->ButtonDepress(2);
+            ASSERT_TRUE(RunUntil([] { return Rules()->State() == LOGICSTATE_SHOT; }, 300));
+            ASSERT_TRUE(RunUntil(
+                [] { return Rules()->State() == LOGICSTATE_PRESHOT || Rules()->State() == LOGICSTATE_LEVELDONE; }));
+            const int id = static_cast<int>(mReplays.size()) + 1;
+            ASSERT_TRUE(sApp->CurBoard()->SaveReplayFile(id, L"Play-through"));
+            mReplays.push_back(ReplayFile::PathForId(id));
+        }
+        if (m.mode == GameMode::QuickPlay) {
+            // The level ends on a score that earns a place: its end writes
+            // the high scores and the statistics.
+            LogicMgrStaging::Score(*Rules())[0] = 5000000;
+            Rules()->DoLevelDone();
+            Step(100);
+        }
         sApp->DoToMenu();
         sApp->ProcessSafeDeleteList();
         mProfile->DeleteSavedGames();
     }
     RecordProperty("saves", mSaves);
+
+    // The files read back at the next start, each to its last byte.
+    const std::string highScores = sApp->HighScores()->GetPath();
+    ASSERT_TRUE(PlayerFile::Exists(highScores));
+    EXPECT_EQ(HighScoreMgr::Judge(FileBytes(highScores)), PlayerFile::Verdict::Own);
+    EXPECT_TRUE(ReadsToItsEnd(highScores, [](DataSync& sync) {
+        HighScoreMgr read;
+        read.SyncState(sync);
+    }));
+    int statistics = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PlayerFile::UserDataDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("stat_", 0) != 0)
+            continue;
+        SCOPED_TRACE(name);
+        ++statistics;
+        EXPECT_TRUE(ReadsToItsEnd(entry.path().string(), [](DataSync& sync) {
+            StatsMgr read;
+            read.SyncState(sync);
+        }));
+    }
+    EXPECT_GE(statistics, 1);
+    ASSERT_FALSE(mReplays.empty());
+    for (const std::string& replay : mReplays) {
+        SCOPED_TRACE(replay);
+        EXPECT_EQ(AppReplayProblem(replay), "");
+        ReplayFile file;
+        EXPECT_TRUE(file.ReadFile(replay));
+    }
+    // The settings as the quit writes them, read by a store of their own.
+    ASSERT_TRUE(sApp->WriteToRegistry());
+    PreferencesStore settings(PreferencesStore::Application().GetPath());
+    PreferenceValue volume;
+    EXPECT_TRUE(settings.CopyValue("MusicVolume", &volume));
+    EXPECT_TRUE(settings.TakeKeptAside().empty());
+    EXPECT_TRUE(PreferencesStore::Application().TakeKeptAside().empty());
 }
 
 } // namespace
