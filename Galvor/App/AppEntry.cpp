@@ -10,6 +10,7 @@
 
 #include "Galvor/App/AutoplayDriver.h"
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -192,21 +193,23 @@ std::string AppReplayProblem(const std::string& path)
     if (!Tando::PlayerFile::Read(path, bytes))
         return "it cannot be read";
     Tando::ReplayFile file;
-    if (!file.Read(bytes.data(), bytes.size())) {
+    if (!file.Read(bytes.data(), bytes.size()) && file.mFault == Tando::ReplayFile::Fault::Newer) {
         // A replay carries no mark of its own: a leading word above the
         // known version is a newer replay only when the rest still reads as
-        // one, otherwise it is any file's first bytes.
-        if (file.mVersion <= Tando::ReplayFile::VERSION || bytes.size() < 4)
-            return "it is damaged";
+        // one (a newer build may write more after its blocks), otherwise it
+        // is any file's first bytes.
         std::vector<uint8_t> known = bytes;
         for (int i = 0; i < 4; ++i)
             known[i] = static_cast<uint8_t>(Tando::ReplayFile::VERSION >> (8 * i));
         Tando::ReplayFile layout;
-        if (!layout.Read(known.data(), known.size()) || layout.mBlocks.empty())
+        layout.Read(known.data(), known.size());
+        if (layout.mBlocks.empty() || layout.mBlocks.size() != layout.mBlockCount)
             return "it is damaged";
-        return "it was saved by a newer version of the game";
+        return Tando::ReplayFile::Reason(Tando::ReplayFile::Fault::Newer);
     }
-    if (file.mBlocks.empty())
-        return "it holds no shot";
+    // As the replay browser judges it before it plays, sync points and all.
+    const Tando::ReplayFile::Fault fault = Tando::Board::JudgeReplay(file);
+    if (fault != Tando::ReplayFile::Fault::None)
+        return Tando::ReplayFile::Reason(fault);
     return std::string();
 }

@@ -36,6 +36,7 @@ std::string AppMissingContent(const std::string& folder);
 // that its structure runs whole to its end.
 std::string AppDamagedContent(const std::string& folder);
 
-// Why the file cannot be played as a replay (it cannot be read, is damaged
-// or is newer than this build); empty when it can.
+// Why the file cannot be played as a replay (it cannot be read, is damaged,
+// holds no shot or is newer than this build), in the replay browser's
+// judgement; empty when it can.
 std::string AppReplayProblem(const std::string& path);

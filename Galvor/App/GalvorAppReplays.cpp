@@ -89,6 +89,13 @@ bool GalvorApp::DoReplaysExist()
 
 bool GalvorApp::ChangeReplayCaption(std::string path, std::wstring caption)
 {
+    // A damaged replay is never written over: it stays as it is, and the
+    // browser says why.
+    const ReplayFile::Fault fault = Board::JudgeReplayFile(path);
+    if (fault != ReplayFile::Fault::None) {
+        Log(LogLevel::Warning, "Replay", "%s keeps its caption: %s", path.c_str(), ReplayFile::Reason(fault));
+        return false;
+    }
     return ReplayFile::RewriteCaption(path, caption);
 }
 

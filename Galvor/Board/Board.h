@@ -16,6 +16,7 @@
 #include "Galvor/Board/LevelLoad.h"
 #include "Galvor/Board/LevelResult.h"
 #include "Galvor/Board/LevelStart.h"
+#include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Board/TypingCheck.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/Ball.h"
@@ -257,7 +258,8 @@ public:
     // At each shot's start: the held sync point becomes this one.
     void GetReplayPoint();
     // Loads a sync point, with its input log when withInput; false when it
-    // is missing or damaged.
+    // is missing or damaged (with withInput, one of this build's version
+    // whose bytes after the board stream do not read as whole input logs).
     bool SetSyncPoint(DataWriter* point, bool withInput);
     // Plays the held sync point index (negative: the newest), or with retake
     // lets the player shoot again from it.
@@ -268,8 +270,17 @@ public:
     // with no file made, when no sync point is held or the write failed.
     bool SaveReplayFile(int id, const std::wstring& description);
     // Replaces the held sync points by those of a replay file; false when it
-    // cannot be read whole (whole blocks before a short one stay).
-    bool LoadReplayFile(const std::string& path);
+    // cannot be read whole, is damaged or holds no shot (whole blocks before
+    // a short one stay), with the reason in fault when one is asked for.
+    bool LoadReplayFile(const std::string& path, ReplayFile::Fault* fault = nullptr);
+    // What keeps a replay file from playing: the file's own fault, else
+    // Damaged when a sync point of this build's version holds bytes that
+    // its board stream and input logs do not read. Each point is read on a
+    // board of its own, so no game in progress is touched; one that board
+    // cannot read for want of the application's catalogues is left to the
+    // load that plays it.
+    static ReplayFile::Fault JudgeReplay(const ReplayFile& file);
+    static ReplayFile::Fault JudgeReplayFile(const std::string& path);
     // After a replay file is loaded: the bar shows its buttons, the players'
     // pods run and the first shot plays from its start.
     void PlayLoadedReplay();
@@ -345,6 +356,11 @@ private:
     void ChooseCharacters(PlayerInfo* profile, int stage, int pack, bool newRandom);
     // Whether a read file may be installed; notes a damaged one's error.
     bool AcceptLevelFile(const LevelFile& file, const std::string& path, bool isBase);
+    // How a sync point read: Damaged when the input logs after a board
+    // stream of this build's version do not read to the point's last byte,
+    // Refused for every other fault.
+    enum class PointRead { Read, Refused, Damaged };
+    PointRead ReadSyncPoint(DataWriter* point, bool withInput, std::string* why);
     void MakeTypingChecks();
 
     // ---- owned and borrowed ----

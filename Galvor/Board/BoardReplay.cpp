@@ -36,6 +36,27 @@ namespace {
 // A freshly started replay stands still this many sub-steps.
 const int REPLAY_HOLD_STEPS = 50;
 
+// One more input log after a point's first, as this build writes it: the
+// taps (a step and a byte of flags each), both Lucky Spin results, then the
+// ball tracks (positions, a ball id and a first step) to a count of 0. Every
+// field is there; anything else throws.
+void ReadWrittenLog(DataReader& reader)
+{
+    const auto take = [&reader](uint32_t count, uint32_t size) {
+        if (count > 0x7FFFFFFFu / size || !reader.CanReadBytes(static_cast<int>(count * size)))
+            throw DataReaderException(L"An input log runs past its sync point.");
+        reader.ReadBytesFromMem(count * size);
+    };
+    take(reader.ReadLong(), 5);
+    reader.ReadLong();
+    reader.ReadLong();
+    for (uint32_t points = reader.ReadLong(); points != 0; points = reader.ReadLong()) {
+        reader.ReadLong();
+        reader.ReadLong();
+        take(points, 8);
+    }
+}
+
 std::unique_ptr<DataWriter> CopyPoint(const uint8_t* bytes, size_t length)
 {
     auto point = std::make_unique<DataWriter>();
@@ -63,21 +84,32 @@ void Board::GetReplayPoint()
         mSyncPoints.pop_front();
 }
 
-bool Board::SetSyncPoint(DataWriter* point, bool withInput)
+Board::PointRead Board::ReadSyncPoint(DataWriter* point, bool withInput, std::string* why)
 {
     if (!point || point->GetDataLen() < 4)
-        return false;
+        return PointRead::Refused;
     const unsigned char* bytes = point->GetDataPtr();
     const uint32_t version = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
     // A stream from a newer build is not read at all.
     if (version > static_cast<uint32_t>(SAVE_VERSION))
-        return false;
+        return PointRead::Refused;
+    bool readingLogs = false;
     try {
         DataSync sync;
         DataReader* reader = sync.StartReadMemory(bytes, point->GetDataLen(), false);
         SyncState(sync);
+        readingLogs = withInput && version == static_cast<uint32_t>(SAVE_VERSION);
         if (withInput && sync.GetVersion() >= 6 && reader->CanReadBytes(1))
             mLogicMgr->SyncClickTimes(sync);
+        // The rules append the shot's input log at every shot's end, also to
+        // a point being replayed, so a point of this build may hold several;
+        // the first is the shot's. Bytes that do not read as whole logs were
+        // never written here: the point is damaged.
+        if (withInput && sync.GetVersion() == SAVE_VERSION) {
+            while (reader->CanReadBytes(1))
+                ReadWrittenLog(*reader);
+        }
+        readingLogs = false;
         sync.SyncPointers();
         if (sync.GetVersion() < 29 && !mBalls.empty())
             mBalls.front()->mBallKey = 0;
@@ -89,11 +121,23 @@ bool Board::SetSyncPoint(DataWriter* point, bool withInput)
             SetSlowMo(false, 1000);
         }
     } catch (const DataReaderException& e) {
-        Log(LogLevel::Warning, "Board", "Sync point refused: %s", WStringToString(e.GetMessage()).c_str());
-        return false;
+        if (why)
+            *why = WStringToString(e.GetMessage());
+        return readingLogs ? PointRead::Damaged : PointRead::Refused;
     }
     MarkDirty();
-    return true;
+    return PointRead::Read;
+}
+
+bool Board::SetSyncPoint(DataWriter* point, bool withInput)
+{
+    std::string why;
+    const PointRead read = ReadSyncPoint(point, withInput, &why);
+    if (read == PointRead::Read)
+        return true;
+    if (!why.empty())
+        Log(LogLevel::Warning, "Board", "Sync point refused: %s", why.c_str());
+    return false;
 }
 
 void Board::ShowReplay(int index, bool retake)
@@ -197,21 +241,63 @@ bool Board::SaveReplayFile(int id, const std::wstring& description)
     return ReplayFile::Write(ReplayFile::PathForId(id), description, static_cast<uint32_t>(now), blocks);
 }
 
-bool Board::LoadReplayFile(const std::string& path)
+bool Board::LoadReplayFile(const std::string& path, ReplayFile::Fault* fault)
 {
     std::vector<uint8_t> bytes;
     if (!PlayerFile::Read(path, bytes)) {
         Log(LogLevel::Warning, "Board", "Cannot read the replay %s", path.c_str());
+        if (fault)
+            *fault = ReplayFile::Fault::Unreadable;
         return false;
     }
     DeleteReplays(true);
     ReplayFile file;
-    const bool whole = file.Read(bytes.data(), bytes.size());
+    file.Read(bytes.data(), bytes.size());
     for (const ReplayFile::Block& block : file.mBlocks)
         mSyncPoints.push_back(CopyPoint(block.data(), block.size()));
-    if (!whole)
-        Log(LogLevel::Warning, "Board", "The replay %s is damaged or too new", path.c_str());
-    return whole;
+    const ReplayFile::Fault found = JudgeReplay(file);
+    if (fault)
+        *fault = found;
+    if (found != ReplayFile::Fault::None)
+        Log(LogLevel::Warning, "Board", "Cannot play the replay %s: %s", path.c_str(), ReplayFile::Reason(found));
+    return found == ReplayFile::Fault::None;
+}
+
+ReplayFile::Fault Board::JudgeReplay(const ReplayFile& file)
+{
+    if (file.mFault != ReplayFile::Fault::None || file.mVersion != ReplayFile::VERSION)
+        return file.mFault;
+    // A board of its own, with characters of its own: the application's
+    // board, characters and music stay as they are, and the objects it
+    // makes give their sort numbers back.
+    const int32_t sortIds = *GetGameServices().mLastSortId;
+    CharacterMgr characters;
+    ReplayFile::Fault fault = ReplayFile::Fault::None;
+    {
+        Board scratch(nullptr);
+        scratch.mCharacterMgr = &characters;
+        for (const ReplayFile::Block& block : file.mBlocks) {
+            std::unique_ptr<DataWriter> point = CopyPoint(block.data(), block.size());
+            std::string why;
+            if (scratch.ReadSyncPoint(point.get(), true, &why) == PointRead::Damaged) {
+                Log(LogLevel::Warning, "Board", "A replay's sync point is damaged: %s", why.c_str());
+                fault = ReplayFile::Fault::Damaged;
+                break;
+            }
+        }
+        scratch.NotifyRemoving();
+        scratch.Clear(true);
+        scratch.mCharacterMgr = nullptr;
+    }
+    *GetGameServices().mLastSortId = sortIds;
+    return fault;
+}
+
+ReplayFile::Fault Board::JudgeReplayFile(const std::string& path)
+{
+    ReplayFile file;
+    file.ReadFile(path);
+    return JudgeReplay(file);
 }
 
 bool Board::IsReplayDialogShown() const

@@ -23,19 +23,35 @@ const char REPLAYFILE_TEMP_STEM[] = ".replay-";
 
 } // namespace
 
+const char* ReplayFile::Reason(Fault fault)
+{
+    switch (fault) {
+    case Fault::None: return "it can be played";
+    case Fault::Unreadable: return "it cannot be read";
+    case Fault::Newer: return "it was saved by a newer version of the game";
+    case Fault::Damaged: return "it is damaged";
+    case Fault::NoShot: return "it holds no shot";
+    }
+    return "it is damaged";
+}
+
 bool ReplayFile::Read(const uint8_t* data, size_t size)
 {
     *this = ReplayFile();
+    mFault = Fault::Damaged;
     DataReader reader;
     reader.OpenMemory(data, size, false);
     try {
         mVersion = reader.ReadLong();
-        if (mVersion > VERSION)
+        if (mVersion > VERSION) {
+            mFault = Fault::Newer;
             return false;
+        }
         if (mVersion < FIRST_BLOCK_VERSION) {
             mHasHeader = true;
             mBlockCount = 1;
             mBlocks.emplace_back(data, data + size);
+            mFault = Fault::None;
             return true;
         }
         if (mVersion >= FIRST_CAPTION_VERSION) {
@@ -54,6 +70,12 @@ bool ReplayFile::Read(const uint8_t* data, size_t size)
     } catch (const DataReaderException&) {
         return false;
     }
+    // This build writes nothing after the last block: bytes there mean the
+    // count was lowered or bytes were added, and the blocks read are not
+    // what was saved. Older builds' files are read as they always were.
+    if (mVersion == VERSION && reader.CanReadBytes(1))
+        return false;
+    mFault = mBlocks.empty() ? Fault::NoShot : Fault::None;
     return true;
 }
 
@@ -61,8 +83,10 @@ bool ReplayFile::ReadFile(const std::string& path)
 {
     *this = ReplayFile();
     std::vector<uint8_t> bytes;
-    if (!PlayerFile::Read(path, bytes))
+    if (!PlayerFile::Read(path, bytes)) {
+        mFault = Fault::Unreadable;
         return false;
+    }
     return Read(bytes.data(), bytes.size());
 }
 
@@ -130,6 +154,11 @@ bool ReplayFile::RewriteCaption(const std::string& path, const std::wstring& cap
     ReplayFile file;
     if (!file.ReadFile(path)) {
         Log(LogLevel::Warning, "Replay", "cannot read %s for a new caption", path.c_str());
+        return false;
+    }
+    // A file without a shot is not one this game wrote: it is left as it is.
+    if (file.mFault != Fault::None) {
+        Log(LogLevel::Warning, "Replay", "%s holds no shot: its caption is not changed", path.c_str());
         return false;
     }
     const uint32_t time = file.mVersion < FIRST_CAPTION_VERSION ? ModificationTime(path) : file.mTime;

@@ -28,10 +28,22 @@ public:
     // A caption's byte count is a u16 of 4 bytes a character.
     static constexpr size_t MAX_CAPTION_CHARS = 0xFFFF / 4;
 
+    // What keeps a file from being played or given a new caption.
+    enum class Fault {
+        None,
+        Unreadable, // missing, or cannot be read whole from the disk
+        Newer,      // written by a newer build
+        Damaged,    // its read ends before its last byte, or runs short
+        NoShot,     // whole, but it holds no sync point to play
+    };
+    // The fault in words, as a player is told why: "it is damaged".
+    static const char* Reason(Fault fault);
+
     // Reads a file's bytes. False when the file is newer than this build, its
-    // header is cut short, or a block is shorter than its length says; what
-    // was read before the fault stays (the version, then the caption and
-    // time when mHasHeader, then every whole block).
+    // header is cut short, a block is shorter than its length says, or (in a
+    // file of this build's version) bytes follow the last block; what was
+    // read before the fault stays (the version, then the caption and time
+    // when mHasHeader, then every whole block). mFault says which.
     bool Read(const uint8_t* data, size_t size);
     // Reads the file at path; false, with nothing read, when it cannot be
     // read whole.
@@ -54,7 +66,8 @@ public:
     // Gives the file a new caption, keeping its save time (an older file's
     // modification time) and every block; a file below the block layout
     // becomes the single block of a current file. False, with the file
-    // unchanged, when it cannot be read whole or written.
+    // unchanged, when it cannot be read whole, holds no shot or cannot be
+    // written.
     [[nodiscard]] static bool RewriteCaption(const std::string& path, const std::wstring& caption);
     // The file's modification time in seconds since 1970; 0 when unknown.
     static uint32_t ModificationTime(const std::string& path);
@@ -65,6 +78,7 @@ public:
     uint32_t mTime = 0;      // from FIRST_CAPTION_VERSION
     uint32_t mBlockCount = 0;
     std::vector<Block> mBlocks;
+    Fault mFault = Fault::None;
 };
 
 } // namespace Tando

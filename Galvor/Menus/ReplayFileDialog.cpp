@@ -219,9 +219,51 @@ void ReplayFileDialog::DialogButtonDepress(int dialogId, int buttonId)
     }
 }
 
-bool ReplayFileDialog::LoadFile(const std::string& path)
+bool ReplayFileDialog::LoadFile(const std::string& path, ReplayFile::Fault* fault)
 {
-    return mBoard && mBoard->LoadReplayFile(path);
+    return mBoard && mBoard->LoadReplayFile(path, fault);
+}
+
+void ReplayFileDialog::ShowFileError(ReplayFile::Fault fault, bool renaming)
+{
+    Dialog* error = nullptr;
+    if (fault == ReplayFile::Fault::Damaged || fault == ReplayFile::Fault::NoShot) {
+        const bool damaged = fault == ReplayFile::Fault::Damaged;
+        std::wstring text;
+        if (renaming) {
+            text = damaged ? ReplayFileText(mApp, 1090,
+                                            L"This replay file is damaged, so it cannot be renamed. It has "
+                                            L"been left as it is.")
+                           : ReplayFileText(mApp, 1091,
+                                            L"This replay file holds no shot, so it cannot be renamed. It "
+                                            L"has been left as it is.");
+        } else {
+            text = damaged ? ReplayFileText(mApp, 1088, L"Unable to open replay file: it is damaged.")
+                           : ReplayFileText(mApp, 1089, L"Unable to open replay file: it holds no shot.");
+        }
+        // The application's own file error, in other words: it answers it.
+        mApp->KillDialog(FILE_ERROR_DIALOG_ID);
+        GalvorDialog* notice = new GalvorDialog(FILE_ERROR_DIALOG_ID, true, ReplayFileText(mApp, 359, L"File Error"),
+                                                text, ReplayFileText(mApp, 361, L"Ok"), 3);
+        PositionDialog(notice, Tando::Layout().DIALOG_DEFAULT_WIDTH, false, -1);
+        mApp->AddDialog(FILE_ERROR_DIALOG_ID, notice);
+        error = notice;
+    } else if (!renaming) {
+        error = mApp->ShowReplayFileError();
+    }
+    if (!error)
+        return;
+    Dialog* rename = renaming ? mApp->GetDialog(RENAME_DIALOG_ID) : nullptr;
+    if (!rename) {
+        RepositionDialog(error);
+        return;
+    }
+    // Under the rename dialog, which stays up with the typed text and its
+    // buttons in sight.
+    const int y = std::min(rename->mY + rename->mHeight, Tando::Layout().SCREEN_HEIGHT - error->mHeight);
+    error->Resize(error->mX, std::max(0, y), error->mWidth, error->mHeight);
+    if (GalvorDialog* sliding = dynamic_cast<GalvorDialog*>(error))
+        sliding->DoScroll(1);
 }
 
 bool ReplayFileDialog::HandleYes(bool)
@@ -237,9 +279,9 @@ bool ReplayFileDialog::HandleYes(bool)
         mApp->SetCurBoard(mBoard);
     }
     const std::string& path = mThumbnails->mFiles[mThumbnails->mSelected].mPath;
-    if (!mApp->FileExists(path) || !LoadFile(path)) {
-        if (Dialog* error = mApp->ShowReplayFileError())
-            RepositionDialog(error);
+    ReplayFile::Fault fault = ReplayFile::Fault::Unreadable;
+    if (!mApp->FileExists(path) || !LoadFile(path, &fault)) {
+        ShowFileError(fault, false);
         return false;
     }
     mApp->GetImageMgr()->Clear();
@@ -294,8 +336,10 @@ bool ReplayFileDialog::FinishRenameFile()
     ReplayThumbnailsWidget::FileInfo& info = mThumbnails->mFiles[mThumbnails->mSelected];
     if (text.empty() || SameIgnoringCase(text, info.mCaption))
         return true;
-    if (!mApp->ChangeReplayCaption(info.mPath, text))
+    if (!mApp->ChangeReplayCaption(info.mPath, text)) {
+        ShowFileError(Board::JudgeReplayFile(info.mPath), true);
         return false;
+    }
     info.mCaption = text;
     return true;
 }

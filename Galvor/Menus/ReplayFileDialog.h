@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/DialogListener.h"
@@ -39,12 +40,16 @@ public:
     void DialogButtonDepress(int dialogId, int buttonId) override;
     void EditWidgetText(int id, const std::wstring& text) override;
 
-    // Plays the selected replay; true when playback started.
+    // Plays the selected replay; true when playback started. A replay that
+    // cannot be played is said with its reason, and no board is shown.
     bool HandleYes(bool unused);
-    bool LoadFile(const std::string& path);
+    // The board's load of the file; false, with the reason in fault when one
+    // is asked for, when there is no board or the file cannot be played.
+    bool LoadFile(const std::string& path, ReplayFile::Fault* fault = nullptr);
     void KillDialog();
     void RepositionDialog(Dialog* dialog);
-    // False only when the file could not be rewritten.
+    // False only when the file could not be rewritten; a damaged one is
+    // refused, said, and left as it is.
     bool FinishRenameFile();
     void FinishDeleteFile();
 
@@ -57,6 +62,9 @@ public:
 
 private:
     bool HasSelection() const;
+    // The file error notice over the browser: why a replay does not play
+    // or keeps its name. Renaming says only what it knows the reason of.
+    void ShowFileError(ReplayFile::Fault fault, bool renaming);
 };
 
 } // namespace Tando

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Galvor/App/AppEntry.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -201,4 +202,48 @@ TEST_F(AppReplays, AReplayNamedAtLaunchWaitsForTheAnswerToANoticeUp)
     EXPECT_TRUE(app.CurBoard()->IsReplayPlaying());
     app.CleanupScreens(true, true);
     app.ProcessSafeDeleteList();
+}
+
+// A replay named on the command line is refused for what the browser's Play
+// refuses, in the same words: the file's fault or a damaged sync point.
+TEST_F(AppReplays, TheCommandLineRefusesWhatThePlayOfTheBrowserRefuses)
+{
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(RecordLaunchReplay(path));
+    const std::vector<uint8_t> written = PlayerFileTest::ReadFile(path);
+    // Version, the caption "launch" (2 + 4 x 6 bytes) and the time.
+    const size_t countAt = 4 + 2 + 4 * 6 + 4;
+    ASSERT_EQ(written[countAt], 1);
+    std::vector<uint8_t> countLowered = written;
+    countLowered[countAt] = 0;
+    std::vector<uint8_t> appended = written;
+    appended.insert(appended.end(), {0xDE, 0xAD, 0xBE, 0xEF});
+    // The same bytes inside the block: its length word grown to take them.
+    std::vector<uint8_t> inside = appended;
+    ASSERT_LT(written[countAt + 2], 250);
+    inside[countAt + 2] = static_cast<uint8_t>(inside[countAt + 2] + 4);
+    std::vector<uint8_t> noShot(written.begin(), written.begin() + static_cast<long>(countAt));
+    noShot.insert(noShot.end(), {0, 0});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"as written", written, ""},
+        {"count lowered", countLowered, "it is damaged"},
+        {"bytes appended", appended, "it is damaged"},
+        {"bytes inside the block", inside, "it is damaged"},
+        {"no shot", noShot, "it holds no shot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TandoTest::PutReplay("Replay1000.qvr", c.bytes);
+        EXPECT_EQ(AppReplayProblem(path), c.reason);
+        TandoTest::AimedShot browserBoard;
+        ReplayFile::Fault fault = ReplayFile::Fault::Unreadable;
+        const bool plays = browserBoard.rb.mBoard->LoadReplayFile(path, &fault);
+        EXPECT_EQ(plays, c.reason.empty());
+        EXPECT_EQ(plays ? std::string() : std::string(ReplayFile::Reason(fault)), c.reason);
+    }
 }

@@ -22,6 +22,7 @@
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/Emitter.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -30,6 +31,7 @@
 #include "support/InterfaceMgrStaging.h"
 #include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
+#include "support/ReplayFixtures.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -208,11 +210,15 @@ TEST(BoardReplay, ADamagedSyncPointKeepsTheLiveGameAndIsDropped)
     Bytes noLevel(whole.begin(), whole.begin() + static_cast<long>(nameAt));
     noLevel.insert(noLevel.end(), {0, 0});
     noLevel.insert(noLevel.end(), whole.begin() + static_cast<long>(nameAt + 2 + nameLength), whole.end());
+    // Bytes after the shot's log that do not read as a log of their own.
+    Bytes bytesAfter = whole;
+    bytesAfter.insert(bytesAfter.end(), {0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3});
     const Case cases[] = {
         {"cut short", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
         {"newer build", newer},
         {"empty", {}},
         {"no level name", noLevel},
+        {"bytes after the log", bytesAfter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +234,63 @@ TEST(BoardReplay, ADamagedSyncPointKeepsTheLiveGameAndIsDropped)
         const Bytes back = LiveState(b);
         EXPECT_TRUE(back == live) << FirstDifference(back, live);
         b.Pause(false);
+    }
+}
+
+// A replay's points are judged on a board of their own: the game on this one
+// and the numbering of new objects stay as they were. The rules append a log
+// at each shot's end, also to the point being replayed, so a point the game
+// saves may hold more than one; only bytes that read as no log are damage,
+// and only in this build's files.
+TEST(BoardReplay, JudgingAReplayLeavesTheGameAndFindsBytesNoLogReads)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    ASSERT_TRUE(s.rb.Fire());
+    ASSERT_TRUE(s.rb.FinishTurn());
+    const Bytes once = PointBytes(*b.SyncPoints().front());
+    // The shot watched to its end: its point gets the replayed shot's log.
+    b.ShowReplay(0, false);
+    ASSERT_TRUE(s.rb.RunUntil([&] { return s.rb.mLogic->State() == LOGICSTATE_SHOT; }, 200));
+    ASSERT_TRUE(s.rb.RunUntil([&] { return s.rb.mLogic->State() != LOGICSTATE_SHOT; }));
+    const Bytes twice = PointBytes(*b.SyncPoints().front());
+    ASSERT_GT(twice.size(), once.size());
+    b.EndReplay();
+
+    Bytes garbage = once;
+    garbage.insert(garbage.end(), {0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3});
+    Bytes fourAfter = once;
+    fourAfter.insert(fourAfter.end(), {0xDE, 0xAD, 0xBE, 0xEF});
+    Bytes logCut = twice;
+    logCut.pop_back();
+    const auto none = ReplayFile::Fault::None;
+    const auto damaged = ReplayFile::Fault::Damaged;
+    struct Case {
+        const char* name;
+        uint32_t version;
+        Bytes block;
+        ReplayFile::Fault fault;
+    };
+    const Case cases[] = {
+        {"as written", 86, once, none},
+        {"watched, then saved", 86, twice, none},
+        {"bytes after the log", 86, garbage, damaged},
+        {"four bytes after the log", 86, fourAfter, damaged},
+        {"second log cut", 86, logCut, damaged},
+        // Read as it always was: the first log plays, the rest is not read.
+        {"older file", 70, garbage, none},
+    };
+    const Bytes live = LiveState(b);
+    const int32_t sortIds = *GetGameServices().mLastSortId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = TandoTest::ReplayFileBytes(c.version, L"judged", 1, {c.block});
+        ReplayFile file;
+        ASSERT_TRUE(file.Read(bytes.data(), bytes.size()));
+        EXPECT_EQ(Board::JudgeReplay(file), c.fault);
+        EXPECT_EQ(*GetGameServices().mLastSortId, sortIds);
+        const Bytes back = LiveState(b);
+        EXPECT_TRUE(back == live) << FirstDifference(back, live);
     }
 }
 
@@ -297,6 +360,40 @@ TEST_F(BoardReplayFiles, LoadingReplacesTheHeldPointsAndKeepsWholeBlocksOfADamag
     // A file that cannot be read leaves the held points.
     EXPECT_FALSE(b.LoadReplayFile(ReplayFile::PathForId(6)));
     EXPECT_EQ(b.SyncPoints().size(), 1u);
+}
+
+// A file whose blocks end before its last byte, or that holds none, is not
+// loaded as a replay: the reason comes back.
+TEST_F(BoardReplayFiles, LoadingRefusesADamagedFileOrOneWithoutAShot)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    ASSERT_TRUE(s.rb.Fire());
+    ASSERT_TRUE(s.rb.FinishTurn());
+    ASSERT_TRUE(b.SaveReplayFile(1000, L"written"));
+    const std::string path = ReplayFile::PathForId(1000);
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(PlayerFile::Read(path, written));
+    Bytes appended = written;
+    appended.push_back(0);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        ReplayFile::Fault fault;
+    };
+    const Case cases[] = {
+        {"as written", written, ReplayFile::Fault::None},
+        {"bytes appended", appended, ReplayFile::Fault::Damaged},
+        {"no shot", TandoTest::ReplayFileBytes(86, L"none", 1, {}), ReplayFile::Fault::NoShot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PlayerFile::Write(path, c.bytes.data(), c.bytes.size()));
+        ReplayFile::Fault fault = ReplayFile::Fault::Unreadable;
+        EXPECT_EQ(b.LoadReplayFile(path, &fault), c.fault == ReplayFile::Fault::None);
+        EXPECT_EQ(fault, c.fault);
+        EXPECT_EQ(Board::JudgeReplayFile(path), c.fault);
+    }
 }
 
 TEST_F(BoardReplayFiles, AReplayOfManyLargeEmittersTakesNoParticleMemoryToOpen)

@@ -42,15 +42,28 @@ TEST_F(ReplayFileTest, ReadsEveryLayout)
         std::wstring caption;
         uint32_t time;
         std::vector<Bytes> blocks;
+        ReplayFile::Fault fault;
     };
     // A file below the block layout is one bare stream, version included.
     const Bytes bare = {40, 0, 0, 0, 1, 0, 5, 6};
+    // Older builds' files are not judged by what follows their blocks.
+    Bytes olderWithMore = MakeFile(70, L"", 0, {BLOCK_B});
+    olderWithMore.insert(olderWithMore.end(), {1, 2, 3});
+    const auto none = ReplayFile::Fault::None;
     const Case cases[] = {
-        {"current", MakeFile(86, L"Big shot", 1700000000, {BLOCK_A}), true, 86, L"Big shot", 1700000000, {BLOCK_A}},
-        {"two blocks", MakeFile(86, L"x", 5, {BLOCK_A, BLOCK_B}), true, 86, L"x", 5, {BLOCK_A, BLOCK_B}},
-        {"no caption", MakeFile(70, L"", 0, {BLOCK_B}), true, 70, L"", 0, {BLOCK_B}},
-        {"bare stream", bare, true, 40, L"", 0, {bare}},
-        {"no blocks", MakeFile(86, L"e", 1, {}), true, 86, L"e", 1, {}},
+        {"current",
+         MakeFile(86, L"Big shot", 1700000000, {BLOCK_A}),
+         true,
+         86,
+         L"Big shot",
+         1700000000,
+         {BLOCK_A},
+         none},
+        {"two blocks", MakeFile(86, L"x", 5, {BLOCK_A, BLOCK_B}), true, 86, L"x", 5, {BLOCK_A, BLOCK_B}, none},
+        {"no caption", MakeFile(70, L"", 0, {BLOCK_B}), true, 70, L"", 0, {BLOCK_B}, none},
+        {"older, bytes after", olderWithMore, true, 70, L"", 0, {BLOCK_B}, none},
+        {"bare stream", bare, true, 40, L"", 0, {bare}, none},
+        {"no blocks", MakeFile(86, L"e", 1, {}), true, 86, L"e", 1, {}, ReplayFile::Fault::NoShot},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,6 +74,7 @@ TEST_F(ReplayFileTest, ReadsEveryLayout)
         EXPECT_EQ(file.mTime, c.time);
         EXPECT_EQ(file.mBlocks, c.blocks);
         EXPECT_TRUE(file.mHasHeader);
+        EXPECT_EQ(file.mFault, c.fault);
     }
 }
 
@@ -74,18 +88,29 @@ TEST_F(ReplayFileTest, DamagedFilesKeepWhatWasWholeBeforeTheFault)
     const Bytes headerCut = {86, 0, 0, 0, 8, 0};
     Bytes newer = MakeFile(86, L"n", 1, {BLOCK_A});
     newer[0] = 87;
+    // The count lowered: the last block's length and bytes follow the blocks.
+    Bytes countLowered = MakeFile(86, L"c", 1, {BLOCK_A, BLOCK_B});
+    const size_t countAt = 4 + 2 + 4 * 1 + 4;
+    ASSERT_EQ(countLowered[countAt], 2);
+    countLowered[countAt] = 1;
+    Bytes appended = MakeFile(86, L"a", 1, {BLOCK_A});
+    appended.insert(appended.end(), {0xDE, 0xAD, 0xBE, 0xEF});
+    const auto damaged = ReplayFile::Fault::Damaged;
     struct Case {
         const char* name;
         Bytes bytes;
         bool hasHeader;
         size_t blocks;
+        ReplayFile::Fault fault;
     };
     const Case cases[] = {
-        {"second block cut", cutInSecond, true, 1},
-        {"length beyond the file", lying, true, 0},
-        {"caption cut", headerCut, false, 0},
-        {"newer build", newer, false, 0},
-        {"empty", {}, false, 0},
+        {"second block cut", cutInSecond, true, 1, damaged},
+        {"length beyond the file", lying, true, 0, damaged},
+        {"caption cut", headerCut, false, 0, damaged},
+        {"newer build", newer, false, 0, ReplayFile::Fault::Newer},
+        {"empty", {}, false, 0, damaged},
+        {"count lowered", countLowered, true, 1, damaged},
+        {"bytes appended", appended, true, 1, damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +118,11 @@ TEST_F(ReplayFileTest, DamagedFilesKeepWhatWasWholeBeforeTheFault)
         EXPECT_FALSE(file.Read(c.bytes.data(), c.bytes.size()));
         EXPECT_EQ(file.mHasHeader, c.hasHeader);
         EXPECT_EQ(file.mBlocks.size(), c.blocks);
+        EXPECT_EQ(file.mFault, c.fault);
     }
+    ReplayFile missing;
+    EXPECT_FALSE(missing.ReadFile(ReplayFile::PathForId(404)));
+    EXPECT_EQ(missing.mFault, ReplayFile::Fault::Unreadable);
 }
 
 TEST_F(ReplayFileTest, WriteMakesTheFoldersAndReadsBack)
@@ -159,11 +188,23 @@ TEST_F(ReplayFileTest, CaptionRewriteOfADamagedFileChangesNothing)
     EXPECT_FALSE(fs::exists(missing));
 
     const Bytes whole = MakeFile(86, L"cut", 3, {BLOCK_A});
-    const Bytes cut(whole.begin(), whole.end() - 2);
-    const std::string path = ReplayFile::PathForId(10);
-    WriteFile(path, cut);
-    EXPECT_FALSE(ReplayFile::RewriteCaption(path, L"x"));
-    EXPECT_EQ(ReadFile(path), cut);
+    Bytes countLowered = whole;
+    countLowered[4 + 2 + 4 * 3 + 4] = 0;
+    Bytes appended = whole;
+    appended.push_back(7);
+    const Bytes cases[] = {
+        Bytes(whole.begin(), whole.end() - 2),
+        countLowered,
+        appended,
+        MakeFile(86, L"none", 3, {}),
+    };
+    for (const Bytes& damaged : cases) {
+        SCOPED_TRACE(damaged.size());
+        const std::string path = ReplayFile::PathForId(10);
+        WriteFile(path, damaged);
+        EXPECT_FALSE(ReplayFile::RewriteCaption(path, L"x"));
+        EXPECT_EQ(ReadFile(path), damaged);
+    }
 }
 
 TEST_F(ReplayFileTest, ModificationTimeOfAMissingFileIsZero)
