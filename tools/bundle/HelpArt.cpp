@@ -58,6 +58,14 @@ const int FLASH_TOP_SHOWN = INTERFACE_MGR_FREEBALL_CENTER_Y - 64;
 const int DIAL_FIRST_RIBS = 330;
 // The free-ball levels' colours, as the meter and the flash show them.
 const uint32_t LEVEL_COLORS[3] = {0x88FF88, 0xFF44FF, 0xFFFF44};
+// The game's own colours for what the pictures copy: a standard button's
+// lettering (the main menu's), a check box's label (the options dialog's),
+// and the level picker's cell outline in the first pack.
+const uint32_t BUTTON_LETTERS = 0xFFF3A3;
+const uint32_t BUTTON_LETTERS_RIM = 0x821C01;
+const uint32_t LABEL_LETTERS = 0x65F3F8;
+const uint32_t LABEL_LETTERS_RIM = 0x1333D8;
+const uint32_t LEVEL_CELL_OUTLINE = 0xEAC76A;
 
 enum PegKind { BLUE = 0, ORANGE = 1, PURPLE = 2, GREEN = 3 };
 
@@ -233,9 +241,10 @@ void Span(const HelpCel& c, double x1, double x2, double y, const char* label)
     DrawTextCentered(c.cr, HELP_FACE, 15, label, (x1 + x2) / 2, y + 12, c.w, 0xFFD84A, 2);
 }
 
-void Words(const HelpCel& c, const std::string& text, double cx, double cy, int size, uint32_t rgb)
+void Words(const HelpCel& c, const std::string& text, double cx, double cy, int size, uint32_t rgb,
+           uint32_t rim = 0x000000)
 {
-    DrawTextCentered(c.cr, HELP_FACE, size, text, cx, cy, c.w * 0.95, rgb, 2);
+    DrawTextCentered(c.cr, HELP_FACE, size, text, cx, cy, c.w * 0.95, rgb, 2, rim);
 }
 
 // A finger's press: a soft light with a ring for each of the taps.
@@ -588,7 +597,7 @@ void ReplaysPicture(const HelpCel& c, int row)
         const double bx = kw + 10, bw = c.w - bx - 2, bh = 44;
         const double look = CelHeight(c, "DLG_BUTTON3") / 3;
         Stretched(c, "DLG_BUTTON3", 0, 0, CelWidth(c, "DLG_BUTTON3"), look, bx, (c.h - bh) / 2, bw, bh);
-        Words(c, "Replays", bx + bw / 2, c.h / 2, 13, 0xFFFFFF);
+        Words(c, "Replays", bx + bw / 2, c.h / 2, 13, BUTTON_LETTERS, BUTTON_LETTERS_RIM);
         ArrowHead(c, bx - 1, c.h / 2, 0, 7, 0xFFD84A);
         break;
     }
@@ -614,7 +623,7 @@ void LevelWithRibbon(const HelpCel& c, const char* rosette, const char* ribbon, 
     cairo_save(c.cr);
     cairo_rectangle(c.cr, x + 0.5, y + 0.5, cw - 1, ch - 1);
     cairo_set_line_width(c.cr, 1.0);
-    SetColor(c.cr, 0xFFFFFF);
+    SetColor(c.cr, LEVEL_CELL_OUTLINE);
     cairo_stroke(c.cr);
     cairo_restore(c.cr);
     Cel(c, ribbon, 0, x + cw - CelWidth(c, ribbon), y + ch - CelHeight(c, ribbon));
@@ -640,7 +649,8 @@ void TidbitsPicture(const HelpCel& c, int row)
         const double boxW = CelWidth(c, "DLG_BUTTON1"), look = CelHeight(c, "DLG_BUTTON1") / 4;
         const double s = (c.w - 8) / boxW;
         Part(c, "DLG_BUTTON1", 0, 2 * look, boxW, look, 4, 10, s);
-        Words(c, "Colorblind Mode", 4 + (boxW * s + look * s) / 2, 10 + look * s / 2, 13, 0xFFFFFF);
+        Words(c, "Colorblind Mode", 4 + (boxW * s + look * s) / 2, 10 + look * s / 2, 13, LABEL_LETTERS,
+              LABEL_LETTERS_RIM);
         for (int k = 0; k < 3; ++k)
             CelCentred(c, "BALLPEGCB" + std::to_string(ORANGE + k), 0, c.w * (0.2 + 0.3 * k), c.h * 0.7);
         break;
