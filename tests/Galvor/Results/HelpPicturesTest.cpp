@@ -444,7 +444,13 @@ TEST_F(HelpPictures, EachPicturePanelShowsWhatItsTextNames)
         {6, 2, "Duel Mode's style points, no free balls", {duelPoints, bucket, playerOne, playerTwo}, {freeBall}},
         {6, 3, "the last orange zid", {Cel("a hit orange peg", IMAGE_BALLPEG5_ID)}, {}},
         {7, 0, "the Camera icon", {CameraKey()}, {SpeedUpKey(false)}},
-        {7, 1, "the fast forward button, held", {SpeedUpKey(true)}, {CameraKey()}},
+        // A replay hurries under the right mouse button held over the board:
+        // the speed-up key lies under its cover then, so it is not shown.
+        {7,
+         1,
+         "the right mouse button held over the board",
+         {Cel("the replayed ball", IMAGE_BALL_ID, 0, 0.75f), Cel("a hit orange peg", IMAGE_BALLPEG5_ID, 0, 0.6f)},
+         {SpeedUpKey(true), SpeedUpKey(false), CameraKey()}},
         {7, 2, "saving replays", {Cel("the replay bar's save key", IMAGE_IP_SAVEBUTTON_ID)}, {CameraKey()}},
         {8,
          0,
