@@ -11,6 +11,8 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
@@ -126,14 +128,16 @@ void EndLevelDialog::ComputeStats()
 
     mFeverPoints = stats.mFeverScore;
     mShots = stats.mShots;
-    // Pegs hit over the whole level: every peg starts in one of the two
-    // sets left to hit (the rules' own hit count is the last shot's only).
-    // A level without pegs keeps 0 per cent.
+    // Pegs hit over the whole level, by their own hit marks, which saved
+    // games keep: the rules' hit count is the last shot's only, and a
+    // cleared level sweeps the pegs still standing out of the sets left to
+    // hit. A level without pegs keeps 0 per cent.
     mPercentCleared = 0;
     if (!logic->Pegs().empty()) {
-        const size_t left = logic->LeftGoalPegs().size() + logic->LeftOtherPegs().size();
-        const int hit = left < logic->Pegs().size() ? static_cast<int>(logic->Pegs().size() - left) : 0;
-        mPercentCleared = hit * 100 / static_cast<int>(logic->Pegs().size());
+        const auto hit = std::count_if(logic->Pegs().begin(), logic->Pegs().end(), [](const SmartPtr<PhysObj>& peg) {
+            return peg->mZidInfo && peg->mZidInfo->mHit;
+        });
+        mPercentCleared = static_cast<int>(hit) * 100 / static_cast<int>(logic->Pegs().size());
     }
 
     mFreeBalls = stats.GetTotalFreeBalls();

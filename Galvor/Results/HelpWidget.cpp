@@ -74,7 +74,9 @@ const PanelText PANEL_TEXTS[8][4] = {
            L"balls."}},
     // The camera changes top corners with the hand setting.
     {{202, L"Touch the Camera icon at the top of the screen to see a replay of the last shot."},
-     {204, L"Hold down the fast forward button to activate fast forward during replays."},
+     // The speed-up key lies under its cover while a replay plays; the right
+     // mouse button held over the board speeds the replay up.
+     {204, L"Hold down the right mouse button over the board to fast forward a replay."},
      {203, L"You can save replays and view them later!\nPress the Replays button on the main menu to view saved "
            L"replays."},
      {0, nullptr}},

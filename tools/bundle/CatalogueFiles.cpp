@@ -120,7 +120,8 @@ const Intro INTROS[] = {
     {0, 1, "Press on the board to aim; drag to refine it. Press FIRE to shoot.", "How to Play"},
     {0, 2, "Clear all the orange pegs to win the level. Blue pegs score points too.", "Orange Pegs"},
     {0, 3, "Hit a green peg to use Torvek's power: a longer aiming guide.", "Powers"},
-    {1, 1, "Curved bricks count as pegs. Light them all!", "Bricks"},
+    // The level's orange bricks are a few of the bow's; the blue ones may stay unlit.
+    {1, 1, "Curved bricks count as pegs. Light every orange one, brick or peg, to win!", "Bricks"},
     {3, 1, "Some pegs move. Watch where they will be when the ball gets there.", "Moving Pegs"},
     {11, 1, "The Quorls have built new boards. Everything you learned still works.", "A New Pack"},
 };

@@ -519,7 +519,7 @@ const CharacterWords WORDS[CHARACTER_COUNT] = {
      "A fireball does not bounce off pegs: aim for long rows."},
     {"Zen Ball: when a shot would miss, time bends it toward the best shot.", "All is as it should be.",
      "Breathe in. Aim out.", "Zen ball searches for the shot that lights the most pegs."},
-    {"Chain Lightning: lightning jumps from the peg hit to its neighbours.", "Shocking, isn't it?", "The air tingles.",
+    {"Electrobolt: lightning jumps from the peg hit to its neighbours.", "Shocking, isn't it?", "The air tingles.",
      "Lightning jumps farthest across open space."},
 };
 

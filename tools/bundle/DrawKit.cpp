@@ -544,7 +544,7 @@ double MeasureText(const std::string& face, int pixelSize, const std::string& ut
 }
 
 void DrawTextCentered(cairo_t* cr, const std::string& face, int pixelSize, const std::string& utf8, double cx,
-                      double cy, double maxWidth, uint32_t rgb, int outline)
+                      double cy, double maxWidth, uint32_t rgb, int outline, uint32_t outlineRgb)
 {
     int size = pixelSize;
     while (size > 6 && MeasureText(face, size, utf8) + 2 * outline > maxWidth)
@@ -552,7 +552,7 @@ void DrawTextCentered(cairo_t* cr, const std::string& face, int pixelSize, const
     double width = MeasureText(face, size, utf8);
     FaceMetrics metrics = SharedRasterizer().Metrics(face, size);
     double baseline = cy + (metrics.mAscent - metrics.mDescent) / 2.0;
-    DrawText(cr, face, size, utf8, cx - width / 2, baseline, rgb, 1.0, outline);
+    DrawText(cr, face, size, utf8, cx - width / 2, baseline, rgb, 1.0, outline, outlineRgb);
 }
 
 } // namespace ZindleBundle

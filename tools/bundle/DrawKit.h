@@ -61,7 +61,7 @@ double DrawText(cairo_t* cr, const std::string& face, int pixelSize, const std::
 double MeasureText(const std::string& face, int pixelSize, const std::string& utf8);
 // Centred on cx, with the text's middle on cy; shrinks to fit maxWidth.
 void DrawTextCentered(cairo_t* cr, const std::string& face, int pixelSize, const std::string& utf8, double cx,
-                      double cy, double maxWidth, uint32_t rgb, int outline = 0);
+                      double cy, double maxWidth, uint32_t rgb, int outline = 0, uint32_t outlineRgb = 0x000000);
 
 // UTF-8 to code points (malformed bytes become U+FFFD).
 std::u32string DecodeUtf8(const std::string& utf8);

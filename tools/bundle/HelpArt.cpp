@@ -58,6 +58,16 @@ const int FLASH_TOP_SHOWN = INTERFACE_MGR_FREEBALL_CENTER_Y - 64;
 const int DIAL_FIRST_RIBS = 330;
 // The free-ball levels' colours, as the meter and the flash show them.
 const uint32_t LEVEL_COLORS[3] = {0x88FF88, 0xFF44FF, 0xFFFF44};
+// The game's own colours for what the pictures copy: a standard button's
+// lettering (the main menu's), a check box's label (the options dialog's),
+// and the level picker's cell outline in the first pack.
+const uint32_t BUTTON_LETTERS = 0xFFF3A3;
+const uint32_t BUTTON_LETTERS_RIM = 0x821C01;
+const uint32_t LABEL_LETTERS = 0x65F3F8;
+const uint32_t LABEL_LETTERS_RIM = 0x1333D8;
+const uint32_t LEVEL_CELL_OUTLINE = 0xEAC76A;
+// A held mouse button, lit.
+const uint32_t HELD = 0xFFD84A;
 
 enum PegKind { BLUE = 0, ORANGE = 1, PURPLE = 2, GREEN = 3 };
 
@@ -233,9 +243,10 @@ void Span(const HelpCel& c, double x1, double x2, double y, const char* label)
     DrawTextCentered(c.cr, HELP_FACE, 15, label, (x1 + x2) / 2, y + 12, c.w, 0xFFD84A, 2);
 }
 
-void Words(const HelpCel& c, const std::string& text, double cx, double cy, int size, uint32_t rgb)
+void Words(const HelpCel& c, const std::string& text, double cx, double cy, int size, uint32_t rgb,
+           uint32_t rim = 0x000000)
 {
-    DrawTextCentered(c.cr, HELP_FACE, size, text, cx, cy, c.w * 0.95, rgb, 2);
+    DrawTextCentered(c.cr, HELP_FACE, size, text, cx, cy, c.w * 0.95, rgb, 2, rim);
 }
 
 // A finger's press: a soft light with a ring for each of the taps.
@@ -561,6 +572,98 @@ void DuelPicture(const HelpCel& c, int row)
 
 // ---- page 7: instant replays ---------------------------------------------------
 
+// The ball at (x, y), come from (fromX, fromY) in a hurry: fading copies of
+// it close behind and streaks along its way.
+void HurryingBall(const HelpCel& c, double x, double y, double fromX, double fromY)
+{
+    const double dx = x - fromX, dy = y - fromY, length = std::hypot(dx, dy);
+    const double ux = dx / length, uy = dy / length;
+    cairo_save(c.cr);
+    cairo_set_line_width(c.cr, 2.0);
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = -1; k <= 1; k += 2) {
+        const double ox = -uy * 7.0 * k, oy = ux * 7.0 * k;
+        cairo_move_to(c.cr, x - ux * 10 + ox, y - uy * 10 + oy);
+        cairo_line_to(c.cr, x - ux * 38 + ox, y - uy * 38 + oy);
+    }
+    SetColor(c.cr, 0xFFFFFF, 0.85);
+    cairo_stroke(c.cr);
+    cairo_restore(c.cr);
+    for (int k = 3; k >= 1; --k)
+        CelCentred(c, "BALL", 0, x - ux * 11.0 * k, y - uy * 11.0 * k, BALL, 0.0, 0.75 - 0.2 * k);
+    Ball(c, x, y);
+}
+
+// A mouse w wide with its top left at (x, y), its right button held down:
+// pressed in and lit, with the marks of a press that goes on.
+void HeldMouse(const HelpCel& c, double x, double y, double w)
+{
+    const double h = w * 1.5, buttons = h * 0.42, r = w * 0.48;
+    cairo_t* cr = c.cr;
+    // Its cord runs off the top of the picture.
+    cairo_save(cr);
+    cairo_move_to(cr, x + w / 2, y);
+    cairo_curve_to(cr, x + w / 2, y - 14, x + w * 0.1, y - 10, x + w * 0.2, 0);
+    cairo_set_line_width(cr, 3.0);
+    SetColor(cr, 0x1A2450);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 1.5);
+    SetColor(cr, 0x9AA4C8);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    DrawGlow(cr, x + w * 0.75, y + buttons * 0.5, w * 0.8, HELD, 0.75);
+
+    cairo_save(cr);
+    RoundedRectPath(cr, x, y, w, h, r);
+    cairo_pattern_t* shade = cairo_pattern_create_linear(x, y, x + w, y + h);
+    AddStop(shade, 0.0, 0xF2F5FF);
+    AddStop(shade, 0.6, 0xC3CCE6);
+    AddStop(shade, 1.0, 0x7E89B0);
+    cairo_set_source(cr, shade);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(shade);
+    cairo_clip_preserve(cr);
+    // The held button, sunk below the other and lit.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x + w / 2, y, w / 2, buttons);
+    cairo_pattern_t* lit = cairo_pattern_create_linear(0, y, 0, y + buttons);
+    AddStop(lit, 0.0, Darken(HELD, 0.35));
+    AddStop(lit, 1.0, Lighten(HELD, 0.3));
+    cairo_set_source(cr, lit);
+    cairo_fill(cr);
+    cairo_pattern_destroy(lit);
+    cairo_restore(cr);
+    // The seams between the buttons and the body.
+    cairo_new_path(cr);
+    cairo_move_to(cr, x + w / 2, y);
+    cairo_line_to(cr, x + w / 2, y + buttons);
+    cairo_move_to(cr, x, y + buttons);
+    cairo_line_to(cr, x + w, y + buttons);
+    cairo_set_line_width(cr, 1.5);
+    SetColor(cr, 0x1A2450, 0.8);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    RoundedRectPath(cr, x, y, w, h, r);
+    cairo_set_line_width(cr, 2.0);
+    SetColor(cr, 0x1A2450);
+    cairo_stroke(cr);
+
+    // Marks of the held press beside the button.
+    cairo_save(cr);
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 3; ++k) {
+        const double a = -PI_D * (0.1 + 0.22 * k);
+        const double bx = x + w * 0.75, by = y + buttons * 0.3;
+        cairo_move_to(cr, bx + std::cos(a) * w * 0.55, by + std::sin(a) * w * 0.55);
+        cairo_line_to(cr, bx + std::cos(a) * w * 0.8, by + std::sin(a) * w * 0.8);
+    }
+    SetColor(cr, HELD);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void ReplaysPicture(const HelpCel& c, int row)
 {
     Field(c, 51 + static_cast<uint32_t>(row));
@@ -572,14 +675,15 @@ void ReplaysPicture(const HelpCel& c, int row)
         Peg(c, ORANGE, true, right * 0.45, c.h * 0.6);
         break;
     }
-    case 1: { // the speed-up key held down, lit as the board lights it
-        SkinColumn(c, false, 0);
-        Cel(c, "IP_FFWD_GLOW_BUTTON", 0, BOARD_FFWD_RECT_EXTRA_X, BOARD_FFWD_RECT_EXTRA_Y);
-        // The replayed ball hurrying on.
-        const double x0 = SKIN_W + 14, y0 = c.h * 0.2;
-        for (int k = 0; k < 4; ++k)
-            CelCentred(c, "BALL", 0, x0 + k * 10, y0 + k * 20, BALL, 0.0, 0.2 + 0.2 * k);
-        Ball(c, x0 + 40, y0 + 80);
+    case 1: { // the right mouse button held over the board: the replayed ball hurries
+        Peg(c, BLUE, false, c.w * 0.1, c.h * 0.6);
+        Peg(c, BLUE, true, c.w * 0.26, c.h * 0.3);
+        Peg(c, ORANGE, true, c.w * 0.42, c.h * 0.4);
+        Peg(c, BLUE, false, c.w * 0.22, c.h * 0.84);
+        Flight(c, {{c.w * 0.06, 0}, {c.w * 0.26, c.h * 0.3}, {c.w * 0.42, c.h * 0.4}, {c.w * 0.5, c.h * 0.84}});
+        HurryingBall(c, c.w * 0.5, c.h * 0.84, c.w * 0.42, c.h * 0.4);
+        const double mw = c.w * 0.26;
+        HeldMouse(c, c.w - mw - 22, c.h * 0.36, mw);
         break;
     }
     default: { // save with the replay bar's key; watch from the main menu
@@ -588,7 +692,7 @@ void ReplaysPicture(const HelpCel& c, int row)
         const double bx = kw + 10, bw = c.w - bx - 2, bh = 44;
         const double look = CelHeight(c, "DLG_BUTTON3") / 3;
         Stretched(c, "DLG_BUTTON3", 0, 0, CelWidth(c, "DLG_BUTTON3"), look, bx, (c.h - bh) / 2, bw, bh);
-        Words(c, "Replays", bx + bw / 2, c.h / 2, 13, 0xFFFFFF);
+        Words(c, "Replays", bx + bw / 2, c.h / 2, 13, BUTTON_LETTERS, BUTTON_LETTERS_RIM);
         ArrowHead(c, bx - 1, c.h / 2, 0, 7, 0xFFD84A);
         break;
     }
@@ -614,7 +718,7 @@ void LevelWithRibbon(const HelpCel& c, const char* rosette, const char* ribbon, 
     cairo_save(c.cr);
     cairo_rectangle(c.cr, x + 0.5, y + 0.5, cw - 1, ch - 1);
     cairo_set_line_width(c.cr, 1.0);
-    SetColor(c.cr, 0xFFFFFF);
+    SetColor(c.cr, LEVEL_CELL_OUTLINE);
     cairo_stroke(c.cr);
     cairo_restore(c.cr);
     Cel(c, ribbon, 0, x + cw - CelWidth(c, ribbon), y + ch - CelHeight(c, ribbon));
@@ -640,7 +744,8 @@ void TidbitsPicture(const HelpCel& c, int row)
         const double boxW = CelWidth(c, "DLG_BUTTON1"), look = CelHeight(c, "DLG_BUTTON1") / 4;
         const double s = (c.w - 8) / boxW;
         Part(c, "DLG_BUTTON1", 0, 2 * look, boxW, look, 4, 10, s);
-        Words(c, "Colorblind Mode", 4 + (boxW * s + look * s) / 2, 10 + look * s / 2, 13, 0xFFFFFF);
+        Words(c, "Colorblind Mode", 4 + (boxW * s + look * s) / 2, 10 + look * s / 2, 13, LABEL_LETTERS,
+              LABEL_LETTERS_RIM);
         for (int k = 0; k < 3; ++k)
             CelCentred(c, "BALLPEGCB" + std::to_string(ORANGE + k), 0, c.w * (0.2 + 0.3 * k), c.h * 0.7);
         break;

@@ -1405,13 +1405,16 @@ TEST_F(EndLevelDialogTest, PercentClearedCountsThePegsHitOverTheWholeLevel)
 {
     struct Case {
         const char* name;
-        int pegs, goalsLeft, othersLeft, lastShotHits;
+        int pegs, hit, goalsLeft; // the pegs neither hit nor goals left stand in no set
+        int lastShotHits;
         int percent;
     };
-    // The last shot's own hit count must not matter.
-    const Case cases[] = {{"all cleared", 8, 0, 0, 1, 100},
-                          {"three of eight hit", 8, 2, 3, 3, 37},
-                          {"none hit", 4, 1, 3, 0, 0},
+    // The last shot's own hit count must not matter, nor the pegs a cleared
+    // level sweeps out of the sets left to hit.
+    const Case cases[] = {{"all hit", 8, 8, 0, 1, 100},
+                          {"won with three pegs standing", 8, 5, 0, 2, 62},
+                          {"three of eight hit", 8, 3, 2, 3, 37},
+                          {"none hit", 4, 0, 1, 0, 0},
                           {"no pegs", 0, 0, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1420,10 +1423,10 @@ TEST_F(EndLevelDialogTest, PercentClearedCountsThePegsHitOverTheWholeLevel)
         for (int i = 0; i < c.pegs; ++i) {
             SmartPtr<PhysObj> peg(mRb->AddPeg(40.0f * static_cast<float>(i), 100.0f, ZIDTYPE_NORMAL));
             LogicMgrStaging::Pegs(*logic).push_back(peg);
-            if (i < c.goalsLeft)
+            if (i < c.hit)
+                peg->mZidInfo->SetHit(true);
+            else if (i < c.hit + c.goalsLeft)
                 LogicMgrStaging::LeftGoalPegs(*logic).insert(peg);
-            else if (i < c.goalsLeft + c.othersLeft)
-                LogicMgrStaging::LeftOtherPegs(*logic).insert(peg);
         }
         LogicMgrStaging::PegsHitCount(*logic) = c.lastShotHits;
         mDialog->Init(c.goalsLeft > 0 ? EndLevelMode::Failed : EndLevelMode::Plain, nullptr);

@@ -21,7 +21,11 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/HelpWidget.h"
+#include "Galvor/UIKit/ButtonFontColor.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/FontData.h"
+#include "TandoAppFramework/Text/FontLayer.h"
+#include "TandoAppFramework/Text/ImageFont.h"
 #include "support/GalvorAppStaging.h"
 #include "support/GameBundleApp.h"
 #include "support/ScreenPicture.h"
@@ -154,7 +158,8 @@ protected:
                     IMAGE_INT_FBPOINTS_ID,
                     IMAGE_CHARSEL_15_TWO_ID,
                     IMAGE_TINYACEDRIBBON_ID,
-                    IMAGE_DLG_ACEDRIBBON_ID});
+                    IMAGE_DLG_ACEDRIBBON_ID,
+                    FONT_BUTTON_ID});
     }
 
     void SetUp() override
@@ -439,7 +444,13 @@ TEST_F(HelpPictures, EachPicturePanelShowsWhatItsTextNames)
         {6, 2, "Duel Mode's style points, no free balls", {duelPoints, bucket, playerOne, playerTwo}, {freeBall}},
         {6, 3, "the last orange zid", {Cel("a hit orange peg", IMAGE_BALLPEG5_ID)}, {}},
         {7, 0, "the Camera icon", {CameraKey()}, {SpeedUpKey(false)}},
-        {7, 1, "the fast forward button, held", {SpeedUpKey(true)}, {CameraKey()}},
+        // A replay hurries under the right mouse button held over the board:
+        // the speed-up key lies under its cover then, so it is not shown.
+        {7,
+         1,
+         "the right mouse button held over the board",
+         {Cel("the replayed ball", IMAGE_BALL_ID, 0, 0.75f), Cel("a hit orange peg", IMAGE_BALLPEG5_ID, 0, 0.6f)},
+         {SpeedUpKey(true), SpeedUpKey(false), CameraKey()}},
         {7, 2, "saving replays", {Cel("the replay bar's save key", IMAGE_IP_SAVEBUTTON_ID)}, {CameraKey()}},
         {8,
          0,
@@ -468,6 +479,56 @@ TEST_F(HelpPictures, EachPicturePanelShowsWhatItsTextNames)
     ExpectPanels(panels);
     // The game modes' page draws no sheet pictures; it is written all the same.
     WholePage(5);
+}
+
+// The pictures that copy a part of the game's screens wear its colours, not
+// white: the main menu's Replays lettering and the options dialog's
+// Colorblind label as the shared button font is coloured for a standard
+// button and for a check box, and the level picker's cell outline.
+TEST_F(HelpPictures, CopiedScreenPartsWearTheGamesColours)
+{
+    // The face of the button font's lettering (its second layer; the first
+    // is the rim) in the set the game gives it.
+    const auto letters = [](ButtonFontColor set) {
+        SetButtonFontColor(set, 1.0f);
+        auto* font = dynamic_cast<ImageFont*>(Res().FONT_BUTTON);
+        if (font == nullptr || font->mFontData == nullptr || font->mFontData->mFontLayerList.size() < 2)
+            return Color::Black;
+        return std::next(font->mFontData->mFontLayerList.begin())->mColorMult;
+    };
+    // The level picker outlines the first pack's cells in gold.
+    const Color cellOutline(0xEAC76A, 255);
+    const int cellRim = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_H;
+    struct Case {
+        const char* what;
+        int page, panel;
+        Color colour;
+        int least; // pixels of that colour in the picture
+    };
+    const Case cases[] = {
+        {"the main menu's Replays lettering", 7, 2, letters(BUTTON_FONT_COLOR_STANDARD), 40},
+        {"the options dialog's Colorblind label", 8, 3, letters(BUTTON_FONT_COLOR_LABEL), 60},
+        // Beside the blue ribbon: the ace ribbon's gold is too near it.
+        {"the level picker's cell outline", 8, 1, cellOutline, cellRim},
+    };
+    std::map<int, PixelImage> pages;
+    const TRect<int> cel = Res().IMAGE_HELP_ICONS->GetCelRect(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (pages.find(c.page) == pages.end())
+            pages[c.page] = WholePage(c.page);
+        const PixelImage& page = pages[c.page];
+        const int x0 = Tando::Layout().HELPSCREEN_SUMMARY_ICON_GAP_X;
+        const int y0 = HelpWidget::GetPanelRect2(c.panel, c.page, false).mY;
+        int found = 0;
+        for (int y = y0; y < std::min(page.height, y0 + cel.mHeight); ++y)
+            for (int x = x0; x < std::min(page.width, x0 + cel.mWidth); ++x) {
+                const Pixel p = page.At(x, y);
+                found += std::max({std::abs(p.r - c.colour.mRed), std::abs(p.g - c.colour.mGreen),
+                                   std::abs(p.b - c.colour.mBlue)}) <= 16;
+            }
+        EXPECT_GE(found, c.least);
+    }
 }
 
 // Pages 9 to 13: each style shot's picture shows the shot with the game's

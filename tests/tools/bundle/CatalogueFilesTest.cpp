@@ -11,6 +11,8 @@
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/CharacterCast.h"
 #include "tools/bundle/LevelDesigns.h"
+#include "tools/bundle/LevelKit.h"
+#include "tools/bundle/TextDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -289,7 +291,7 @@ TEST_F(CatalogueFilesTest, CharactersInTheGamesOrderWithFiguresAndMasks)
                                            "Fireball", "ZenBall",    "Chainlightning"};
     struct Read {
         std::wstring mName;
-        std::string mPower, mImage, mPupil;
+        std::string mPower, mImage, mPupil, mDesc;
         int mFrames = 0;
         std::vector<std::vector<int>> mEyes;
         int mTips = 0;
@@ -309,6 +311,8 @@ TEST_F(CatalogueFilesTest, CharactersInTheGamesOrderWithFiguresAndMasks)
         StringParser& v = p.GetValParser();
         if (p.KeyIs(L"Powerup"))
             v.ReadString(r.mPower, true, true);
+        else if (p.KeyIs(L"desc"))
+            v.ReadString(r.mDesc, true, true);
         else if (p.KeyIs(L"image")) {
             std::vector<std::string> items = Items(v);
             r.mImage = items[0];
@@ -365,6 +369,59 @@ TEST_F(CatalogueFilesTest, CharactersInTheGamesOrderWithFiguresAndMasks)
     }
     // The one-eyed character has the second eye's x below 0.
     EXPECT_LT(read[2].mEyes[0][2], 0);
+    // The lightning power's card calls it by the one name the board and the
+    // help give it.
+    std::string boardName;
+    for (const TextDefault& text : TextDefaults())
+        if (text.mId == 713)
+            boardName = text.mText;
+    ASSERT_FALSE(boardName.empty());
+    EXPECT_EQ(read[10].mDesc.rfind(boardName + ":", 0), 0u) << read[10].mDesc;
+}
+
+// An intro that speaks of bricks on a level where some bricks are goal
+// (orange) and some are not says which must be lit: not all of them.
+TEST_F(CatalogueFilesTest, ABricksIntroSaysWhichBricksToLight)
+{
+    std::vector<std::string> levels;
+    std::vector<std::pair<std::string, std::wstring>> intros; // level, text
+    Parse("levels/stages.cfg", [&](ConfigParser& p) {
+        if (p.GetType() == CONFIG_GROUP_START)
+            levels.clear();
+        if (p.GetType() != CONFIG_KEY_VALUE)
+            return;
+        StringParser& v = p.GetValParser();
+        if (p.KeyIs(L"Level")) {
+            levels.push_back(Items(v)[0]);
+        } else if (p.KeyIs(L"Dialog")) {
+            const int level = v.ReadInt();
+            ASSERT_TRUE(v.CheckNextChar(L','));
+            std::wstring text;
+            v.ReadHTMLString(text);
+            ASSERT_GE(level, 1);
+            ASSERT_LE(level, static_cast<int>(levels.size()));
+            intros.emplace_back(levels[static_cast<size_t>(level - 1)], text);
+        }
+    });
+    int checked = 0;
+    for (const auto& [level, text] : intros) {
+        const std::wstring words = Lower(text);
+        if (words.find(L"brick") == std::wstring::npos)
+            continue;
+        SCOPED_TRACE(level + ": " + Narrow(text));
+        LevelKit kit;
+        ASSERT_TRUE(BuildLevel(level, &kit));
+        int goal = 0, other = 0;
+        for (const SmartPtr<PhysObj>& obj : kit.Objects())
+            if (dynamic_cast<Brick*>(obj.get()) != nullptr && obj->mZidInfo)
+                ++(obj->mZidInfo->mZidType == ZIDTYPE_GOAL ? goal : other);
+        if (goal == 0 || other == 0)
+            continue;
+        ++checked;
+        EXPECT_NE(words.find(L"orange"), std::wstring::npos);
+        EXPECT_EQ(words.find(L"them all"), std::wstring::npos);
+    }
+    EXPECT_GT(checked, 0) << "a level with orange and blue bricks has an intro about them";
 }
 
 TEST_F(CatalogueFilesTest, RemainingDataFiles)
