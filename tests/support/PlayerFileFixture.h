@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -91,6 +92,20 @@ inline void WriteFile(const std::string& path, const Bytes& bytes)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file damaged the ways a read stops short of its end or runs past it: a
+// count (the byte at `at`) made one smaller, bytes appended.
+inline Bytes OneLess(Bytes bytes, size_t at)
+{
+    --bytes.at(at);
+    return bytes;
+}
+
+inline Bytes Appended(Bytes bytes, size_t count = 4)
+{
+    bytes.insert(bytes.end(), count, 0);
+    return bytes;
 }
 
 inline std::string Hex(const Bytes& bytes)

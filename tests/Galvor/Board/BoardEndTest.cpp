@@ -418,17 +418,8 @@ struct OnDisk {
     bool damaged;
 };
 
-PlayerFileTest::Bytes OneLess(PlayerFileTest::Bytes bytes, size_t at)
-{
-    --bytes[at];
-    return bytes;
-}
-
-PlayerFileTest::Bytes Appended(PlayerFileTest::Bytes bytes)
-{
-    bytes.insert(bytes.end(), {0, 0, 0, 0});
-    return bytes;
-}
+using PlayerFileTest::Appended;
+using PlayerFileTest::OneLess;
 
 void EmptyUserData()
 {

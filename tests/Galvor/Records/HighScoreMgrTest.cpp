@@ -259,21 +259,14 @@ TEST_F(HighScoreMgrTest, ADamagedFileIsKeptAsideAtLoadAndTheNextSaveWritesBeside
     // The version, the base pack's table count, then table "a": its key,
     // its entry count.
     const size_t tableCount = 4, entryCount = tableCount + 4 + 2 + 1;
-    auto smaller = [&](size_t at) {
-        Bytes bytes = good;
-        --bytes[at];
-        return bytes;
-    };
-    Bytes appended = good;
-    appended.push_back(0);
     struct Case {
         const char* what;
         Bytes bytes;
     };
     const Case cases[] = {
-        {"a table count made smaller", smaller(tableCount)},
-        {"an entry count made smaller", smaller(entryCount)},
-        {"a byte appended", appended},
+        {"a table count made smaller", PlayerFileTest::OneLess(good, tableCount)},
+        {"an entry count made smaller", PlayerFileTest::OneLess(good, entryCount)},
+        {"a byte appended", PlayerFileTest::Appended(good, 1)},
         {"cut short", Bytes(good.begin(), good.end() - 3)},
     };
     for (const Case& c : cases) {

@@ -128,17 +128,13 @@ TEST_F(StatsMgrTest, ADamagedFileFoundByTheSearchIsKeptAsideAndTheStatisticsStar
     // recorded, 12 + 32 counts and the two levels' records.
     const size_t challenges = 4 + 4 + 4 + 4 + 44 * 4 + 4 + (2 + 1 + 44) * 2;
     ASSERT_EQ(golden[challenges], 1u);
-    Bytes fewer = golden;
-    fewer[challenges] = 0;
-    Bytes appended = golden;
-    appended.push_back(0);
     struct Case {
         const char* what;
         Bytes bytes;
     };
     const Case cases[] = {
-        {"the challenge results' count made smaller", fewer},
-        {"a byte appended", appended},
+        {"the challenge results' count made smaller", PlayerFileTest::OneLess(golden, challenges)},
+        {"a byte appended", PlayerFileTest::Appended(golden, 1)},
         {"cut short", Bytes(golden.begin(), golden.end() - 3)},
     };
     for (const Case& c : cases) {
