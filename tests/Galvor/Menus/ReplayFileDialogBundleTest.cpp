@@ -202,8 +202,9 @@ TEST_F(DamagedReplayRoad, PlayAndRenameSayWhyAndLeaveTheBytes)
             EXPECT_EQ(edit->GetString(), L"Renamed");
             EXPECT_EQ(PlayerFileTest::ReadFile(path), c.bytes);
             EXPECT_EQ(browser->mThumbnails->mFiles[0].mCaption, L"First shot");
-            if (c.picture)
+            if (c.picture) {
                 ASSERT_NO_FATAL_FAILURE(WritePicture(std::string(c.picture) + "-Rename"));
+            }
             sApp->DialogButtonDepress(DIALOG_REPLAY_FILE_ERROR, Dialog::ButtonIdYes);
             edit->ButtonDepress(Dialog::ButtonIdNo);
             Step(60);
@@ -226,8 +227,9 @@ TEST_F(DamagedReplayRoad, PlayAndRenameSayWhyAndLeaveTheBytes)
         } else {
             EXPECT_EQ(sApp->GetDialog(ReplayFileDialog::DIALOG_ID), browser) << "the browser stays";
             EXPECT_TRUE(board == nullptr || (!board->mVisible && !board->IsReplayPlaying())) << "no board shown";
-            if (c.picture)
+            if (c.picture) {
                 ASSERT_NO_FATAL_FAILURE(WritePicture(c.picture));
+            }
         }
         EXPECT_EQ(PlayerFileTest::ReadFile(path), before);
         CloseAll();
