@@ -2,8 +2,9 @@
 # make test - install missing packages, build with ASan+UBSan, run every test
 # make whole - parse every source, tests too, with each folder's sources
 #             as one file: two sources of a folder whose file-local names
-#             clash fail it the day they are written (CI runs it; it makes no
-#             code, links and runs nothing, to stay quick)
+#             clash fail it the day they are written (it makes no code, links
+#             and runs nothing, to stay quick; CI's test build compiles the
+#             same files: see TEST_BATCHES)
 # make alone - parse every source by itself, and every header its own source
 #             does not include first, with its target's flags (no code, no
 #             sanitizers, no optimisation; the standard library and GoogleTest
@@ -35,15 +36,22 @@ build: deps
 run: build
 	$(RELEASE_DIR)/LinuxShell/zindle $(ARGS)
 
+# Each folder's sources as one file. CI's test build compiles so (CI=true):
+# the shared headers are parsed once a folder, a fifteenth less processor
+# time on two cores, and a clash of file-local names fails it as it fails
+# `make whole`, which CI then need not run.
+WHOLE_BATCHES := -DZINDLE_BATCH_SIZE=100000 -DZINDLE_TEST_UNITY_SIZE=100000
+TEST_BATCHES ?= $(if $(filter true,$(CI)),$(WHOLE_BATCHES))
 test: deps
-	@cmake -S . -B $(TEST_DIR) $(call generator,$(TEST_DIR)) -DCMAKE_BUILD_TYPE=Debug -DZINDLE_SANITIZE=ON -DZINDLE_TESTS=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) $(call generator,$(TEST_DIR)) -DCMAKE_BUILD_TYPE=Debug -DZINDLE_SANITIZE=ON -DZINDLE_TESTS=ON \
+	  $(TEST_BATCHES) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} \
 	  ctest --output-on-failure -j $(JOBS)
 
 whole: deps
 	@cmake -S . -B $(WHOLE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=None -DZINDLE_TESTS=ON \
-	  -DZINDLE_BATCH_SIZE=100000 -DZINDLE_TEST_UNITY_SIZE=100000 -DZINDLE_PARSE_ONLY=ON >/dev/null
+	  $(WHOLE_BATCHES) -DZINDLE_PARSE_ONLY=ON >/dev/null
 	@cd $(WHOLE_DIR) && ninja -j $(JOBS) $$(ninja -t targets all | sed -n 's/^\([^:]*\.o\): .*/\1/p')
 
 ALONE_DIR := build/alone

@@ -17,8 +17,8 @@ Kept cheap enough for CI in two ways:
   it reads from a precompiled header only what a file uses, where GCC loads
   all of it each time, and the header holds the templates it uses already
   instantiated, which halves each file's time again.
-CI runs it after `make whole` (which only parses): together they take less
-than the compile `make whole` made before.
+CI runs it before its test build, which compiles each folder's sources as
+one file as `make whole` parses them.
 
 Usage: scripts/check-alone.py BUILD_DIR [-j JOBS] [--no-pch] [--gcc] [FILE...]
 FILEs (source root relative) restrict the check to them, each header parsed
