@@ -174,12 +174,14 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
     if (type == POWERUP_ZENBALL || type == POWERUP_FIREBALL)
         lit = (mCharUpdateCount / CHARMGR_LASTING_POWER_BLINK_PHASE) % 2 == 0;
     const bool countLit = mPowerupCountBlink != 0 && (mPowerupCountBlink / CHARMGR_COUNT_BLINK_PHASE) % 2 == 0;
+    const int bannerX = Tando::Layout().CHAR_MGR_BANNER_X;
+    const int bannerY = Tando::Layout().CHAR_MGR_BANNER_Y;
     if (Image* banners = Res().IMAGE_IP_BANNERS) {
         const int row = std::clamp(mCurCharacter, 0, NUM_BANNER_ROWS - 1);
         const int celW = banners->GetWidth() / 2;
         const int celH = banners->GetHeight() / NUM_BANNER_ROWS;
         const int column = mPowerupActive && !lit ? 1 : 0;
-        overlay->DrawImage(banners, 438, 1, TRect<int>(column * celW, row * celH, celW, celH - 1));
+        overlay->DrawImage(banners, bannerX, bannerY, TRect<int>(column * celW, row * celH, celW, celH - 1));
     }
     int n = mLastPowerupCount[player];
     if (n <= 0 || Res().FONT_OVERLOAD10OUTLINE == nullptr)
@@ -191,13 +193,13 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
     Font* font = Res().FONT_OVERLOAD10OUTLINE;
     overlay->SetFont(font);
     overlay->SetColor(Color(0xFFFFFF));
+    // Centred in the banner's window, in the banner's own pixels: the count
+    // moves with the picture whatever the display's height.
     const int width = font->StringWidth(text);
-    const float scale = DesignScale();
-    const int x = static_cast<int>(499.0f * scale - static_cast<float>(width) / 2.0f);
-    const int y = static_cast<int>(47.0f * scale);
-    overlay->SetScale(0.8f, 0.8f, static_cast<float>(x) + static_cast<float>(width) / 2.0f,
-                      static_cast<float>(y) - static_cast<float>(font->GetCenteredHeight()) / 2.0f);
-    overlay->DrawString(text, x, y);
+    const int cx = bannerX + Tando::Layout().CHAR_MGR_BANNER_COUNT_X;
+    const int cy = bannerY + Tando::Layout().CHAR_MGR_BANNER_COUNT_Y;
+    overlay->SetScale(0.8f, 0.8f, static_cast<float>(cx), static_cast<float>(cy));
+    overlay->DrawString(text, cx - width / 2, cy + font->GetCenteredHeight());
     overlay->SetScale(1.0f, 1.0f, 0.0f, 0.0f);
 }
 

@@ -228,6 +228,11 @@
     INT(CHAR_MGR_SHOOTER_CELL_1_Y, 70, SCALE) \
     INT(CHAR_MGR_SHOOTER_CELL_2_X, 10, SCALE) \
     INT(CHAR_MGR_SHOOTER_CELL_2_Y, 132, SCALE) \
+    /* The power banner; its count's window in a cel, drawn there by the content tool */ \
+    INT(CHAR_MGR_BANNER_X, 438, SCALE) \
+    INT(CHAR_MGR_BANNER_Y, 1, SCALE) \
+    INT(CHAR_MGR_BANNER_COUNT_X, 61, SCALE) \
+    INT(CHAR_MGR_BANNER_COUNT_Y, 46, SCALE) \
     /* End-of-level results */ \
     INT(END_LEVEL_OVERLAY_CLIP_X, 384, SCALE) \
     INT(END_LEVEL_OVERLAY_CLIP_Y, 0, SCALE) \

@@ -7,6 +7,7 @@
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/CharacterSheetArt.h"
 #include "tools/bundle/DrawKit.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 
 namespace ZindleBundle {
 
@@ -250,8 +251,8 @@ void Banner(cairo_t* cr, double w, double h, int character, bool on)
     DrawTextCentered(cr, FACE, static_cast<int>(h * 0.26), POWER_TITLES[character], w / 2, h * 0.3, w - 14, 0xFFFFFF,
                      2);
     // The count's window, centred where the game writes the number.
-    const double cx = w * 61.0 / 128.0;
-    const double cy = h * 0.72;
+    const double cx = ScreenLayout::CHAR_MGR_BANNER_COUNT_X;
+    const double cy = ScreenLayout::CHAR_MGR_BANNER_COUNT_Y;
     InterfaceFillDisc(cr, cx, cy, h * 0.2, on ? 0xFFFFFF : Lighten(tint, 0.3));
     InterfaceFillDisc(cr, cx, cy, h * 0.16, 0x10142A, 0.9);
 }

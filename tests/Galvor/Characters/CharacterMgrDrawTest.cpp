@@ -25,8 +25,12 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/CharacterFixtures.h"
+#include "support/DisplayHeightServices.h"
+#include "support/GameBundleApp.h"
 #include "support/GameBundleFixture.h"
 #include "support/LogicMgrStaging.h"
+#include "support/PixelChange.h"
+#include "support/ScreenPicture.h"
 #include "support/TestScratchDir.h"
 
 using namespace Tando;
@@ -190,9 +194,10 @@ TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
     EXPECT_TRUE(Near(image.At(500, 40), 128, 128, 128)) << image.At(500, 40);
     EXPECT_TRUE(Near(image.At(512, 190), 255, 255, 0)) << image.At(512, 190);
 
-    // Banner row 0, column 1 (Guide with turns left, active); the counter 3.
+    // Banner row 0, column 1 (Guide with turns left, active); the counter 3
+    // round (499, 47), where a banner has its window.
     EXPECT_TRUE(Near(image.At(440, 3), 255, 0, 100)) << image.At(440, 3);
-    EXPECT_GT(CountBright(image, 620, 40, 660, 64), 3);
+    EXPECT_GT(CountBright(image, 484, 32, 514, 62), 3);
 
     // A cocked shot shows cel 1; the yin-yang eyes replace the pupils.
     mBoard->GetLogicMgr()->MouseDown(400, 300, 1, false, false); // the tap that fires
@@ -219,7 +224,7 @@ TEST_F(CharacterPanelTest, OneEyedFigureAndAnIdleBanner)
     EXPECT_TRUE(Near(image.At(522, 84), 0xF0, 0xF0, 0xF0)) << image.At(522, 84);
     // Row 1, column 0: no power in effect, and no counter.
     EXPECT_TRUE(Near(image.At(440, 3), 0, 20, 100)) << image.At(440, 3);
-    EXPECT_EQ(CountBright(image, 620, 40, 660, 64), 0);
+    EXPECT_EQ(CountBright(image, 484, 32, 514, 62), 0);
 
     // While the character dialog is up no figure is drawn, nor the banner.
     mBoard->SetDialogUp(true);
@@ -280,6 +285,92 @@ TEST_F(BundleFigureTest, EveryFigureAndItsPupilsStayInThePanel)
         }
         EXPECT_EQ(outside, 0);
         EXPECT_GT(inside, Tando::Layout().CHAR_MGR_CLIP_RECT_W * Tando::Layout().CHAR_MGR_CLIP_RECT_H / 4);
+    }
+}
+
+// The bundle's own banners and count font: the turns left of a lasting
+// power are written in the round window of the banner's picture, on the
+// game's display and on another height.
+class BannerCountTest : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenBundle({GetIdByStringId("IMAGE_IP_BANNERS"), GetIdByStringId("FONT_OVERLOAD10OUTLINE")});
+    }
+
+    void SetUp() override
+    {
+        GameBundleRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(Res().IMAGE_IP_BANNERS, nullptr);
+        ASSERT_NE(Res().FONT_OVERLOAD10OUTLINE, nullptr);
+        mBoard = std::make_unique<Board>(nullptr);
+        mBoard->SetGameMode(GameMode::QuickPlay);
+        LogicMgr& rules = *mBoard->GetLogicMgr();
+        rules.SetState(LOGICSTATE_PRESHOT);
+        rules.SetCharacterPower(0, POWERUP_GUIDE);
+    }
+
+    void TearDown() override
+    {
+        mBoard.reset();
+        GameBundleRendererTest::TearDown();
+    }
+
+    // The whole panel of the Super Guide's character with the turns left,
+    // drawn by a manager that has seen no other count (so it does not blink).
+    PixelImage Panel(int turns)
+    {
+        LogicMgrStaging::PowerTurns(*mBoard->GetLogicMgr())[POWERUP_GUIDE][0] = turns;
+        CharacterMgr characters;
+        characters.Load();
+        characters.SetCurCharacter(0);
+        Wipe();
+        characters.DrawBack(&mG, &mG, mBoard.get());
+        characters.Draw(&mG, mBoard.get());
+        characters.DrawFront(&mG, &mG, mBoard.get());
+        return Capture();
+    }
+
+    std::unique_ptr<Board> mBoard;
+};
+
+TEST_F(BannerCountTest, TurnsLeftSitInTheBannersWindow)
+{
+    Image* banners = Res().IMAGE_IP_BANNERS;
+    const int celW = banners->GetWidth() / 2;
+    const int celH = banners->GetHeight() / 11;
+    const int bannerX = Tando::Layout().CHAR_MGR_BANNER_X;
+    const int bannerY = Tando::Layout().CHAR_MGR_BANNER_Y;
+    for (const int height : {768, 320}) {
+        TandoTest::DisplayHeightServices display(height);
+        for (const int turns : {3, 12}) {
+            SCOPED_TRACE(testing::Message() << "display height " << height << ", " << turns << " turns");
+            const PixelImage with = Panel(turns);
+            Font* font = Res().FONT_OVERLOAD10OUTLINE;
+            Res().FONT_OVERLOAD10OUTLINE = nullptr;
+            const PixelImage without = Panel(turns);
+            Res().FONT_OVERLOAD10OUTLINE = font;
+            if (height == 768 && turns == 12) {
+                ASSERT_FALSE(TandoTest::WriteScreenPicture(with, "CharacterPanel-BannerCount").empty());
+            }
+
+            // The window: the lit banner's dark disc inside its white ring,
+            // read off the banner as drawn.
+            const TandoTest::PixelChange window = TandoTest::BlobOfColour(without, bannerX, bannerY, bannerX + celW,
+                                                                          bannerY + celH, Pixel{39, 43, 62, 255}, 8);
+            ASSERT_GT(window.count, 200) << "no window in the banner";
+            EXPECT_NEAR(window.right - window.left, window.bottom - window.top, 2) << "the window is round";
+
+            const TandoTest::PixelChange count = TandoTest::ChangedPixels(with, without);
+            ASSERT_GT(count.count, 10) << "no count drawn";
+            EXPECT_TRUE(count.Inside(window.left - 3, window.top - 3, window.right + 3, window.bottom + 3))
+                << "count at " << count.left << "," << count.top << " to " << count.right << "," << count.bottom
+                << "; window " << window.left << "," << window.top << " to " << window.right << "," << window.bottom;
+            EXPECT_NEAR(count.CentreX(), window.CentreX(), 2.5);
+            EXPECT_NEAR(count.CentreY(), window.CentreY(), 2.5);
+        }
     }
 }
 
