@@ -290,12 +290,12 @@ void Effect::DrawCoin(Graphics* g)
         }
         Image* image = face == 1 ? Res().IMAGE_COINTAILS : Res().IMAGE_COINHEADS;
         DrawCentred(g, image, static_cast<float>(cx), static_cast<float>(cy), scaleX, 1.0f, 0.0f);
-        // The stopped coin blinks three times.
-        if (sinceStop >= 0 && sinceStop <= 89 && (sinceStop / 15) % 2 == 0 && Res().IMAGE_COINHILIGHT &&
-            Res().IMAGE_COINHEADS && face < CelCount(Res().IMAGE_COINHILIGHT)) {
-            g->DrawImageCel(Res().IMAGE_COINHILIGHT,
-                            cx + Tando::Layout().EFFECT_MGR_COIN_X - Res().IMAGE_COINHEADS->GetWidth() / 2,
-                            cy + Tando::Layout().EFFECT_MGR_COIN_Y - Res().IMAGE_COINHEADS->GetHeight() / 2, face);
+        // The stopped coin blinks three times: the face's own cel of the
+        // highlight, centred on the coin.
+        Image* hilite = Res().IMAGE_COINHILIGHT;
+        if (sinceStop >= 0 && sinceStop <= 89 && (sinceStop / 15) % 2 == 0 && hilite && face < CelCount(hilite)) {
+            const TRect<int> cel = hilite->GetCelRect(face);
+            g->DrawImageCel(hilite, cx - cel.mWidth / 2, cy - cel.mHeight / 2, face);
         }
     }
     // The caption shows until 150 ticks are left and fades over 10 more.

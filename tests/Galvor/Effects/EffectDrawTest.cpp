@@ -16,7 +16,10 @@
 #include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "support/EffectDrawFixture.h"
+#include "support/GameBundleApp.h"
 #include "support/ImageDrawTestSupport.h"
+#include "support/PixelChange.h"
+#include "support/ScreenPicture.h"
 
 using namespace Tando;
 using TandoTest::BatchVertexF;
@@ -221,6 +224,87 @@ TEST_F(EffectDrawTest, FeverRayStartsAtItsPointAndTurns)
     EXPECT_NEAR(turned.cy, 400.0f, 1.0f);
     EXPECT_NEAR(turned.w, 112.0f, 1.0f);
     EXPECT_NEAR(std::fabs(turned.cx - 300.0f), 56.0f, 1.0f);
+}
+
+// The coin of a shot that touched nothing, with the bundle's own faces and
+// highlight on the game's display: the stopped coin blinks on itself.
+class CoinBlinkTest : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenBundle({GetIdByStringId("IMAGE_COINHEADS"), GetIdByStringId("IMAGE_COINTAILS"),
+                    GetIdByStringId("IMAGE_COINHILIGHT")});
+    }
+
+    // The coin stopped on a face (colour 1 heads, 0 tails) `sinceStop` ticks
+    // ago, in mid-life, without its caption.
+    PixelImage Coin(int colour, int sinceStop, bool drawn = true)
+    {
+        Effect coin;
+        coin.mType = CoinFlip;
+        coin.mX = 300.0f;
+        coin.mY = 250.0f;
+        coin.mEndTick = 250;
+        coin.mTick = 100;
+        coin.mSize = sinceStop - coin.mTick;
+        coin.mColor = colour;
+        Wipe();
+        Font* caption = Res().FONT_OVERLOAD24GRAD2;
+        Res().FONT_OVERLOAD24GRAD2 = nullptr;
+        if (drawn)
+            coin.Draw(&mG);
+        Res().FONT_OVERLOAD24GRAD2 = caption;
+        return Capture();
+    }
+};
+
+TEST_F(CoinBlinkTest, HighlightBlinksOnTheCoinWithItsFacesCel)
+{
+    ASSERT_NE(Res().IMAGE_COINHEADS, nullptr);
+    ASSERT_NE(Res().IMAGE_COINHILIGHT, nullptr);
+    const PixelImage none = Coin(1, 0, false);
+    struct Row {
+        const char* face;
+        int colour;
+        int glintSide; // where the face's cel has its big glint: -1 upper left, 1 lower right
+    };
+    for (const Row& row : {Row{"heads", 1, -1}, Row{"tails", 0, 1}}) {
+        SCOPED_TRACE(row.face);
+        const PixelImage lit = Coin(row.colour, 5);   // the first blink
+        const PixelImage dark = Coin(row.colour, 20); // between blinks
+        if (row.colour == 1) {
+            ASSERT_FALSE(TandoTest::WriteScreenPicture(lit, "CoinBlink").empty());
+        }
+        const TandoTest::PixelChange coin = TandoTest::ChangedPixels(dark, none, 8);
+        ASSERT_GT(coin.count, 1500) << "no coin drawn";
+        const TandoTest::PixelChange hilite = TandoTest::ChangedPixels(lit, dark);
+        ASSERT_GT(hilite.count, 100) << "no highlight drawn";
+        EXPECT_TRUE(hilite.Inside(coin.left - 2, coin.top - 2, coin.right + 2, coin.bottom + 2))
+            << "highlight " << hilite.left << "," << hilite.top << " to " << hilite.right << "," << hilite.bottom
+            << "; coin " << coin.left << "," << coin.top << " to " << coin.right << "," << coin.bottom;
+        EXPECT_NEAR(hilite.CentreX(), coin.CentreX(), 2.0);
+        EXPECT_NEAR(hilite.CentreY(), coin.CentreY(), 2.0);
+        // The face's own cel: its big glint whitens the face on its side,
+        // inside the rim the ring lights all round.
+        int upperLeft = 0, lowerRight = 0;
+        const double r = (coin.right - coin.left) / 2.0;
+        for (int y = coin.top; y <= coin.bottom; ++y) {
+            for (int x = coin.left; x <= coin.right; ++x) {
+                const double dx = x - coin.CentreX(), dy = y - coin.CentreY();
+                const Pixel a = lit.At(x, y), b = dark.At(x, y);
+                if (dx * dx + dy * dy > 0.64 * r * r || std::min({a.r, a.g, a.b}) < 220 ||
+                    std::min({b.r, b.g, b.b}) > 200)
+                    continue;
+                upperLeft += dx < 0 && dy < 0;
+                lowerRight += dx > 0 && dy > 0;
+            }
+        }
+        const int glintSide = row.glintSide < 0 ? upperLeft : lowerRight;
+        const int otherSide = row.glintSide < 0 ? lowerRight : upperLeft;
+        EXPECT_GT(glintSide, 2 * otherSide) << upperLeft << " whitened upper left, " << lowerRight << " lower right";
+        // No blink once the three are over.
+        EXPECT_EQ(TandoTest::ChangedPixels(Coin(row.colour, 95), dark).count, 0);
+    }
 }
 
 } // namespace
