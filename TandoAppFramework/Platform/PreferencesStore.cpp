@@ -437,10 +437,12 @@ struct PreferencesStore::State {
         const bool toldBefore = mDamagedInPlace;
         mDamagedInPlace = true;
         mDamagedWhy = why;
+        // Every settings write tries again; the player hears of it once.
         auto unmoved = [&](const std::string& error) {
+            if (toldBefore)
+                return;
             Report("cannot be kept aside (" + error + "); nothing is written over it");
-            if (!toldBefore)
-                mKeptAside.push_back({mPath, std::string(), why, error});
+            mKeptAside.push_back({mPath, std::string(), why, error});
         };
         const std::string folder = FolderOf(mPath);
         FdGuard ownFolder(lockedFolder < 0 ? open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);

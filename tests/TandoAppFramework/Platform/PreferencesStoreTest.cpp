@@ -405,8 +405,12 @@ TEST(PreferencesStore, ADamagedFileIsKeptAsideBeforeTheNextWrite)
         EXPECT_EQ(TextAt(store, "CurUser"), "<missing>");
         EXPECT_FALSE(store.SetValue("SfxVolume", PreferenceValue::Integer(70)));
         EXPECT_FALSE(store.SetValue("SfxVolume", PreferenceValue::Integer(71)));
+        EXPECT_FALSE(store.SetValue("MusicVolume", PreferenceValue::Integer(20)));
         const std::string printed = TandoTest::GetCapturedLog();
-        EXPECT_NE(printed.find("cannot be kept aside (every name beside it is taken)"), std::string::npos) << printed;
+        const std::string said = "cannot be kept aside (every name beside it is taken)";
+        const size_t first = printed.find(said);
+        EXPECT_NE(first, std::string::npos) << printed;
+        EXPECT_EQ(printed.find(said, first + 1), std::string::npos) << "said at every write: " << printed;
         EXPECT_EQ(ReadBytes(path), good + "zz");
         const std::vector<PreferencesStore::KeptAside> kept = store.TakeKeptAside();
         ASSERT_EQ(kept.size(), 1u);
