@@ -221,8 +221,9 @@ TEST(PlayEffectsArt, ColoursTellThePiecesApart)
     EXPECT_EQ(disc.PixelAt(32, 62) >> 24, 255u);
     EXPECT_LE(disc.PixelAt(4, 4) >> 24, 8u);
 
-    // The rod's orb lights up when charged and blazes when it zaps.
-    auto orb = [&](const char* id) { return StatsOf(paint(id), 10, 8, 20, 20); };
+    // The rod's orb, at the picture's middle, lights up when charged and
+    // blazes when it zaps.
+    auto orb = [&](const char* id) { return StatsOf(paint(id), 10, 40, 20, 20); };
     const CelStats idle = orb("IMAGE_LIGHTNING_ROD"), on = orb("IMAGE_LIGHTNING_ROD_ON"),
                    zap = orb("IMAGE_LIGHTNING_ROD_ZAP");
     EXPECT_GT(on.mBlue / on.mPainted, idle.mBlue / idle.mPainted);
