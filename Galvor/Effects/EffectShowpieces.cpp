@@ -378,15 +378,16 @@ void Effect::DrawExtremeFever(Graphics* g)
         float tx = px;
         const float ty = py - 15.0f;
         TRect<int> src(0, 0, trail->GetWidth(), trail->GetHeight());
+        // The picture's pixels in board units: it is drawn at tx * k.
         if (mirrored)
-            tx -= static_cast<float>(trail->GetWidth());
+            tx -= static_cast<float>(trail->GetWidth()) / k;
         if (static_cast<float>(mTick) >= mAngle) {
             const int l =
                 static_cast<int>(static_cast<float>(trail->GetWidth()) * (static_cast<float>(mTick) - mAngle) / 20.0f);
             src.mX += l;
             src.mWidth -= l;
             if (mirrored)
-                tx += static_cast<float>(l);
+                tx += static_cast<float>(l) / k;
         }
         if (src.mWidth > 0) {
             g->SetColorizeImages(true);

@@ -66,7 +66,7 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"FEVERTRAIL", {Piece::PUFF, 32, 32, 1, 1, 0xFFFFFF, 0, ""}},
         {"SPACEBUBBLE", {Piece::RING_BUBBLE, 128, 128, 1, 1, 0xFFFFFF, 0, ""}},
         {"FEVERRAINBOW", {Piece::RAINBOW, 100, 64, 1, 1, 0xFFFFFF, 0, ""}},
-        {"FLAMETRAIL", {Piece::FLAME_TRAIL, 256, 48, 1, 1, 0xFFE080, 0, ""}},
+        {"FLAMETRAIL", {Piece::FLAME_TRAIL, 256, 98, 1, 1, 0xFFE080, 0, ""}},
         {"LIGHTNING_FRONT", {Piece::BOLT, 32, 128, 1, 4, 0x9CF0FF, 0, ""}},
         {"LIGHTNING_FRONT_SMALL", {Piece::BOLT, 24, 48, 1, 4, 0x9CF0FF, 1, ""}},
         {"LIGHTNING_BACK", {Piece::BEAM, 32, 128, 1, 1, 0xFFFFFF, 0, ""}},
@@ -237,6 +237,11 @@ void Rainbow(cairo_t* cr, double w, double h)
 
 void FlameTrail(cairo_t* cr, double w, double h)
 {
+    // The game hangs the picture 15 units above the letter's point, whose
+    // letter it centres 30 px below that point: the flame's 48-px band is at
+    // the picture's middle, which then is the letter's middle.
+    cairo_translate(cr, 0, (h - 48) / 2);
+    h = 48;
     // Thick at the left, where the letter is, thinning to nothing on the right.
     cairo_move_to(cr, 0, h * 0.5);
     cairo_curve_to(cr, 0, h * 0.1, w * 0.15, h * 0.08, w * 0.3, h * 0.22);
