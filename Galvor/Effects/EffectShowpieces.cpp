@@ -566,7 +566,10 @@ void Effect::DrawDunroCameo(Graphics* g)
     g->SetFont(font);
     g->SetColor(Color(0xFFFFFF, alpha));
     const int fh = font->GetHeight();
-    g->DrawString(text, bx + (bw - font->StringWidth(text)) / 2 + Tando::Layout().EFFECT_MGR_DUNRO_SPEECH_OFFSET_X,
+    // The bubble's body lies off its middle towards the side away from the
+    // tail, so the word's nudge mirrors with the bubble.
+    const int nudge = (right ? -1 : 1) * Tando::Layout().EFFECT_MGR_DUNRO_SPEECH_OFFSET_X;
+    g->DrawString(text, bx + (bw - font->StringWidth(text)) / 2 + nudge,
                   by + (bh - fh) / 2 + fh + Tando::Layout().EFFECT_MGR_DUNRO_SPEECH_OFFSET_Y);
     g->SetColor(Color(0xFFFFFF));
 }
