@@ -40,6 +40,7 @@ const Expected EXPECTED[] = {
     {"IMAGE_SPACEBUBBLE", 128, 128, 1, 1, false, true},
     {"IMAGE_FEVERRAINBOW", 100, 64, 1, 1, false, false},
     {"IMAGE_FLAMETRAIL", 256, 98, 1, 1, false, false},
+    {"IMAGE_CATCHERGLOW", 128, 144, 1, 1, false, true},
     {"IMAGE_LIGHTNING_FRONT", 32, 128, 1, 4, true, false},
     {"IMAGE_LIGHTNING_FRONT_SMALL", 24, 48, 1, 4, true, false},
     {"IMAGE_PYRAMIDRAY", 32, 128, 1, 1, false, true},
