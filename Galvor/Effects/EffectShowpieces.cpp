@@ -137,8 +137,6 @@ void Effect::DrawSpaceCracks(Graphics* g)
     if (!host || !host->ShowsBackground())
         return;
     const float k = ShowpieceK();
-    const float uc = (mX - 2.0f) / 827.0f;
-    const float vc = (mY - 12.5f) / 696.0f;
     float f = mEndTick > 0 ? static_cast<float>(mEndTick - mTick) / (static_cast<float>(mEndTick) * 0.7f) : 0.0f;
     if (f > 0.85f)
         f = 0.85f;
@@ -154,8 +152,17 @@ void Effect::DrawSpaceCracks(Graphics* g)
         g->SetColorizeImages(false);
     }
     Image* picture = host->GetBackgroundImage();
-    if (!picture)
+    if (!picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0)
         return;
+    // The pieces show the background under them: it is drawn centred on the
+    // board's (325, 280) at its own size in pixels, so texture steps are
+    // board units times k over that size.
+    const float pw = static_cast<float>(picture->GetWidth());
+    const float ph = static_cast<float>(picture->GetHeight());
+    const float uc = 0.5f + (mX - 325.0f) * k / pw;
+    const float vc = 0.5f + (mY - 280.0f) * k / ph;
+    const float us = 543.0f * k / pw;
+    const float vs = 543.0f * k / ph;
     g->SetColorizeImages(true);
     g->SetColor(Color(0xFFFFFF, ShowpieceClamp255(static_cast<int>(f * 255.0f))));
     for (int i = 0; i < 80; ++i) {
@@ -165,10 +172,10 @@ void Effect::DrawSpaceCracks(Graphics* g)
         EffectMgr::SetCrackPoint(&p1, i - 2, 1, mTick);
         EffectMgr::SetCrackPoint(&p2, i + 2, 1, mTick);
         EffectMgr::SetCrackPoint(&p3, i, 2, mTick);
-        TriVertex a(543.0f * p1.x, 543.0f * p1.y, p1.x / 1.19f + uc, p1.y + vc);
-        TriVertex b(543.0f * p2.x, 543.0f * p2.y, p2.x / 1.19f + uc, p2.y + vc);
+        TriVertex a(543.0f * p1.x, 543.0f * p1.y, p1.x * us + uc, p1.y * vs + vc);
+        TriVertex b(543.0f * p2.x, 543.0f * p2.y, p2.x * us + uc, p2.y * vs + vc);
         TriVertex c(0.0f, 0.0f, uc, vc);
-        TriVertex d(543.0f * p3.x, 543.0f * p3.y, p3.x / 1.19f + uc, p3.y + vc);
+        TriVertex d(543.0f * p3.x, 543.0f * p3.y, p3.x * us + uc, p3.y * vs + vc);
         const float c1x = (a.x + b.x + c.x) / 3.0f;
         const float c1y = (a.y + b.y + c.y) / 3.0f;
         const float c2x = (a.x + b.x + d.x) / 3.0f;
@@ -371,15 +378,16 @@ void Effect::DrawExtremeFever(Graphics* g)
         float tx = px;
         const float ty = py - 15.0f;
         TRect<int> src(0, 0, trail->GetWidth(), trail->GetHeight());
+        // The picture's pixels in board units: it is drawn at tx * k.
         if (mirrored)
-            tx -= static_cast<float>(trail->GetWidth());
+            tx -= static_cast<float>(trail->GetWidth()) / k;
         if (static_cast<float>(mTick) >= mAngle) {
             const int l =
                 static_cast<int>(static_cast<float>(trail->GetWidth()) * (static_cast<float>(mTick) - mAngle) / 20.0f);
             src.mX += l;
             src.mWidth -= l;
             if (mirrored)
-                tx += static_cast<float>(l);
+                tx += static_cast<float>(l) / k;
         }
         if (src.mWidth > 0) {
             g->SetColorizeImages(true);
@@ -558,7 +566,10 @@ void Effect::DrawDunroCameo(Graphics* g)
     g->SetFont(font);
     g->SetColor(Color(0xFFFFFF, alpha));
     const int fh = font->GetHeight();
-    g->DrawString(text, bx + (bw - font->StringWidth(text)) / 2 + Tando::Layout().EFFECT_MGR_DUNRO_SPEECH_OFFSET_X,
+    // The bubble's body lies off its middle towards the side away from the
+    // tail, so the word's nudge mirrors with the bubble.
+    const int nudge = (right ? -1 : 1) * Tando::Layout().EFFECT_MGR_DUNRO_SPEECH_OFFSET_X;
+    g->DrawString(text, bx + (bw - font->StringWidth(text)) / 2 + nudge,
                   by + (bh - fh) / 2 + fh + Tando::Layout().EFFECT_MGR_DUNRO_SPEECH_OFFSET_Y);
     g->SetColor(Color(0xFFFFFF));
 }

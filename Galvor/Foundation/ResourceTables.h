@@ -265,6 +265,9 @@ inline constexpr ImageFact IMAGE_FACTS[] = {
     {IMAGE_LOAD_LIGHTS_ID, 5, 0, 0},             // cels 0-4: two caps and middles
     {IMAGE_SPIN_RIMLIGHT2_ID, 2, 0, 0},          // cels 0 and 1
     {IMAGE_TIPARROW_ID, 2, 0, 0},                // arrow up and arrow down
+    {IMAGE_FLECK_ID, 4, 1, 4},                   // tumbling: cels 0-3 in turn
+    {IMAGE_SMOKE_ID, 13, 1, 13},                 // a column per 3 ticks of a life of up to 39
+    {IMAGE_EMBER_ID, 35, 1, 35},                 // a cel per tick of a rod ember's life
     {IMAGE_MM_BUTTON_BLUE_ID, 2, 2, 1},          // upper half normal, lower half pressed
     {IMAGE_MM_QUORLS_BUTTON_PURPLE_ID, 2, 2, 1}, // the evening's mode button, as the blue
     {IMAGE_DLG_BUTTON_ZINDLE_ID, 2, 2, 1},       // two cels stacked vertically

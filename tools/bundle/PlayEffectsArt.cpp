@@ -43,11 +43,12 @@ enum class Piece {
     LETTERS,      // the finale's banner letters, one per cel
     HAT,          // param 1 the magic hat
     FLOWER,
-    ROD,      // param the rod's state
-    ROD_RING, // param 1 the front half
-    HOLE,     // the bonus hole
-    TREATS,   // the bowl of treats
-    CLAW,     // param 1 the right claw
+    ROD,           // param the rod's state
+    ROD_RING,      // param 1 the front half
+    HOLE,          // the bonus hole
+    TREATS,        // the bowl of treats
+    CLAW,          // param 1 the right claw
+    CATCHER_LIGHT, // light rising out of the free-ball bucket's mouth
 };
 
 struct PieceInfo {
@@ -66,7 +67,10 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"FEVERTRAIL", {Piece::PUFF, 32, 32, 1, 1, 0xFFFFFF, 0, ""}},
         {"SPACEBUBBLE", {Piece::RING_BUBBLE, 128, 128, 1, 1, 0xFFFFFF, 0, ""}},
         {"FEVERRAINBOW", {Piece::RAINBOW, 100, 64, 1, 1, 0xFFFFFF, 0, ""}},
-        {"FLAMETRAIL", {Piece::FLAME_TRAIL, 256, 48, 1, 1, 0xFFE080, 0, ""}},
+        // The game centres it 57 units above the bucket's point, whose mouth
+        // (where it spins the pyramid balls) is 45 units below that centre.
+        {"CATCHERGLOW", {Piece::CATCHER_LIGHT, 128, 144, 1, 1, 0xFFFFFF, 0, ""}},
+        {"FLAMETRAIL", {Piece::FLAME_TRAIL, 256, 98, 1, 1, 0xFFE080, 0, ""}},
         {"LIGHTNING_FRONT", {Piece::BOLT, 32, 128, 1, 4, 0x9CF0FF, 0, ""}},
         {"LIGHTNING_FRONT_SMALL", {Piece::BOLT, 24, 48, 1, 4, 0x9CF0FF, 1, ""}},
         {"LIGHTNING_BACK", {Piece::BEAM, 32, 128, 1, 1, 0xFFFFFF, 0, ""}},
@@ -237,6 +241,11 @@ void Rainbow(cairo_t* cr, double w, double h)
 
 void FlameTrail(cairo_t* cr, double w, double h)
 {
+    // The game hangs the picture 15 units above the letter's point, whose
+    // letter it centres 30 px below that point: the flame's 48-px band is at
+    // the picture's middle, which then is the letter's middle.
+    cairo_translate(cr, 0, (h - 48) / 2);
+    h = 48;
     // Thick at the left, where the letter is, thinning to nothing on the right.
     cairo_move_to(cr, 0, h * 0.5);
     cairo_curve_to(cr, 0, h * 0.1, w * 0.15, h * 0.08, w * 0.3, h * 0.22);
@@ -439,6 +448,34 @@ void Streak(cairo_t* cr, double w, double h)
 }
 
 // A burning flame over its life: it flares, reddens, then thins to smoke.
+// The game's k on this screen: 768 px to 600 board units.
+constexpr double SCREEN_K = 768.0 / 600.0;
+
+void CatcherLight(cairo_t* cr, double w, double h)
+{
+    // The mouth 45 units below the picture's centre, as the game draws it;
+    // the light fans up from there and fades before the top.
+    const double mouth = h / 2 + 45.0 * SCREEN_K;
+    cairo_move_to(cr, w * 0.22, mouth);
+    cairo_line_to(cr, w * 0.02, 0);
+    cairo_line_to(cr, w * 0.98, 0);
+    cairo_line_to(cr, w * 0.78, mouth);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, mouth, 0, 0);
+    AddStop(p, 0.0, 0xFFFFFF, 0.75);
+    AddStop(p, 0.5, 0xFFFFFF, 0.3);
+    AddStop(p, 1.0, 0xFFFFFF, 0.0);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, mouth);
+    cairo_scale(cr, 1.0, 0.25);
+    const double stops[][2] = {{0.0, 1.0}, {0.5, 0.7}, {1.0, 0.0}};
+    RadialAlpha(cr, 0, 0, w * 0.42, 0xFFFFFF, stops, 3);
+    cairo_restore(cr);
+}
+
 void Fire(cairo_t* cr, double w, double h, int cel, int cels)
 {
     const double t = cels > 1 ? static_cast<double>(cel) / (cels - 1) : 0.0;
@@ -535,6 +572,7 @@ void PaintPlayEffectCel(const PictureSpec& design, cairo_t* cr, double w, double
     case Piece::HOLE: DrawBonusHole(cr, w, h); break;
     case Piece::TREATS: DrawTreats(cr, w, h); break;
     case Piece::CLAW: DrawClaw(cr, w, h, param == 1); break;
+    case Piece::CATCHER_LIGHT: CatcherLight(cr, w, h); break;
     }
 }
 

@@ -291,7 +291,9 @@ void DrawFlower(cairo_t* cr, double w, double h)
 
 void DrawRod(cairo_t* cr, double w, double h, int state)
 {
-    const double cx = w / 2, ballR = w * 0.26, ballY = ballR + w * 0.2;
+    // The orb at the picture's centre: the game puts the rod's bolts, sparks,
+    // crackles and rings on the rod's position, which is where it centres this.
+    const double cx = w / 2, ballR = w * 0.26, ballY = h / 2;
     // The base, the pole and its coils.
     RoundedRectPath(cr, w * 0.2, h * 0.88, w * 0.6, h * 0.1, 3);
     FillVertical(cr, h * 0.88, h * 0.98, 0x8A8A98, 0x3A3A48);
@@ -305,7 +307,7 @@ void DrawRod(cairo_t* cr, double w, double h, int state)
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     for (int i = 0; i < 4; ++i) {
-        EllipsePath(cr, cx, ballY + h * (0.25 + i * 0.12), w * 0.18, w * 0.05);
+        EllipsePath(cr, cx, ballY + (h * 0.88 - ballY) * (0.25 + i * 0.2), w * 0.18, w * 0.05);
         PowersStroke(cr, 0xC08030, 2.0);
     }
     const uint32_t orb = state == 0 ? 0x6878A0 : (state == 1 ? 0x58D8FF : 0xE8FCFF);

@@ -39,7 +39,8 @@ const Expected EXPECTED[] = {
     {"IMAGE_FEVERTRAIL", 32, 32, 1, 1, false, true},
     {"IMAGE_SPACEBUBBLE", 128, 128, 1, 1, false, true},
     {"IMAGE_FEVERRAINBOW", 100, 64, 1, 1, false, false},
-    {"IMAGE_FLAMETRAIL", 256, 48, 1, 1, false, false},
+    {"IMAGE_FLAMETRAIL", 256, 98, 1, 1, false, false},
+    {"IMAGE_CATCHERGLOW", 128, 144, 1, 1, false, true},
     {"IMAGE_LIGHTNING_FRONT", 32, 128, 1, 4, true, false},
     {"IMAGE_LIGHTNING_FRONT_SMALL", 24, 48, 1, 4, true, false},
     {"IMAGE_PYRAMIDRAY", 32, 128, 1, 1, false, true},
@@ -221,8 +222,9 @@ TEST(PlayEffectsArt, ColoursTellThePiecesApart)
     EXPECT_EQ(disc.PixelAt(32, 62) >> 24, 255u);
     EXPECT_LE(disc.PixelAt(4, 4) >> 24, 8u);
 
-    // The rod's orb lights up when charged and blazes when it zaps.
-    auto orb = [&](const char* id) { return StatsOf(paint(id), 10, 8, 20, 20); };
+    // The rod's orb, at the picture's middle, lights up when charged and
+    // blazes when it zaps.
+    auto orb = [&](const char* id) { return StatsOf(paint(id), 10, 40, 20, 20); };
     const CelStats idle = orb("IMAGE_LIGHTNING_ROD"), on = orb("IMAGE_LIGHTNING_ROD_ON"),
                    zap = orb("IMAGE_LIGHTNING_ROD_ZAP");
     EXPECT_GT(on.mBlue / on.mPainted, idle.mBlue / idle.mPainted);
