@@ -2,6 +2,7 @@
 
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,30 @@ const double RAIL_LEFT_X = 8, RAIL_RIGHT_X = 72, RAIL_Y = 243, RAIL_W = 12, RAIL
 // The score pods' windows: (168, 13, 204, 34) and (648, 13, 204, 34); the
 // left half starts at x 96, the right one at 512.
 const double POD_LEFT_X = 68, POD_RIGHT_X = 132, POD_Y = 9, POD_W = 212, POD_H = 40;
+// The highlight is laid at the duel's two turn places (and as a blink a pixel
+// or two beside them): its ring sits at the mean of where the windows are
+// seen from those places, so it frames both within 2-3 px.
+const double HILITE_RING_X =
+    ((SKIN_COLUMN_W + POD_LEFT_X - ScreenLayout::INTERFACE_LEFT_SCORE_POD_DRAW_X) +
+     (SKIN_COLUMN_W + SKIN_STRIP_W + POD_RIGHT_X - ScreenLayout::INTERFACE_RIGHT_SCORE_POD_DRAW_X)) /
+    2;
+const double HILITE_RING_Y = ((POD_Y - ScreenLayout::INTERFACE_LEFT_SCORE_POD_DRAW_Y) +
+                              (POD_Y - ScreenLayout::INTERFACE_RIGHT_SCORE_POD_DRAW_Y)) /
+                             2;
+const int HILITE_W = static_cast<int>(HILITE_RING_X + POD_W) + 3;
+const int HILITE_H = static_cast<int>(HILITE_RING_Y + POD_H) + 3;
+// A lit multiplier lamp is laid on its dark bar at the game's offset: the
+// bar holds a socket of the lamp's size there, so lit or dark the label
+// stays in one place.
+const int MARK_LAMP_W = 30, MARK_LAMP_H = 12;
+const int MARK_BAR_W = ScreenLayout::INTERFACE_MGR_FEVER_LIGHTS_BAR_X + MARK_LAMP_W;
+const int MARK_BAR_H = ScreenLayout::INTERFACE_MGR_FEVER_LIGHTS_BAR_Y + MARK_LAMP_H + 1;
+const int MARK_LABEL_SIZE = 10;
+// The dial is drawn as four copies of its cel, the lowest 330 below the
+// window's top, all moved down by twice the aim's degrees (-9 .. 370 over the
+// aims the launcher allows): three cels must span 330 + 370 px above it.
+const int WHEEL_H = 256;
+const int WHEEL_RIB_PITCH = 16;
 // A board button's plate stays this far inside its picture on the side that
 // hangs over the screen's edge (MENU at x -8, FIRE to x 1028).
 const int BUTTON_EDGE_INSET = 10;
@@ -89,15 +114,15 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"INT_FEVERMETERBOTTOM", {Piece::LIGHT, 40, 22, 0xFF8A1A, 0, ""}},
         {"INT_FEVERMETER", {Piece::LIGHT, 40, 21, 0xFF8A1A, 1, ""}},
         {"INT_FEVERMETERTOP", {Piece::LIGHT, 40, 22, 0xFF8A1A, 2, ""}},
-        {"INT_FEVERBARS", {Piece::MARK, 46, 16, 0x5A3A20, 0, ""}},
-        {"INT_FEVERBARLITES", {Piece::MARK, 30, 12, 0xFFD84A, 1, ""}},
+        {"INT_FEVERBARS", {Piece::MARK, MARK_BAR_W, MARK_BAR_H, 0x5A3A20, 0, ""}},
+        {"INT_FEVERBARLITES", {Piece::MARK, MARK_LAMP_W, MARK_LAMP_H, 0xFFD84A, 1, ""}},
         {"INT_FREEBALLMETER", {Piece::METER, 12, 360, 0x36D03A, 0, ""}},
         {"INT_FREEBALLMETERTOP", {Piece::METER_CAP, 12, 8, 0xFFFFFF, 0, ""}},
         {"INT_BALLOTRON_COVER_LEFT", {Piece::COVER, 40, 375, 0x4F7BFF, 0, ""}},
         {"INT_BALLOTRON_COVER_RIGHT", {Piece::COVER, 40, 375, 0x4F7BFF, 1, ""}},
-        {"INT_WHEEL", {Piece::WHEEL, 78, 128, 0x8A93A8, 0, ""}},
+        {"INT_WHEEL", {Piece::WHEEL, 78, WHEEL_H, 0x8A93A8, 0, ""}},
         {"INT_WHEELSHADOW", {Piece::WHEEL_SHADE, 78, 370, 0x000000, 0, ""}},
-        {"INT_SCOREHILIGHT", {Piece::HILITE, 230, 44, 0xFFE070, 0, ""}},
+        {"INT_SCOREHILIGHT", {Piece::HILITE, HILITE_W, HILITE_H, 0xFFE070, 0, ""}},
         {"INT_FBLIGHTUP", {Piece::BURST, 96, 96, 0x88FF88, 0, ""}},
         {"INT_FBPOINTS", {Piece::WORD, 96, 40, 0xFFFFFF, 0, "POINTS"}},
         {"INT_FBFREEBALL", {Piece::WORD, 96, 40, 0xFFFFFF, 0, "FREE BALL"}},
@@ -586,15 +611,30 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
     case Piece::LIGHT: Light(cr, w, h, rgb, param); break;
     case Piece::MARK: {
         static const char* const LABELS[4] = {"x2", "x3", "x5", "x10"};
-        const bool lit = param == 1;
-        RoundedRectPath(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
-        SetColor(cr, lit ? rgb : Darken(rgb, 0.2), lit ? 1.0 : 0.9);
-        cairo_fill(cr);
-        if (lit)
+        const char* label = LABELS[cel % 4];
+        if (param == 1) {
+            // Lit: the lamp fills the bar's socket, its label in dark letters.
+            RoundedRectPath(cr, 0.5, 0.5, w - 1, h - 1, h / 2 - 0.5);
+            SetColor(cr, rgb);
+            cairo_fill(cr);
             DrawGlow(cr, cx, cy, w / 2, 0xFFFFFF, 0.5);
-        else
-            DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.8), LABELS[cel % 4], cx, cy, w * 0.9, 0xE0C090,
-                             0);
+            DrawTextCentered(cr, OVERLAY_FACE, MARK_LABEL_SIZE, label, cx, cy, w - 4, 0x5A3A20, 0);
+            break;
+        }
+        RoundedRectPath(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
+        SetColor(cr, Darken(rgb, 0.2), 0.9);
+        cairo_fill(cr);
+        const double sx = ScreenLayout::INTERFACE_MGR_FEVER_LIGHTS_BAR_X;
+        const double sy = ScreenLayout::INTERFACE_MGR_FEVER_LIGHTS_BAR_Y;
+        RoundedRectPath(cr, sx, sy, MARK_LAMP_W, MARK_LAMP_H, MARK_LAMP_H / 2.0);
+        SetColor(cr, Darken(rgb, 0.6));
+        cairo_fill(cr);
+        // A pip pointing from the bar's free end to the meter's lights.
+        cairo_arc(cr, sx / 2 + 1, h / 2, 2.5, 0, 2 * PI_D);
+        SetColor(cr, 0xE0C090, 0.8);
+        cairo_fill(cr);
+        DrawTextCentered(cr, OVERLAY_FACE, MARK_LABEL_SIZE, label, sx + MARK_LAMP_W / 2.0, sy + MARK_LAMP_H / 2.0,
+                         MARK_LAMP_W - 4, 0xE0C090, 0);
         break;
     }
     case Piece::METER: {
@@ -630,8 +670,8 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
     case Piece::WHEEL: {
         VerticalGradient(cr, 0, 0, w, h, Darken(rgb, 0.2), Darken(rgb, 0.2), 1.0);
         HorizontalShine(cr, 0, 0, w, h, rgb, 0.9, 0.9);
-        for (int k = 0; k < 8; ++k) {
-            const double y = k * h / 8;
+        for (int k = 0; k < h / WHEEL_RIB_PITCH; ++k) {
+            const double y = k * WHEEL_RIB_PITCH;
             SetColor(cr, Darken(rgb, 0.65));
             cairo_rectangle(cr, 4, y, w - 8, 4);
             cairo_fill(cr);
@@ -654,11 +694,12 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         break;
     }
     case Piece::HILITE: {
-        RoundedRectPath(cr, 3, 3, w - 6, h - 6, h / 2 - 3);
+        // On the score pod window's outline.
+        RoundedRectPath(cr, HILITE_RING_X, HILITE_RING_Y, POD_W, POD_H, 14);
         SetColor(cr, rgb, 0.9);
         cairo_set_line_width(cr, 4.0);
         cairo_stroke(cr);
-        RoundedRectPath(cr, 7, 7, w - 14, h - 14, h / 2 - 7);
+        RoundedRectPath(cr, HILITE_RING_X + 4, HILITE_RING_Y + 4, POD_W - 8, POD_H - 8, 10);
         SetColor(cr, rgb, 0.18);
         cairo_fill(cr);
         break;
