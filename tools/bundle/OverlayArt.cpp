@@ -94,6 +94,23 @@ const int MARK_LABEL_SIZE = 10;
 // aims the launcher allows): three cels must span 330 + 370 px above it.
 const int WHEEL_H = 256;
 const int WHEEL_RIB_PITCH = 16;
+// The Lucky Spin wheel: its lit quarters are laid over it at the game's
+// places and paint the wheel's own sector and label from there.
+const int SPINNER_SIZE = 336;
+const double SPINNER_R = SPINNER_SIZE / 2 - 4;
+const double SPIN_SECTOR_R = SPINNER_R * 0.82;
+const double SPIN_LABEL_R = SPINNER_R * 0.52;
+const int SPIN_LABEL_SIZE = static_cast<int>(SPINNER_R * 0.2);
+// Top, left, bottom and right quarters: where each starts, its colour on the
+// wheel, and where the game lays its lit piece.
+const double SPIN_STARTS[4] = {-3 * PI_D / 4, 3 * PI_D / 4, PI_D / 4, -PI_D / 4};
+const uint32_t SPIN_COLORS[4] = {0xB08A1A, 0x2A8A2A, 0x6A2A9A, 0xB0601A};
+const int SPIN_PLACES[4][2] = {{ScreenLayout::SLOT_MACHINE_SPIN_POS1_X, ScreenLayout::SLOT_MACHINE_SPIN_POS1_Y},
+                               {ScreenLayout::SLOT_MACHINE_SPIN_POS2_X, ScreenLayout::SLOT_MACHINE_SPIN_POS2_Y},
+                               {ScreenLayout::SLOT_MACHINE_SPIN_POS3_X, ScreenLayout::SLOT_MACHINE_SPIN_POS3_Y},
+                               {ScreenLayout::SLOT_MACHINE_SPIN_POS4_X, ScreenLayout::SLOT_MACHINE_SPIN_POS4_Y}};
+// The random quarter carries its own label picture over it.
+const char* const SPIN_WORDS[4] = {"x3", "HAT", nullptr, "+1"};
 // A board button's plate stays this far inside its picture on the side that
 // hangs over the screen's edge (MENU at x -8, FIRE to x 1028).
 const int BUTTON_EDGE_INSET = 10;
@@ -139,10 +156,10 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"IP_MENU", {Piece::BOARD_BUTTON, 100, 40, 0xFFFFFF, 1, "MENU"}},
         {"GUIDEHINT", {Piece::ARROW_UP, 40, 32, 0x38D8FF, 0, ""}},
         {"FEVERCAM", {Piece::CAMERA, 1024, 768, 0xFF3030, 0, ""}},
-        {"SPIN_SPINNER", {Piece::SPINNER, 336, 336, 0x4F7BFF, 0, ""}},
+        {"SPIN_SPINNER", {Piece::SPINNER, SPINNER_SIZE, SPINNER_SIZE, 0x4F7BFF, 0, ""}},
         {"SPIN_TRIPLEON", {Piece::SPIN_QUARTER, 192, 118, 0xFFD84A, 0, "x3"}},
         {"SPIN_HATON", {Piece::SPIN_QUARTER, 118, 192, 0x36D03A, 1, "HAT"}},
-        {"SPIN_RANDOMON", {Piece::SPIN_QUARTER, 186, 118, 0xB04BFF, 2, "?"}},
+        {"SPIN_RANDOMON", {Piece::SPIN_QUARTER, 186, 118, 0xB04BFF, 2, ""}},
         {"SPIN_EXTRAON", {Piece::SPIN_QUARTER, 118, 192, 0xFF8A1A, 3, "+1"}},
         {"SPIN_RANDOMTEXT", {Piece::WORD, 144, 36, 0xC8C8D8, 2, "RANDOM"}},
         {"SPIN_RANDOMTEXTON", {Piece::WORD, 144, 36, 0xFFFFFF, 3, "RANDOM"}},
@@ -225,39 +242,67 @@ void Word(cairo_t* cr, double w, double h, const std::string& text, uint32_t rgb
     DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.55), text, w / 2, h / 2, w * 0.88, rgb, 2);
 }
 
-void Spinner(cairo_t* cr, double w, double h)
+void SpinSectorPath(cairo_t* cr, int q)
 {
-    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
+    const double c = SPINNER_SIZE / 2.0;
+    cairo_move_to(cr, c, c);
+    cairo_arc(cr, c, c, SPIN_SECTOR_R, SPIN_STARTS[q], SPIN_STARTS[q] + PI_D / 2);
+    cairo_close_path(cr);
+}
+
+void SpinLabel(cairo_t* cr, int q)
+{
+    if (!SPIN_WORDS[q])
+        return;
+    const double c = SPINNER_SIZE / 2.0, mid = SPIN_STARTS[q] + PI_D / 4;
+    DrawTextCentered(cr, OVERLAY_FACE, SPIN_LABEL_SIZE, SPIN_WORDS[q], c + std::cos(mid) * SPIN_LABEL_R,
+                     c + std::sin(mid) * SPIN_LABEL_R, SPINNER_R * 0.6, 0xFFFFFF, 2);
+}
+
+void Spinner(cairo_t* cr)
+{
+    const double c = SPINNER_SIZE / 2.0;
     // Rim, then four prize quarters, each an arc of the disc: triple at the
     // top, hat to the left, random below, extra ball to the right.
     SetColor(cr, 0x20205A);
-    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
+    cairo_arc(cr, c, c, SPINNER_R, 0, 2 * PI_D);
     cairo_fill(cr);
-    const uint32_t colors[4] = {0xB08A1A, 0x2A8A2A, 0x6A2A9A, 0xB0601A};
-    const double starts[4] = {-3 * PI_D / 4, 3 * PI_D / 4, PI_D / 4, -PI_D / 4};
     for (int q = 0; q < 4; ++q) {
-        cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r * 0.82, starts[q], starts[q] + PI_D / 2);
-        cairo_close_path(cr);
-        SetColor(cr, colors[q]);
+        SpinSectorPath(cr, q);
+        SetColor(cr, SPIN_COLORS[q]);
         cairo_fill(cr);
     }
     SetColor(cr, 0xE8E8F8);
     cairo_set_line_width(cr, 3.0);
     for (int q = 0; q < 4; ++q) {
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + std::cos(starts[q]) * r * 0.82, cy + std::sin(starts[q]) * r * 0.82);
+        cairo_move_to(cr, c, c);
+        cairo_line_to(cr, c + std::cos(SPIN_STARTS[q]) * SPIN_SECTOR_R, c + std::sin(SPIN_STARTS[q]) * SPIN_SECTOR_R);
     }
     cairo_stroke(cr);
-    cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * PI_D);
+    cairo_arc(cr, c, c, SPIN_SECTOR_R, 0, 2 * PI_D);
     cairo_stroke(cr);
-    // The random quarter carries its own label picture over it.
-    const char* const words[3] = {"x3", "HAT", "+1"};
-    const double mids[3] = {-PI_D / 2, PI_D, 0};
-    for (int q = 0; q < 3; ++q)
-        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(r * 0.2), words[q], cx + std::cos(mids[q]) * r * 0.52,
-                         cy + std::sin(mids[q]) * r * 0.52, r * 0.6, 0xFFFFFF, 2);
-    DrawOrb(cr, cx, cy, r * 0.14, 0xC8C8D8);
+    for (int q = 0; q < 4; ++q)
+        SpinLabel(cr, q);
+    DrawOrb(cr, c, c, SPINNER_R * 0.14, 0xC8C8D8);
+}
+
+// A lit quarter, painted where the game lays it over the wheel: the wheel's
+// own sector washed in the light, its label redrawn on the wheel's label.
+void SpinQuarter(cairo_t* cr, int q, uint32_t rgb)
+{
+    cairo_translate(cr, -SPIN_PLACES[q][0], -SPIN_PLACES[q][1]);
+    const double c = SPINNER_SIZE / 2.0, mid = SPIN_STARTS[q] + PI_D / 4;
+    SpinSectorPath(cr, q);
+    cairo_clip_preserve(cr);
+    SetColor(cr, rgb, 0.55);
+    cairo_fill(cr);
+    DrawGlow(cr, c + std::cos(mid) * SPIN_LABEL_R, c + std::sin(mid) * SPIN_LABEL_R, SPIN_SECTOR_R * 0.5, 0xFFFFFF,
+             0.35);
+    SpinSectorPath(cr, q);
+    SetColor(cr, Lighten(rgb, 0.6));
+    cairo_set_line_width(cr, 6.0);
+    cairo_stroke(cr);
+    SpinLabel(cr, q);
 }
 
 void HowTo(cairo_t* cr, double w, double h, int which, const std::string& caption, uint32_t rgb)
@@ -761,19 +806,8 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         DrawText(cr, OVERLAY_FACE, 28, "REC", m + 62, m + 50, 0xFFFFFF, 0.9, 2);
         break;
     }
-    case Piece::SPINNER: Spinner(cr, w, h); break;
-    case Piece::SPIN_QUARTER: {
-        RoundedRectPath(cr, 2, 2, w - 4, h - 4, std::min(w, h) / 3);
-        SetColor(cr, rgb, 0.55);
-        cairo_fill_preserve(cr);
-        SetColor(cr, Lighten(rgb, 0.6));
-        cairo_set_line_width(cr, 3.0);
-        cairo_stroke(cr);
-        DrawGlow(cr, cx, cy, std::min(w, h) / 2, 0xFFFFFF, 0.35);
-        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(std::min(w, h) * 0.3), design.mLabel, cx, cy, w * 0.8,
-                         0xFFFFFF, 2);
-        break;
-    }
+    case Piece::SPINNER: Spinner(cr); break;
+    case Piece::SPIN_QUARTER: SpinQuarter(cr, param, rgb); break;
     case Piece::SPIN_ARROW: {
         // Points up from its pivot near the bottom.
         cairo_move_to(cr, cx, 2);

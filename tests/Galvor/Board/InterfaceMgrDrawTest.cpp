@@ -604,6 +604,82 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     EXPECT_TRUE(WritePicture(path, rim)) << path;
 }
 
+// A lit quarter of the Lucky Spin wheel lights the wheel's own sector, its
+// label on the wheel's label; the rim lights ring the wheel's centre.
+TEST_F(OverlayDrawing, WheelsLitQuarterIsItsOwnSectorAndTheRimLightsRingIt)
+{
+    SlotMachineDialog wheel(mBoard.get());
+    wheel.Init(nullptr, nullptr);
+    auto draw = [&] { return Draw([&] { wheel.Draw(&mG); }); };
+    for (int& light : wheel.mLights)
+        light = 0;
+    wheel.mAngle = 0.0f;
+    wheel.mStartHold = 1;
+    const PixelImage held = draw(); // no quarter lit
+    wheel.mStartHold = 0;
+    // The wheel's centre: the middle of its dark rim's disc.
+    const PixelChange disc = BlobOfColour(held, 0, 0, 400, 400, Pixel{0x20, 0x20, 0x5A, 255}, 8);
+    ASSERT_GT(disc.count, 1000);
+    const double cx = disc.CentreX(), cy = disc.CentreY();
+    const double radius = (disc.right - disc.left) / 2.0;
+    const Pixel white{255, 255, 255, 255};
+    struct Row {
+        const char* name;
+        double middle; // the quarter's middle direction, in degrees from +x, y down
+        bool label;
+    };
+    const Row rows[] = {{"x3", -90, true}, {"HAT", 180, true}, {"random", 90, false}, {"+1", 0, true}};
+    PixelImage shown[4];
+    for (int q = 0; q < 4; ++q) {
+        const Row& r = rows[q];
+        wheel.mSegment = q;
+        shown[q] = draw();
+        const PixelImage& lit = shown[q];
+        // Nothing is lit outside the quarter's sector of the disc.
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x) {
+                if (TandoTest::ChannelDifference(lit.At(x, y), held.At(x, y)) <= 24)
+                    continue;
+                const double dx = x - cx, dy = y - cy;
+                double off = std::atan2(dy, dx) * 180.0 / 3.14159265358979 - r.middle;
+                off = std::fmod(off + 540.0, 360.0) - 180.0;
+                if (std::abs(off) > 47.0 || std::hypot(dx, dy) > radius * 0.86)
+                    ++outside;
+                else
+                    ++inside;
+            }
+        EXPECT_GT(inside, 3000) << r.name;
+        EXPECT_LT(outside, inside / 100) << r.name;
+        if (!r.label)
+            continue;
+        // The label's white letters, lit and not, in one place.
+        const double mx = cx + std::cos(r.middle * 3.14159265358979 / 180.0) * radius * 0.5;
+        const double my = cy + std::sin(r.middle * 3.14159265358979 / 180.0) * radius * 0.5;
+        const int x0 = static_cast<int>(mx) - 45, y0 = static_cast<int>(my) - 30;
+        const PixelChange before = BlobOfColour(held, x0, y0, x0 + 90, y0 + 60, white, 10);
+        const PixelChange after = BlobOfColour(lit, x0, y0, x0 + 90, y0 + 60, white, 10);
+        ASSERT_GT(before.count, 20) << r.name;
+        ASSERT_GT(after.count, 20) << r.name;
+        EXPECT_NEAR(after.CentreX(), before.CentreX(), 1.0) << r.name;
+        EXPECT_NEAR(after.CentreY(), before.CentreY(), 1.0) << r.name;
+        EXPECT_NEAR(after.count, before.count, before.count / 5) << r.name;
+    }
+    // Every rim light on: their ring centres on the wheel.
+    wheel.mStartHold = 1;
+    for (int& light : wheel.mLights)
+        light = 30;
+    const PixelImage rim = draw();
+    const PixelChange ring = ChangedPixels(rim, held);
+    EXPECT_NEAR(ring.CentreX(), cx, 1.5);
+    EXPECT_NEAR(ring.CentreY(), cy, 1.5);
+    for (int q : {0, 3}) {
+        const std::string path =
+            (std::filesystem::current_path() / ("SlotMachineLitQuarter" + std::to_string(q) + ".png")).string();
+        EXPECT_TRUE(WritePicture(path, shown[q])) << path;
+    }
+}
+
 TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
 {
     struct Case {
