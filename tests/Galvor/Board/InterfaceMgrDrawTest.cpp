@@ -333,6 +333,42 @@ TEST_F(OverlayDrawing, DialRibsFillTheWindowForEveryAim)
     EXPECT_TRUE(WritePicture(path, down)) << path;
 }
 
+// Play, Save and Stop stand on the replay bar's film strip, none hanging off it.
+TEST_F(OverlayDrawing, ReplayKeysStandOnTheFilmStrip)
+{
+    InterfaceMgr& o = Overlay();
+    InterfaceMgrStaging::ShowTubePanel(o, 2);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
+    o.SetReplayCover(0);
+    mBoard->PositionReplayDialog();
+    mBoard->GetReplayDialog()->SetMode({.fromFile = false, .browse = false, .reset = true});
+    Image** keys[3] = {&Res().IMAGE_IP_PLAYBUTTON, &Res().IMAGE_IP_SAVEBUTTON, &Res().IMAGE_IP_STOPBUTTON};
+    Image* kept[3] = {*keys[0], *keys[1], *keys[2]};
+    for (Image** key : keys)
+        *key = nullptr;
+    const PixelImage strip = Back();
+    Image* backdrop = Res().IMAGE_INT_REPLAY_BGD;
+    Res().IMAGE_INT_REPLAY_BGD = nullptr;
+    const PixelImage housing = Back();
+    Res().IMAGE_INT_REPLAY_BGD = backdrop;
+    const PixelChange film = ChangedPixels(strip, housing, 4);
+    ASSERT_GT(film.count, 0);
+    const char* names[3] = {"Play", "Save", "Stop"};
+    for (int i = 0; i < 3; ++i) {
+        *keys[i] = kept[i];
+        const PixelChange key = ChangedPixels(Back(), strip);
+        *keys[i] = nullptr;
+        EXPECT_TRUE(key.Inside(film.left + 1, film.top + 1, film.right - 1, film.bottom - 1))
+            << names[i] << " at (" << key.left << ", " << key.top << ")-(" << key.right << ", " << key.bottom
+            << "), the strip (" << film.left << ", " << film.top << ")-(" << film.right << ", " << film.bottom << ")";
+        EXPECT_NEAR(key.CentreX(), film.CentreX(), 1.5) << names[i];
+    }
+    for (int i = 0; i < 3; ++i)
+        *keys[i] = kept[i];
+    const std::string path = (std::filesystem::current_path() / "OverlayReplayKeys.png").string();
+    EXPECT_TRUE(WritePicture(path, Back())) << path;
+}
+
 TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
 {
     Image* cover = Res().IMAGE_INT_BUTTONCOVER;
