@@ -59,6 +59,7 @@ struct LogicMgrStaging {
     static auto& TallyTextId(auto& l) { return l.mTallyTextId; }
     static auto& PegsDownCount(auto& l) { return l.mPegsDownCount; }
     static auto& CurPlayer(auto& l) { return l.mCurPlayer; }
+    static auto& Duel(auto& l) { return l.mDuel; }
     static auto& PegsHitCount(auto& l) { return l.mPegsHitCount; }
     static auto& BucketRadiusTarget(auto& l) { return l.mBucketRadiusTarget; }
     static auto& GunLoadState(auto& l) { return l.mGunLoadState; }

@@ -11,6 +11,7 @@
 #include "tools/bundle/ProvisionalPlan.h"
 #include "tools/bundle/ReplayArt.h"
 #include "tools/bundle/SceneArt.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 #include "tools/bundle/StoryArt.h"
 #include "tools/bundle/TrophyArt.h"
 
@@ -158,7 +159,9 @@ const StyleRule STYLE_RULES[] = {
     {"SMOKE", PictureStyle::GLOW, 48, 48, 0x909090},
     {"GUIDEPOINT", PictureStyle::GLOW, 16, 16, 0x38D8FF},
     {"*STAR*", PictureStyle::STAR, 48, 48, 0xFFD84A},
-    {"SPIN_RIMLIGHT*", PictureStyle::GLOW, 32, 32, 0xFFE070},
+    // The wheel lays its rim lights this far up and left of each light's place.
+    {"SPIN_RIMLIGHT*", PictureStyle::GLOW, -2 * ScreenLayout::IPAD_LIGHTS_OFFSET, -2 * ScreenLayout::IPAD_LIGHTS_OFFSET,
+     0xFFE070},
     {"LOAD_LIGHTS", PictureStyle::GLOW, 32, 32, 0xFFE070},
 };
 

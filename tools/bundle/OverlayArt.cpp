@@ -2,6 +2,7 @@
 
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,47 @@ const double RAIL_LEFT_X = 8, RAIL_RIGHT_X = 72, RAIL_Y = 243, RAIL_W = 12, RAIL
 // The score pods' windows: (168, 13, 204, 34) and (648, 13, 204, 34); the
 // left half starts at x 96, the right one at 512.
 const double POD_LEFT_X = 68, POD_RIGHT_X = 132, POD_Y = 9, POD_W = 212, POD_H = 40;
+// The highlight is laid at the duel's two turn places (and as a blink a pixel
+// or two beside them): its ring sits at the mean of where the windows are
+// seen from those places, so it frames both within 2-3 px.
+const double HILITE_RING_X =
+    ((SKIN_COLUMN_W + POD_LEFT_X - ScreenLayout::INTERFACE_LEFT_SCORE_POD_DRAW_X) +
+     (SKIN_COLUMN_W + SKIN_STRIP_W + POD_RIGHT_X - ScreenLayout::INTERFACE_RIGHT_SCORE_POD_DRAW_X)) /
+    2;
+const double HILITE_RING_Y = ((POD_Y - ScreenLayout::INTERFACE_LEFT_SCORE_POD_DRAW_Y) +
+                              (POD_Y - ScreenLayout::INTERFACE_RIGHT_SCORE_POD_DRAW_Y)) /
+                             2;
+const int HILITE_W = static_cast<int>(HILITE_RING_X + POD_W) + 3;
+const int HILITE_H = static_cast<int>(HILITE_RING_Y + POD_H) + 3;
+// A lit multiplier lamp is laid on its dark bar at the game's offset: the
+// bar holds a socket of the lamp's size there, so lit or dark the label
+// stays in one place.
+const int MARK_LAMP_W = 30, MARK_LAMP_H = 12;
+const int MARK_BAR_W = ScreenLayout::INTERFACE_MGR_FEVER_LIGHTS_BAR_X + MARK_LAMP_W;
+const int MARK_BAR_H = ScreenLayout::INTERFACE_MGR_FEVER_LIGHTS_BAR_Y + MARK_LAMP_H + 1;
+const int MARK_LABEL_SIZE = 10;
+// The dial is drawn as four copies of its cel, the lowest 330 below the
+// window's top, all moved down by twice the aim's degrees (-9 .. 370 over the
+// aims the launcher allows): three cels must span 330 + 370 px above it.
+const int WHEEL_H = 256;
+const int WHEEL_RIB_PITCH = 16;
+// The Lucky Spin wheel: its lit quarters are laid over it at the game's
+// places and paint the wheel's own sector and label from there.
+const int SPINNER_SIZE = 336;
+const double SPINNER_R = SPINNER_SIZE / 2 - 4;
+const double SPIN_SECTOR_R = SPINNER_R * 0.82;
+const double SPIN_LABEL_R = SPINNER_R * 0.52;
+const int SPIN_LABEL_SIZE = static_cast<int>(SPINNER_R * 0.2);
+// Top, left, bottom and right quarters: where each starts, its colour on the
+// wheel, and where the game lays its lit piece.
+const double SPIN_STARTS[4] = {-3 * PI_D / 4, 3 * PI_D / 4, PI_D / 4, -PI_D / 4};
+const uint32_t SPIN_COLORS[4] = {0xB08A1A, 0x2A8A2A, 0x6A2A9A, 0xB0601A};
+const int SPIN_PLACES[4][2] = {{ScreenLayout::SLOT_MACHINE_SPIN_POS1_X, ScreenLayout::SLOT_MACHINE_SPIN_POS1_Y},
+                               {ScreenLayout::SLOT_MACHINE_SPIN_POS2_X, ScreenLayout::SLOT_MACHINE_SPIN_POS2_Y},
+                               {ScreenLayout::SLOT_MACHINE_SPIN_POS3_X, ScreenLayout::SLOT_MACHINE_SPIN_POS3_Y},
+                               {ScreenLayout::SLOT_MACHINE_SPIN_POS4_X, ScreenLayout::SLOT_MACHINE_SPIN_POS4_Y}};
+// The random quarter carries its own label picture over it.
+const char* const SPIN_WORDS[4] = {"x3", "HAT", nullptr, "+1"};
 // A board button's plate stays this far inside its picture on the side that
 // hangs over the screen's edge (MENU at x -8, FIRE to x 1028).
 const int BUTTON_EDGE_INSET = 10;
@@ -89,15 +131,15 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"INT_FEVERMETERBOTTOM", {Piece::LIGHT, 40, 22, 0xFF8A1A, 0, ""}},
         {"INT_FEVERMETER", {Piece::LIGHT, 40, 21, 0xFF8A1A, 1, ""}},
         {"INT_FEVERMETERTOP", {Piece::LIGHT, 40, 22, 0xFF8A1A, 2, ""}},
-        {"INT_FEVERBARS", {Piece::MARK, 46, 16, 0x5A3A20, 0, ""}},
-        {"INT_FEVERBARLITES", {Piece::MARK, 30, 12, 0xFFD84A, 1, ""}},
+        {"INT_FEVERBARS", {Piece::MARK, MARK_BAR_W, MARK_BAR_H, 0x5A3A20, 0, ""}},
+        {"INT_FEVERBARLITES", {Piece::MARK, MARK_LAMP_W, MARK_LAMP_H, 0xFFD84A, 1, ""}},
         {"INT_FREEBALLMETER", {Piece::METER, 12, 360, 0x36D03A, 0, ""}},
         {"INT_FREEBALLMETERTOP", {Piece::METER_CAP, 12, 8, 0xFFFFFF, 0, ""}},
         {"INT_BALLOTRON_COVER_LEFT", {Piece::COVER, 40, 375, 0x4F7BFF, 0, ""}},
         {"INT_BALLOTRON_COVER_RIGHT", {Piece::COVER, 40, 375, 0x4F7BFF, 1, ""}},
-        {"INT_WHEEL", {Piece::WHEEL, 78, 128, 0x8A93A8, 0, ""}},
+        {"INT_WHEEL", {Piece::WHEEL, 78, WHEEL_H, 0x8A93A8, 0, ""}},
         {"INT_WHEELSHADOW", {Piece::WHEEL_SHADE, 78, 370, 0x000000, 0, ""}},
-        {"INT_SCOREHILIGHT", {Piece::HILITE, 230, 44, 0xFFE070, 0, ""}},
+        {"INT_SCOREHILIGHT", {Piece::HILITE, HILITE_W, HILITE_H, 0xFFE070, 0, ""}},
         {"INT_FBLIGHTUP", {Piece::BURST, 96, 96, 0x88FF88, 0, ""}},
         {"INT_FBPOINTS", {Piece::WORD, 96, 40, 0xFFFFFF, 0, "POINTS"}},
         {"INT_FBFREEBALL", {Piece::WORD, 96, 40, 0xFFFFFF, 0, "FREE BALL"}},
@@ -114,10 +156,10 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"IP_MENU", {Piece::BOARD_BUTTON, 100, 40, 0xFFFFFF, 1, "MENU"}},
         {"GUIDEHINT", {Piece::ARROW_UP, 40, 32, 0x38D8FF, 0, ""}},
         {"FEVERCAM", {Piece::CAMERA, 1024, 768, 0xFF3030, 0, ""}},
-        {"SPIN_SPINNER", {Piece::SPINNER, 336, 336, 0x4F7BFF, 0, ""}},
+        {"SPIN_SPINNER", {Piece::SPINNER, SPINNER_SIZE, SPINNER_SIZE, 0x4F7BFF, 0, ""}},
         {"SPIN_TRIPLEON", {Piece::SPIN_QUARTER, 192, 118, 0xFFD84A, 0, "x3"}},
         {"SPIN_HATON", {Piece::SPIN_QUARTER, 118, 192, 0x36D03A, 1, "HAT"}},
-        {"SPIN_RANDOMON", {Piece::SPIN_QUARTER, 186, 118, 0xB04BFF, 2, "?"}},
+        {"SPIN_RANDOMON", {Piece::SPIN_QUARTER, 186, 118, 0xB04BFF, 2, ""}},
         {"SPIN_EXTRAON", {Piece::SPIN_QUARTER, 118, 192, 0xFF8A1A, 3, "+1"}},
         {"SPIN_RANDOMTEXT", {Piece::WORD, 144, 36, 0xC8C8D8, 2, "RANDOM"}},
         {"SPIN_RANDOMTEXTON", {Piece::WORD, 144, 36, 0xFFFFFF, 3, "RANDOM"}},
@@ -200,39 +242,67 @@ void Word(cairo_t* cr, double w, double h, const std::string& text, uint32_t rgb
     DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.55), text, w / 2, h / 2, w * 0.88, rgb, 2);
 }
 
-void Spinner(cairo_t* cr, double w, double h)
+void SpinSectorPath(cairo_t* cr, int q)
 {
-    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
+    const double c = SPINNER_SIZE / 2.0;
+    cairo_move_to(cr, c, c);
+    cairo_arc(cr, c, c, SPIN_SECTOR_R, SPIN_STARTS[q], SPIN_STARTS[q] + PI_D / 2);
+    cairo_close_path(cr);
+}
+
+void SpinLabel(cairo_t* cr, int q)
+{
+    if (!SPIN_WORDS[q])
+        return;
+    const double c = SPINNER_SIZE / 2.0, mid = SPIN_STARTS[q] + PI_D / 4;
+    DrawTextCentered(cr, OVERLAY_FACE, SPIN_LABEL_SIZE, SPIN_WORDS[q], c + std::cos(mid) * SPIN_LABEL_R,
+                     c + std::sin(mid) * SPIN_LABEL_R, SPINNER_R * 0.6, 0xFFFFFF, 2);
+}
+
+void Spinner(cairo_t* cr)
+{
+    const double c = SPINNER_SIZE / 2.0;
     // Rim, then four prize quarters, each an arc of the disc: triple at the
     // top, hat to the left, random below, extra ball to the right.
     SetColor(cr, 0x20205A);
-    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
+    cairo_arc(cr, c, c, SPINNER_R, 0, 2 * PI_D);
     cairo_fill(cr);
-    const uint32_t colors[4] = {0xB08A1A, 0x2A8A2A, 0x6A2A9A, 0xB0601A};
-    const double starts[4] = {-3 * PI_D / 4, 3 * PI_D / 4, PI_D / 4, -PI_D / 4};
     for (int q = 0; q < 4; ++q) {
-        cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r * 0.82, starts[q], starts[q] + PI_D / 2);
-        cairo_close_path(cr);
-        SetColor(cr, colors[q]);
+        SpinSectorPath(cr, q);
+        SetColor(cr, SPIN_COLORS[q]);
         cairo_fill(cr);
     }
     SetColor(cr, 0xE8E8F8);
     cairo_set_line_width(cr, 3.0);
     for (int q = 0; q < 4; ++q) {
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + std::cos(starts[q]) * r * 0.82, cy + std::sin(starts[q]) * r * 0.82);
+        cairo_move_to(cr, c, c);
+        cairo_line_to(cr, c + std::cos(SPIN_STARTS[q]) * SPIN_SECTOR_R, c + std::sin(SPIN_STARTS[q]) * SPIN_SECTOR_R);
     }
     cairo_stroke(cr);
-    cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * PI_D);
+    cairo_arc(cr, c, c, SPIN_SECTOR_R, 0, 2 * PI_D);
     cairo_stroke(cr);
-    // The random quarter carries its own label picture over it.
-    const char* const words[3] = {"x3", "HAT", "+1"};
-    const double mids[3] = {-PI_D / 2, PI_D, 0};
-    for (int q = 0; q < 3; ++q)
-        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(r * 0.2), words[q], cx + std::cos(mids[q]) * r * 0.52,
-                         cy + std::sin(mids[q]) * r * 0.52, r * 0.6, 0xFFFFFF, 2);
-    DrawOrb(cr, cx, cy, r * 0.14, 0xC8C8D8);
+    for (int q = 0; q < 4; ++q)
+        SpinLabel(cr, q);
+    DrawOrb(cr, c, c, SPINNER_R * 0.14, 0xC8C8D8);
+}
+
+// A lit quarter, painted where the game lays it over the wheel: the wheel's
+// own sector washed in the light, its label redrawn on the wheel's label.
+void SpinQuarter(cairo_t* cr, int q, uint32_t rgb)
+{
+    cairo_translate(cr, -SPIN_PLACES[q][0], -SPIN_PLACES[q][1]);
+    const double c = SPINNER_SIZE / 2.0, mid = SPIN_STARTS[q] + PI_D / 4;
+    SpinSectorPath(cr, q);
+    cairo_clip_preserve(cr);
+    SetColor(cr, rgb, 0.55);
+    cairo_fill(cr);
+    DrawGlow(cr, c + std::cos(mid) * SPIN_LABEL_R, c + std::sin(mid) * SPIN_LABEL_R, SPIN_SECTOR_R * 0.5, 0xFFFFFF,
+             0.35);
+    SpinSectorPath(cr, q);
+    SetColor(cr, Lighten(rgb, 0.6));
+    cairo_set_line_width(cr, 6.0);
+    cairo_stroke(cr);
+    SpinLabel(cr, q);
 }
 
 void HowTo(cairo_t* cr, double w, double h, int which, const std::string& caption, uint32_t rgb)
@@ -586,15 +656,30 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
     case Piece::LIGHT: Light(cr, w, h, rgb, param); break;
     case Piece::MARK: {
         static const char* const LABELS[4] = {"x2", "x3", "x5", "x10"};
-        const bool lit = param == 1;
-        RoundedRectPath(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
-        SetColor(cr, lit ? rgb : Darken(rgb, 0.2), lit ? 1.0 : 0.9);
-        cairo_fill(cr);
-        if (lit)
+        const char* label = LABELS[cel % 4];
+        if (param == 1) {
+            // Lit: the lamp fills the bar's socket, its label in dark letters.
+            RoundedRectPath(cr, 0.5, 0.5, w - 1, h - 1, h / 2 - 0.5);
+            SetColor(cr, rgb);
+            cairo_fill(cr);
             DrawGlow(cr, cx, cy, w / 2, 0xFFFFFF, 0.5);
-        else
-            DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.8), LABELS[cel % 4], cx, cy, w * 0.9, 0xE0C090,
-                             0);
+            DrawTextCentered(cr, OVERLAY_FACE, MARK_LABEL_SIZE, label, cx, cy, w - 4, 0x5A3A20, 0);
+            break;
+        }
+        RoundedRectPath(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
+        SetColor(cr, Darken(rgb, 0.2), 0.9);
+        cairo_fill(cr);
+        const double sx = ScreenLayout::INTERFACE_MGR_FEVER_LIGHTS_BAR_X;
+        const double sy = ScreenLayout::INTERFACE_MGR_FEVER_LIGHTS_BAR_Y;
+        RoundedRectPath(cr, sx, sy, MARK_LAMP_W, MARK_LAMP_H, MARK_LAMP_H / 2.0);
+        SetColor(cr, Darken(rgb, 0.6));
+        cairo_fill(cr);
+        // A pip pointing from the bar's free end to the meter's lights.
+        cairo_arc(cr, sx / 2 + 1, h / 2, 2.5, 0, 2 * PI_D);
+        SetColor(cr, 0xE0C090, 0.8);
+        cairo_fill(cr);
+        DrawTextCentered(cr, OVERLAY_FACE, MARK_LABEL_SIZE, label, sx + MARK_LAMP_W / 2.0, sy + MARK_LAMP_H / 2.0,
+                         MARK_LAMP_W - 4, 0xE0C090, 0);
         break;
     }
     case Piece::METER: {
@@ -630,8 +715,8 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
     case Piece::WHEEL: {
         VerticalGradient(cr, 0, 0, w, h, Darken(rgb, 0.2), Darken(rgb, 0.2), 1.0);
         HorizontalShine(cr, 0, 0, w, h, rgb, 0.9, 0.9);
-        for (int k = 0; k < 8; ++k) {
-            const double y = k * h / 8;
+        for (int k = 0; k < h / WHEEL_RIB_PITCH; ++k) {
+            const double y = k * WHEEL_RIB_PITCH;
             SetColor(cr, Darken(rgb, 0.65));
             cairo_rectangle(cr, 4, y, w - 8, 4);
             cairo_fill(cr);
@@ -654,11 +739,12 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         break;
     }
     case Piece::HILITE: {
-        RoundedRectPath(cr, 3, 3, w - 6, h - 6, h / 2 - 3);
+        // On the score pod window's outline.
+        RoundedRectPath(cr, HILITE_RING_X, HILITE_RING_Y, POD_W, POD_H, 14);
         SetColor(cr, rgb, 0.9);
         cairo_set_line_width(cr, 4.0);
         cairo_stroke(cr);
-        RoundedRectPath(cr, 7, 7, w - 14, h - 14, h / 2 - 7);
+        RoundedRectPath(cr, HILITE_RING_X + 4, HILITE_RING_Y + 4, POD_W - 8, POD_H - 8, 10);
         SetColor(cr, rgb, 0.18);
         cairo_fill(cr);
         break;
@@ -720,19 +806,8 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         DrawText(cr, OVERLAY_FACE, 28, "REC", m + 62, m + 50, 0xFFFFFF, 0.9, 2);
         break;
     }
-    case Piece::SPINNER: Spinner(cr, w, h); break;
-    case Piece::SPIN_QUARTER: {
-        RoundedRectPath(cr, 2, 2, w - 4, h - 4, std::min(w, h) / 3);
-        SetColor(cr, rgb, 0.55);
-        cairo_fill_preserve(cr);
-        SetColor(cr, Lighten(rgb, 0.6));
-        cairo_set_line_width(cr, 3.0);
-        cairo_stroke(cr);
-        DrawGlow(cr, cx, cy, std::min(w, h) / 2, 0xFFFFFF, 0.35);
-        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(std::min(w, h) * 0.3), design.mLabel, cx, cy, w * 0.8,
-                         0xFFFFFF, 2);
-        break;
-    }
+    case Piece::SPINNER: Spinner(cr); break;
+    case Piece::SPIN_QUARTER: SpinQuarter(cr, param, rgb); break;
     case Piece::SPIN_ARROW: {
         // Points up from its pivot near the bottom.
         cairo_move_to(cr, cx, 2);

@@ -4,6 +4,7 @@
 
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 
 namespace ZindleBundle {
 
@@ -13,8 +14,19 @@ namespace {
 
 const char* const REPLAY_FACE = "DejaVuSans-Bold.ttf";
 
+// A key's cel is the button's hit area; its face is painted inside the film
+// strip (the ball tube's backdrop) it stands on, 5 px in from the strip's
+// sides and 3 px above its foot under the lowest key, Stop.
 constexpr int BUTTON_W = 76;
 constexpr int BUTTON_H = 108;
+namespace L = ScreenLayout;
+constexpr int KEY_X = L::BOARD_W - L::REPLAY_FRAME_W + L::REPLAY_CONTROLS_OFFSET_X + L::REPLAY_BUTTON_X;
+constexpr int STOP_Y = L::SCREEN_HEIGHT - L::REPLAY_DIALOG_H + L::REPLAY_BUTTON3_Y;
+constexpr double FACE_W = L::BOARD_DIAL_RECT_W - 10;
+constexpr double FACE_X = L::BOARD_DIAL_RECT_X + L::BOARD_DIAL_RECT_W / 2.0 - KEY_X - FACE_W / 2;
+constexpr double FACE_BOTTOM = L::BOARD_DIAL_RECT_Y + L::BOARD_DIAL_RECT_H - 4 - STOP_Y;
+// The face keeps a 2 px margin round it in the cel's painted part.
+static_assert(FACE_X >= 2 && FACE_X + FACE_W + 2 <= BUTTON_W && FACE_BOTTOM + 2 <= BUTTON_H);
 
 enum class Glyph { PLAY, SAVE, STOP };
 
@@ -76,8 +88,8 @@ void ButtonSheet(cairo_t* cr, double w, double h, Glyph glyph, uint32_t rgb)
         cairo_save(cr);
         cairo_rectangle(cr, 0, cel * h / 2, w, h / 2);
         cairo_clip(cr);
-        cairo_translate(cr, 0, cel * h / 2);
-        ReplayButton(cr, w, h / 2, glyph, rgb, cel == 1);
+        cairo_translate(cr, FACE_X - 2, cel * h / 2);
+        ReplayButton(cr, FACE_W + 4, FACE_BOTTOM + 2, glyph, rgb, cel == 1);
         cairo_restore(cr);
     }
 }

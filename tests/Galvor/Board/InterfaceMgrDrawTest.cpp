@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,11 +35,16 @@
 #include "support/InterfaceMgrStaging.h"
 #include "support/LogicMgrStaging.h"
 #include "support/OverlayBlock.h"
+#include "support/PixelChange.h"
 #include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
+using TandoTest::BlobOfColour;
+using TandoTest::ChangedPixels;
 using TandoTest::OverlayBlock;
+using TandoTest::Pixel;
+using TandoTest::PixelChange;
 using TandoTest::PixelImage;
 using TandoTest::StageOverlay;
 using TandoTest::SumRGB;
@@ -89,6 +96,20 @@ const char* const PICTURES[] = {
     "IMAGE_BALLPEG1",
     "FONT_SCORE_DISP",
 };
+
+// The pixels of the block (x0, y0) to (x1, y1), exclusive, that a mark changes.
+PixelChange ChangedInBlock(const PixelImage& with, const PixelImage& without, int x0, int y0, int x1, int y1,
+                           int tolerance = 24)
+{
+    PixelChange c;
+    for (int y = std::max(y0, 0); y < std::min(y1, with.height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, with.width); ++x) {
+            const int d = TandoTest::ChannelDifference(with.At(x, y), without.At(x, y));
+            if (d > tolerance)
+                c.Add(x, y, d);
+        }
+    return c;
+}
 
 class OverlayDrawing : public TandoTest::GameBundleRendererTest {
 protected:
@@ -166,6 +187,187 @@ protected:
     std::vector<SmartPtr<Ball>> mPegs;
     std::unique_ptr<Board> mBoard;
 };
+
+// The score pods' highlight, as a blink and as the duel's turn mark, frames
+// the pod window the skin's top strip holds for each player.
+TEST_F(OverlayDrawing, ScoreHighlightFramesThePlayersPodWindow)
+{
+    InterfaceMgr& o = Overlay();
+    LogicMgr& l = *mBoard->GetLogicMgr();
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
+    o.SetReplayCover(0);
+    o.UpdateInterfaceColor();
+    l.SetState(LOGICSTATE_SHOT);
+    const PixelImage bare = Back();
+    struct Row {
+        const char* name;
+        bool duel;
+        int player;
+    };
+    const Row rows[] = {{"blink 1", false, 0}, {"blink 2", false, 1}, {"duel 1", true, 0}, {"duel 2", true, 1}};
+    PixelImage marked[2];
+    for (const Row& r : rows) {
+        // The window: the dark well in the player's half of the strip, darker
+        // and less blue than the metal round it.
+        const int half = r.player == 0 ? 96 : 512;
+        const PixelChange window = BlobOfColour(bare, half, 0, half + 416, 51, Pixel{8, 12, 28, 255}, 20);
+        ASSERT_GT(window.right - window.left, 150) << r.name;
+        LogicMgrStaging::Duel(l) = r.duel;
+        LogicMgrStaging::CurPlayer(l) = r.player;
+        StageOverlay(o, [&](OverlayBlock& b) {
+            b.scoreBlinkTick[0] = !r.duel && r.player == 0 ? 1 : 0;
+            b.scoreBlinkTick[1] = !r.duel && r.player == 1 ? 1 : 0;
+        });
+        const PixelImage image = Back();
+        const PixelChange ring = ChangedPixels(image, bare);
+        ASSERT_GT(ring.count, 0) << r.name;
+        EXPECT_NEAR(ring.CentreX(), window.CentreX(), 3.0) << r.name;
+        EXPECT_NEAR(ring.CentreY(), window.CentreY(), 3.0) << r.name;
+        // Round it, close on every side.
+        EXPECT_TRUE(ring.left <= window.left && ring.left >= window.left - 8) << r.name << " left " << ring.left;
+        EXPECT_TRUE(ring.right >= window.right && ring.right <= window.right + 8) << r.name << " right " << ring.right;
+        EXPECT_TRUE(ring.top <= window.top && ring.top >= window.top - 8) << r.name << " top " << ring.top;
+        EXPECT_TRUE(ring.bottom >= window.bottom && ring.bottom <= window.bottom + 8)
+            << r.name << " bottom " << ring.bottom;
+        if (r.duel)
+            marked[r.player] = image;
+    }
+    LogicMgrStaging::Duel(l) = false;
+    StageOverlay(o, [](OverlayBlock& b) { b.scoreBlinkTick[0] = b.scoreBlinkTick[1] = 0; });
+    for (int p = 0; p < 2; ++p) {
+        const std::string path =
+            (std::filesystem::current_path() / ("OverlayScorePod" + std::to_string(p + 1) + ".png")).string();
+        EXPECT_TRUE(WritePicture(path, marked[p])) << path;
+    }
+}
+
+// Each multiplier mark's lit lamp fills the socket of its dark bar, and its
+// label still reads lit.
+TEST_F(OverlayDrawing, FeverMarkLampsLightTheirBarsSocket)
+{
+    InterfaceMgr& o = Overlay();
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
+    o.SetReplayCover(0);
+    EarnLights(25);
+    StageOverlay(o, [](OverlayBlock& b) { b.feverTick = 0; });
+    Image* lamps = Res().IMAGE_INT_FEVERBARLITES;
+    Res().IMAGE_INT_FEVERBARLITES = nullptr;
+    const PixelImage dark = Back();
+    Res().IMAGE_INT_FEVERBARLITES = lamps;
+    const PixelImage lit = Back();
+    // The dark bars alone, to find them.
+    Image* bars = Res().IMAGE_INT_FEVERBARS;
+    Res().IMAGE_INT_FEVERBARLITES = nullptr;
+    Res().IMAGE_INT_FEVERBARS = nullptr;
+    const PixelImage none = Back();
+    Res().IMAGE_INT_FEVERBARS = bars;
+    Res().IMAGE_INT_FEVERBARLITES = lamps;
+    const int marksY[4] = {
+        Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
+        Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
+    for (int k = 0; k < 4; ++k) {
+        const int y0 = marksY[k] - 4, y1 = marksY[k] + 24;
+        const PixelChange bar = ChangedInBlock(dark, none, 0, y0, 96, y1);
+        ASSERT_GT(bar.count, 0) << k;
+        // The socket: the darkest well inside the bar.
+        const PixelChange socket = BlobOfColour(dark, bar.left, bar.top, bar.right + 1, bar.bottom + 1,
+                                                dark.At(bar.right - 4, (bar.top + bar.bottom) / 2), 6);
+        ASSERT_GT(socket.count, 100) << k;
+        const PixelChange lamp = ChangedInBlock(lit, dark, 0, y0, 96, y1);
+        ASSERT_GT(lamp.count, 0) << k;
+        EXPECT_NEAR(lamp.CentreX(), socket.CentreX(), 1.5) << k;
+        EXPECT_NEAR(lamp.CentreY(), socket.CentreY(), 1.5) << k;
+        EXPECT_TRUE(lamp.Inside(socket.left - 2, socket.top - 2, socket.right + 2, socket.bottom + 2)) << k;
+        // The label in dark letters on the lit lamp.
+        int letters = 0;
+        for (int y = lamp.top; y <= lamp.bottom; ++y)
+            for (int x = lamp.left; x <= lamp.right; ++x)
+                letters += std::max({lit.At(x, y).r, lit.At(x, y).g, lit.At(x, y).b}) < 140 ? 1 : 0;
+        EXPECT_GT(letters, 12) << k;
+    }
+    const std::string path = (std::filesystem::current_path() / "OverlayFeverMarks.png").string();
+    EXPECT_TRUE(WritePicture(path, lit)) << path;
+}
+
+// The dial's ribs fill its window whatever the aim: scrolled by twice the
+// aim's degrees, -9 to 370 over the launcher's range.
+TEST_F(OverlayDrawing, DialRibsFillTheWindowForEveryAim)
+{
+    InterfaceMgr& o = Overlay();
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
+    o.SetReplayCover(0);
+    InterfaceMgrStaging::ShowTubePanel(o, 1);
+    const int x0 = Tando::Layout().BOARD_DIAL_RECT_X;
+    const int y0 = Tando::Layout().BOARD_DIAL_RECT_Y;
+    const int h = Res().IMAGE_INT_WHEELSHADOW->GetHeight();
+    const int w = Res().IMAGE_INT_WHEELSHADOW->GetWidth();
+    auto at = [&](int scroll) {
+        mBoard->Dial()->mScroll = scroll;
+        return Back();
+    };
+    // A rib is 6 of each 16 rows: over four frames a quarter of that apart,
+    // every row the ribs cover changes, and a bare row never does.
+    PixelImage down;
+    for (int first : {-9, 54, 168, 358}) {
+        PixelImage frames[4];
+        for (int k = 0; k < 4; ++k)
+            frames[k] = at(first + 4 * k);
+        int bare = 0, firstBare = -1;
+        for (int y = y0; y < y0 + h; ++y) {
+            int changed = 0;
+            for (int k = 1; k < 4; ++k)
+                for (int x = x0 + 8; x < x0 + w - 8; ++x)
+                    changed += TandoTest::ChannelDifference(frames[k].At(x, y), frames[0].At(x, y)) > 2 ? 1 : 0;
+            if (changed == 0) {
+                ++bare;
+                if (firstBare < 0)
+                    firstBare = y;
+            }
+        }
+        EXPECT_EQ(bare, 0) << "scroll " << first << " to " << first + 12 << ": first bare row " << firstBare;
+        if (first == 168)
+            down = frames[3];
+    }
+    mBoard->Dial()->mScroll = 0;
+    const std::string path = (std::filesystem::current_path() / "OverlayDialAimingDown.png").string();
+    EXPECT_TRUE(WritePicture(path, down)) << path;
+}
+
+// Play, Save and Stop stand on the replay bar's film strip, none hanging off it.
+TEST_F(OverlayDrawing, ReplayKeysStandOnTheFilmStrip)
+{
+    InterfaceMgr& o = Overlay();
+    InterfaceMgrStaging::ShowTubePanel(o, 2);
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
+    o.SetReplayCover(0);
+    mBoard->PositionReplayDialog();
+    mBoard->GetReplayDialog()->SetMode({.fromFile = false, .browse = false, .reset = true});
+    Image** keys[3] = {&Res().IMAGE_IP_PLAYBUTTON, &Res().IMAGE_IP_SAVEBUTTON, &Res().IMAGE_IP_STOPBUTTON};
+    Image* kept[3] = {*keys[0], *keys[1], *keys[2]};
+    for (Image** key : keys)
+        *key = nullptr;
+    const PixelImage strip = Back();
+    Image* backdrop = Res().IMAGE_INT_REPLAY_BGD;
+    Res().IMAGE_INT_REPLAY_BGD = nullptr;
+    const PixelImage housing = Back();
+    Res().IMAGE_INT_REPLAY_BGD = backdrop;
+    const PixelChange film = ChangedPixels(strip, housing, 4);
+    ASSERT_GT(film.count, 0);
+    const char* names[3] = {"Play", "Save", "Stop"};
+    for (int i = 0; i < 3; ++i) {
+        *keys[i] = kept[i];
+        const PixelChange key = ChangedPixels(Back(), strip);
+        *keys[i] = nullptr;
+        EXPECT_TRUE(key.Inside(film.left + 1, film.top + 1, film.right - 1, film.bottom - 1))
+            << names[i] << " at (" << key.left << ", " << key.top << ")-(" << key.right << ", " << key.bottom
+            << "), the strip (" << film.left << ", " << film.top << ")-(" << film.right << ", " << film.bottom << ")";
+        EXPECT_NEAR(key.CentreX(), film.CentreX(), 1.5) << names[i];
+    }
+    for (int i = 0; i < 3; ++i)
+        *keys[i] = kept[i];
+    const std::string path = (std::filesystem::current_path() / "OverlayReplayKeys.png").string();
+    EXPECT_TRUE(WritePicture(path, Back())) << path;
+}
 
 TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
 {
@@ -436,6 +638,82 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     PlayFieldStaging::SetPauseFade(*mBoard, 0);
     const std::string path = (std::filesystem::current_path() / "SlotMachineDialog.png").string();
     EXPECT_TRUE(WritePicture(path, rim)) << path;
+}
+
+// A lit quarter of the Lucky Spin wheel lights the wheel's own sector, its
+// label on the wheel's label; the rim lights ring the wheel's centre.
+TEST_F(OverlayDrawing, WheelsLitQuarterIsItsOwnSectorAndTheRimLightsRingIt)
+{
+    SlotMachineDialog wheel(mBoard.get());
+    wheel.Init(nullptr, nullptr);
+    auto draw = [&] { return Draw([&] { wheel.Draw(&mG); }); };
+    for (int& light : wheel.mLights)
+        light = 0;
+    wheel.mAngle = 0.0f;
+    wheel.mStartHold = 1;
+    const PixelImage held = draw(); // no quarter lit
+    wheel.mStartHold = 0;
+    // The wheel's centre: the middle of its dark rim's disc.
+    const PixelChange disc = BlobOfColour(held, 0, 0, 400, 400, Pixel{0x20, 0x20, 0x5A, 255}, 8);
+    ASSERT_GT(disc.count, 1000);
+    const double cx = disc.CentreX(), cy = disc.CentreY();
+    const double radius = (disc.right - disc.left) / 2.0;
+    const Pixel white{255, 255, 255, 255};
+    struct Row {
+        const char* name;
+        double middle; // the quarter's middle direction, in degrees from +x, y down
+        bool label;
+    };
+    const Row rows[] = {{"x3", -90, true}, {"HAT", 180, true}, {"random", 90, false}, {"+1", 0, true}};
+    PixelImage shown[4];
+    for (int q = 0; q < 4; ++q) {
+        const Row& r = rows[q];
+        wheel.mSegment = q;
+        shown[q] = draw();
+        const PixelImage& lit = shown[q];
+        // Nothing is lit outside the quarter's sector of the disc.
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x) {
+                if (TandoTest::ChannelDifference(lit.At(x, y), held.At(x, y)) <= 24)
+                    continue;
+                const double dx = x - cx, dy = y - cy;
+                double off = std::atan2(dy, dx) * 180.0 / 3.14159265358979 - r.middle;
+                off = std::fmod(off + 540.0, 360.0) - 180.0;
+                if (std::abs(off) > 47.0 || std::hypot(dx, dy) > radius * 0.86)
+                    ++outside;
+                else
+                    ++inside;
+            }
+        EXPECT_GT(inside, 3000) << r.name;
+        EXPECT_LT(outside, inside / 100) << r.name;
+        if (!r.label)
+            continue;
+        // The label's white letters, lit and not, in one place.
+        const double mx = cx + std::cos(r.middle * 3.14159265358979 / 180.0) * radius * 0.5;
+        const double my = cy + std::sin(r.middle * 3.14159265358979 / 180.0) * radius * 0.5;
+        const int x0 = static_cast<int>(mx) - 45, y0 = static_cast<int>(my) - 30;
+        const PixelChange before = BlobOfColour(held, x0, y0, x0 + 90, y0 + 60, white, 10);
+        const PixelChange after = BlobOfColour(lit, x0, y0, x0 + 90, y0 + 60, white, 10);
+        ASSERT_GT(before.count, 20) << r.name;
+        ASSERT_GT(after.count, 20) << r.name;
+        EXPECT_NEAR(after.CentreX(), before.CentreX(), 1.0) << r.name;
+        EXPECT_NEAR(after.CentreY(), before.CentreY(), 1.0) << r.name;
+        EXPECT_NEAR(after.count, before.count, before.count / 5) << r.name;
+    }
+    // Every rim light on: their ring centres on the wheel.
+    wheel.mStartHold = 1;
+    for (int& light : wheel.mLights)
+        light = 30;
+    const PixelImage rim = draw();
+    const PixelChange ring = ChangedPixels(rim, held);
+    EXPECT_NEAR(ring.CentreX(), cx, 1.5);
+    EXPECT_NEAR(ring.CentreY(), cy, 1.5);
+    for (int q : {0, 3}) {
+        const std::string path =
+            (std::filesystem::current_path() / ("SlotMachineLitQuarter" + std::to_string(q) + ".png")).string();
+        EXPECT_TRUE(WritePicture(path, shown[q])) << path;
+    }
 }
 
 TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)

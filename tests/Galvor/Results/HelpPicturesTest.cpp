@@ -207,6 +207,21 @@ protected:
                 TRect<int>(0, 0, w, h), scale == 1.0f};
     }
 
+    // The top rows of a tall cel whose pattern repeats down it, as much as a
+    // panel has room to show.
+    static GameThing CelTop(const char* name, int id, int rows)
+    {
+        Image* image = Picture(id);
+        TRect<int> src = image ? image->GetCelRect(0) : TRect<int>();
+        src.mHeight = std::min(src.mHeight, rows);
+        return {name,
+                [image, src](Graphics* g) {
+                    if (image)
+                        g->DrawImage(image, TRect<int>(0, 0, src.mWidth, src.mHeight), src);
+                },
+                TRect<int>(0, 0, src.mWidth, src.mHeight), true};
+    }
+
     // A fever light as the meter stacks them: each one's top rows lie under
     // the next one up.
     static GameThing Lights()
@@ -413,7 +428,7 @@ TEST_F(HelpPictures, EachPicturePanelShowsWhatItsTextNames)
     const std::vector<Panel> panels = {
         {1, 0, "aim, then the FIRE button", {Cel("the FIRE button", IMAGE_INT_FIRE_ID)}, {}},
         {1, 1, "the fast forward button", {SpeedUpKey(false)}, {}},
-        {1, 2, "the dial beside the board", {Cel("the dial's ribs", IMAGE_INT_WHEEL_ID)}, {}},
+        {1, 2, "the dial beside the board", {CelTop("the dial's ribs", IMAGE_INT_WHEEL_ID, 128)}, {}},
         {1,
          3,
          "the double tap's zoom",
