@@ -1,0 +1,177 @@
+// The character panel on the bundle's own pictures, on the game's screen:
+// the launcher turns about the centre of its back plate's socket and reaches
+// into it at every aim. A picture of the launcher is written to the test's
+// working folder.
+
+#include "Galvor/Characters/CharacterMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "support/GameBundleApp.h"
+#include "support/PixelChange.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+using TandoTest::Pixel;
+using TandoTest::PixelChange;
+using TandoTest::PixelImage;
+
+namespace {
+
+// A line through the pixels a mark adds: their centre and the direction they
+// spread along most.
+struct PanelAxis {
+    double x = 0.0, y = 0.0, dx = 0.0, dy = 0.0;
+};
+
+PanelAxis AxisOfChange(const PixelImage& with, const PixelImage& without)
+{
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x)
+            if (TandoTest::ChannelDifference(with.At(x, y), without.At(x, y)) > 24) {
+                n += 1.0;
+                sx += x;
+                sy += y;
+                sxx += static_cast<double>(x) * x;
+                syy += static_cast<double>(y) * y;
+                sxy += static_cast<double>(x) * y;
+            }
+    PanelAxis axis;
+    if (n == 0.0)
+        return axis;
+    axis.x = sx / n;
+    axis.y = sy / n;
+    const double cxx = sxx / n - axis.x * axis.x;
+    const double cyy = syy / n - axis.y * axis.y;
+    const double cxy = sxy / n - axis.x * axis.y;
+    const double angle = 0.5 * std::atan2(2.0 * cxy, cxx - cyy);
+    axis.dx = std::cos(angle);
+    axis.dy = std::sin(angle);
+    return axis;
+}
+
+// The nearest distance from (x, y) to a pixel the mark adds.
+double NearestChange(const PixelImage& with, const PixelImage& without, double x, double y)
+{
+    double best = 1e9;
+    for (int py = 0; py < with.height; ++py)
+        for (int px = 0; px < with.width; ++px)
+            if (TandoTest::ChannelDifference(with.At(px, py), without.At(px, py)) > 24)
+                best = std::min(best, std::hypot(px - x, py - y));
+    return best;
+}
+
+class PanelPlacementTest : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenBundle({GetIdByStringId("IMAGE_IP_SHOOTER"), GetIdByStringId("IMAGE_IP_SHOOTERBACK")});
+    }
+
+    void SetUp() override
+    {
+        GameBundleRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(Res().IMAGE_IP_SHOOTER, nullptr);
+        ASSERT_NE(Res().IMAGE_IP_SHOOTERBACK, nullptr);
+        mBoard = std::make_unique<Board>(nullptr);
+        mBoard->SetGameMode(GameMode::QuickPlay);
+        mBoard->GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
+        mCharacters = std::make_unique<CharacterMgr>();
+        mCharacters->Load();
+        mCharacters->SetCurCharacter(0);
+    }
+
+    void TearDown() override
+    {
+        mCharacters.reset();
+        mBoard.reset();
+        GameBundleRendererTest::TearDown();
+    }
+
+    // The plate and launcher alone (no figure in front), aimed at the angle;
+    // a null picture leaves its part out.
+    PixelImage Launcher(float angle, Image* plate, Image* launcher)
+    {
+        Image* const savedPlate = Res().IMAGE_IP_SHOOTERBACK;
+        Image* const savedLauncher = Res().IMAGE_IP_SHOOTER;
+        Res().IMAGE_IP_SHOOTERBACK = plate;
+        Res().IMAGE_IP_SHOOTER = launcher;
+        mBoard->GetGun()->mAngle = angle;
+        Wipe();
+        mCharacters->DrawBack(&mG, &mG, mBoard.get());
+        const PixelImage image = Capture();
+        Res().IMAGE_IP_SHOOTERBACK = savedPlate;
+        Res().IMAGE_IP_SHOOTER = savedLauncher;
+        return image;
+    }
+
+    // The socket: the round plate as drawn.
+    PixelChange Socket()
+    {
+        const PixelImage plate = Launcher(0.0f, Res().IMAGE_IP_SHOOTERBACK, nullptr);
+        const PixelImage none = Launcher(0.0f, nullptr, nullptr);
+        return TandoTest::ChangedPixels(plate, none);
+    }
+
+    std::unique_ptr<Board> mBoard;
+    std::unique_ptr<CharacterMgr> mCharacters;
+};
+
+constexpr float PANEL_DOWN = -1.5707964f;
+
+TEST_F(PanelPlacementTest, LauncherTurnsAboutTheSocketsCentre)
+{
+    const PixelChange socket = Socket();
+    ASSERT_GT(socket.count, 1000) << "no plate drawn";
+    EXPECT_NEAR(socket.right - socket.left, socket.bottom - socket.top, 2) << "the socket is round";
+    Image* const plate = Res().IMAGE_IP_SHOOTERBACK;
+    const PixelImage bare = Launcher(0.0f, plate, nullptr);
+    // Two aims either side of straight down: their barrels' axes cross at
+    // the point the launcher turns about.
+    PanelAxis axes[2];
+    const float swing[2] = {-1.0f, 1.0f};
+    for (int i = 0; i < 2; ++i)
+        axes[i] = AxisOfChange(Launcher(PANEL_DOWN + swing[i], plate, Res().IMAGE_IP_SHOOTER), bare);
+    const double det = axes[0].dx * axes[1].dy - axes[0].dy * axes[1].dx;
+    ASSERT_GT(std::fabs(det), 0.5) << "the two barrels do not cross";
+    const double t = ((axes[1].x - axes[0].x) * axes[1].dy - (axes[1].y - axes[0].y) * axes[1].dx) / det;
+    const double pivotX = axes[0].x + t * axes[0].dx;
+    const double pivotY = axes[0].y + t * axes[0].dy;
+    EXPECT_NEAR(pivotX, socket.CentreX(), 1.5) << "pivot " << pivotX << "," << pivotY;
+    EXPECT_NEAR(pivotY, socket.CentreY(), 1.5)
+        << "pivot " << pivotX << "," << pivotY << "; socket centre " << socket.CentreX() << "," << socket.CentreY();
+}
+
+TEST_F(PanelPlacementTest, LauncherReachesIntoTheSocketAtEveryAim)
+{
+    const PixelChange socket = Socket();
+    ASSERT_GT(socket.count, 1000) << "no plate drawn";
+    const double rim = (socket.right - socket.left) / 2.0;
+    Image* const plate = Res().IMAGE_IP_SHOOTERBACK;
+    const PixelImage bare = Launcher(0.0f, plate, nullptr);
+    for (const float swing : {-1.35f, -0.9f, -0.45f, 0.0f, 0.45f, 0.9f, 1.35f}) {
+        SCOPED_TRACE(testing::Message() << "aimed " << swing << " from straight down");
+        const PixelImage aimed = Launcher(PANEL_DOWN + swing, plate, Res().IMAGE_IP_SHOOTER);
+        if (swing == 1.35f) {
+            ASSERT_FALSE(TandoTest::WriteScreenPicture(aimed, "CharacterPanel-LauncherAside").empty());
+        }
+        // Its near end lies well inside the socket's ring, never beyond it.
+        EXPECT_LT(NearestChange(aimed, bare, socket.CentreX(), socket.CentreY()), rim - 10.0);
+    }
+}
+
+} // namespace
