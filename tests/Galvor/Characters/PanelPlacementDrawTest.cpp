@@ -1,7 +1,7 @@
 // The character panel on the bundle's own pictures, on the game's screen:
 // the launcher turns about the centre of its back plate's socket and reaches
-// into it at every aim. A picture of the launcher is written to the test's
-// working folder.
+// into it at every aim, and the power banner stands on the panel's middle
+// line. A picture of the launcher is written to the test's working folder.
 
 #include "Galvor/Characters/CharacterMgr.h"
 
@@ -77,7 +77,8 @@ class PanelPlacementTest : public TandoTest::GameBundleRendererTest {
 protected:
     static void SetUpTestSuite()
     {
-        OpenBundle({GetIdByStringId("IMAGE_IP_SHOOTER"), GetIdByStringId("IMAGE_IP_SHOOTERBACK")});
+        OpenBundle({GetIdByStringId("IMAGE_IP_SHOOTER"), GetIdByStringId("IMAGE_IP_SHOOTERBACK"),
+                    GetIdByStringId("IMAGE_IP_BANNERS")});
     }
 
     void SetUp() override
@@ -87,6 +88,7 @@ protected:
             return;
         ASSERT_NE(Res().IMAGE_IP_SHOOTER, nullptr);
         ASSERT_NE(Res().IMAGE_IP_SHOOTERBACK, nullptr);
+        ASSERT_NE(Res().IMAGE_IP_BANNERS, nullptr);
         mBoard = std::make_unique<Board>(nullptr);
         mBoard->SetGameMode(GameMode::QuickPlay);
         mBoard->GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
@@ -171,6 +173,31 @@ TEST_F(PanelPlacementTest, LauncherReachesIntoTheSocketAtEveryAim)
         }
         // Its near end lies well inside the socket's ring, never beyond it.
         EXPECT_LT(NearestChange(aimed, bare, socket.CentreX(), socket.CentreY()), rim - 10.0);
+    }
+}
+
+TEST_F(PanelPlacementTest, BannerStandsOnThePanelsMiddleLine)
+{
+    const PixelChange socket = Socket();
+    ASSERT_GT(socket.count, 1000) << "no plate drawn";
+    for (int character : {0, 5, 10}) {
+        SCOPED_TRACE(character);
+        mCharacters->SetCurCharacter(character);
+        auto panel = [&]() {
+            Wipe();
+            mCharacters->Draw(&mG, mBoard.get());
+            mCharacters->DrawFront(&mG, &mG, mBoard.get());
+            return Capture();
+        };
+        const PixelImage with = panel();
+        Image* const banners = Res().IMAGE_IP_BANNERS;
+        Res().IMAGE_IP_BANNERS = nullptr;
+        const PixelImage without = panel();
+        Res().IMAGE_IP_BANNERS = banners;
+        const PixelChange banner = TandoTest::ChangedPixels(with, without);
+        ASSERT_GT(banner.count, 1000) << "no banner drawn";
+        EXPECT_NEAR(banner.CentreX(), socket.CentreX(), 1.0)
+            << "banner " << banner.left << ".." << banner.right << ", socket " << socket.left << ".." << socket.right;
     }
 }
 
