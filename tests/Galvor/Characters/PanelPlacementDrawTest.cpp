@@ -1,7 +1,8 @@
 // The character panel on the bundle's own pictures, on the game's screen:
 // the launcher turns about the centre of its back plate's socket and reaches
-// into it at every aim, and the power banner stands on the panel's middle
-// line. A picture of the launcher is written to the test's working folder.
+// into it at every aim, the power banner stands on the panel's middle line,
+// and every figure's pupils stay in its eyes wherever it looks. Pictures of
+// the launcher and of the pupils are written to the test's working folder.
 
 #include "Galvor/Characters/CharacterMgr.h"
 
@@ -199,6 +200,96 @@ TEST_F(PanelPlacementTest, BannerStandsOnThePanelsMiddleLine)
         EXPECT_NEAR(banner.CentreX(), socket.CentreX(), 1.0)
             << "banner " << banner.left << ".." << banner.right << ", socket " << socket.left << ".." << socket.right;
     }
+}
+
+// Every figure of the bundle, turned each way and looking about the board,
+// with its pupils walking or held near the middle: what shows of a pupil
+// shows in an eye (on the eye's white or its rim), not on the face round it.
+class PupilPlacementTest : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite() { OpenBundle({GetIdByStringId("IMAGE_CHR_YINYANGEYE")}); }
+
+    void SetUp() override
+    {
+        GameBundleRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mCharacters = std::make_unique<CharacterMgr>();
+        mCharacters->Load();
+    }
+
+    void TearDown() override
+    {
+        mCharacters.reset();
+        GameBundleRendererTest::TearDown();
+    }
+
+    PixelImage Figure()
+    {
+        Wipe();
+        mCharacters->Draw(&mG, nullptr);
+        return Capture();
+    }
+
+    std::unique_ptr<CharacterMgr> mCharacters;
+};
+
+bool PupilEyeWhite(Pixel p)
+{
+    return p.r > 235 && p.g > 235 && p.b > 235;
+}
+
+TEST_F(PupilPlacementTest, PupilsStayInTheirEyes)
+{
+    ASSERT_EQ(mCharacters->Characters().size(), 11u);
+    const TandoVector2 looks[] = {{512, 400}, {110, 60}, {915, 60}, {512, 740}, {120, 600}, {905, 600}};
+    int checked = 0;
+    for (int c = 0; c < 11; ++c) {
+        mCharacters->SetCurCharacter(c);
+        CharacterInfo* info = mCharacters->GetCharacterInfo(c);
+        ASSERT_NE(info, nullptr);
+        const int frames = static_cast<int>(info->mFrames.size());
+        for (int frame = 0; frame < frames; frame += std::max(1, frames / 2)) {
+            info->mCurFrame = frame;
+            Image* const pupils[2] = {info->mEyeImage, info->mEyeImage2};
+            info->mEyeImage = info->mEyeImage2 = nullptr;
+            const PixelImage bare = Figure();
+            info->mEyeImage = pupils[0];
+            info->mEyeImage2 = pupils[1];
+            // The eye: its white, and the rim's width round it.
+            std::vector<uint8_t> eye(static_cast<size_t>(bare.width * bare.height), 0);
+            for (int y = 0; y < bare.height; ++y)
+                for (int x = 0; x < bare.width; ++x)
+                    if (PupilEyeWhite(bare.At(x, y)))
+                        for (int v = std::max(0, y - 2); v <= std::min(bare.height - 1, y + 2); ++v)
+                            for (int u = std::max(0, x - 2); u <= std::min(bare.width - 1, x + 2); ++u)
+                                eye[static_cast<size_t>(v * bare.width + u)] = 1;
+            for (const TandoVector2& look : looks) {
+                for (const bool held : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << "character " << c << ", frame " << frame << ", looking at "
+                                                    << look.x << "," << look.y << (held ? ", held" : ", walking"));
+                    mCharacters->LookAt(look, held);
+                    mCharacters->Resync();
+                    const PixelImage with = Figure();
+                    if (c == 4 && frame == 0 && !held && look.y > 700) {
+                        ASSERT_FALSE(TandoTest::WriteScreenPicture(with, "CharacterPanel-Pupils").empty());
+                    }
+                    const PixelChange shown = TandoTest::ChangedPixels(with, bare);
+                    ASSERT_GT(shown.count, 3) << "no pupil shows";
+                    int astray = 0;
+                    for (int y = shown.top; y <= shown.bottom; ++y)
+                        for (int x = shown.left; x <= shown.right; ++x)
+                            if (TandoTest::ChannelDifference(with.At(x, y), bare.At(x, y)) > 24 &&
+                                !eye[static_cast<size_t>(y * bare.width + x)])
+                                ++astray;
+                    EXPECT_EQ(astray, 0) << "pupil pixels " << shown.left << "," << shown.top << " to " << shown.right
+                                         << "," << shown.bottom;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 11 * 2 * 6 * 2);
 }
 
 } // namespace
