@@ -25,12 +25,13 @@ const double EYE_RING = 8.0;
 const double EYE_RING_ALPHA = 254.0 / 255.0;
 const char* const FOLDER = "characters/1024x768/";
 
-// The rows of a frame the game's portrait window shows (the window's top and
-// bottom less the frame's place under it), and where a figure as drawn
-// begins and its bust ends.
-const double WINDOW_TOP = 48.0;
+// The rows of a frame the game's portrait window shows, and where a figure
+// as drawn begins and its bust ends. The frame's top lands at screen y -24
+// (trunc(70 * 1.28 - 110 - 4)) and the skin's top strip, drawn over the
+// figure, covers the screen down to y 51: the figure starts below it.
+const double WINDOW_TOP = 75.0;
 const double WINDOW_BOTTOM = 182.0;
-const double FIGURE_TOP = 10.0;
+const double FIGURE_TOP = 2.0; // a crown's points and antennae reach this high
 const double BUST_BOTTOM = FIGURE_HEIGHT - 6.0;
 const double BUST_DEPTH = 72.0;
 

@@ -284,7 +284,9 @@ TEST_F(BundleFigureTest, EveryFigureAndItsPupilsStayInThePanel)
             }
         }
         EXPECT_EQ(outside, 0);
-        EXPECT_GT(inside, Tando::Layout().CHAR_MGR_CLIP_RECT_W * Tando::Layout().CHAR_MGR_CLIP_RECT_H / 4);
+        // The figure stands below the skin's top strip, which hides the
+        // clip's upper rows: it fills a good part of what is left.
+        EXPECT_GT(inside, Tando::Layout().CHAR_MGR_CLIP_RECT_W * Tando::Layout().CHAR_MGR_CLIP_RECT_H / 6);
     }
 }
 

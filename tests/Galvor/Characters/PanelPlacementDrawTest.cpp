@@ -1,8 +1,10 @@
 // The character panel on the bundle's own pictures, on the game's screen:
 // the launcher turns about the centre of its back plate's socket and reaches
 // into it at every aim, the power banner stands on the panel's middle line,
-// and every figure's pupils stay in its eyes wherever it looks. Pictures of
-// the launcher and of the pupils are written to the test's working folder.
+// every figure's pupils stay in its eyes wherever it looks, and its head
+// shows whole below the skin's top strip. Pictures of the launcher, the
+// pupils and a panel under the strip are written to the test's working
+// folder.
 
 #include "Galvor/Characters/CharacterMgr.h"
 
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -290,6 +294,68 @@ TEST_F(PupilPlacementTest, PupilsStayInTheirEyes)
         }
     }
     EXPECT_GT(checked, 11 * 2 * 6 * 2);
+}
+
+} // namespace
+
+namespace {
+
+// Every figure of the bundle drawn as the board draws it, the skin's top
+// strip over it: the whole head shows below the strip, none of it cut flat.
+class FigureUnderStripTest : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenBundle({GetIdByStringId("IMAGE_IP_LEFT_WINDOW_FRAME"), GetIdByStringId("IMAGE_IP_SHOOTERORB")});
+    }
+};
+
+TEST_F(FigureUnderStripTest, HeadsShowWholeBelowTheTopStrip)
+{
+    Board board(sApp);
+    board.SetGameMode(GameMode::QuickPlay);
+    board.GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
+    InterfaceMgr& overlay = *board.GetInterfaceMgr();
+    overlay.UpdateInterfaceColor();
+    CharacterMgr characters;
+    characters.Load();
+    ASSERT_EQ(characters.Characters().size(), 11u);
+    const TRect<int> panel(Tando::Layout().CHAR_MGR_CLIP_RECT_X, Tando::Layout().CHAR_MGR_CLIP_RECT_Y,
+                           Tando::Layout().CHAR_MGR_CLIP_RECT_W, Tando::Layout().CHAR_MGR_CLIP_RECT_H);
+    const Color ground(60, 70, 110, 255);
+    auto draw = [&](bool figure, bool strip) {
+        Wipe();
+        mG.SetColor(ground);
+        mG.FillRect(0, 0, 1024, 768);
+        if (figure)
+            characters.Draw(&mG, &board);
+        if (strip)
+            overlay.DrawBack(&mG);
+        return Capture();
+    };
+    // The strip's bottom edge over the panel (beside the orb), as drawn.
+    const PixelImage stripOnly = draw(false, true);
+    const PixelImage none = draw(false, false);
+    int stripBottom = -1;
+    for (int y = 0; y < panel.mY + panel.mHeight; ++y)
+        if (TandoTest::ChannelDifference(stripOnly.At(panel.mX + panel.mWidth / 2 + 30, y),
+                                         none.At(panel.mX + panel.mWidth / 2 + 30, y)) > 24)
+            stripBottom = y;
+    ASSERT_GT(stripBottom, 20) << "no strip over the panel";
+    for (int c = 0; c < 11; ++c) {
+        SCOPED_TRACE(c);
+        characters.SetCurCharacter(c);
+        characters.LookAt({512, 500}, true);
+        characters.Resync();
+        const PixelImage figure = draw(true, false);
+        const PixelChange drawn = TandoTest::ChangedPixels(figure, none);
+        ASSERT_GT(drawn.count, 1000) << "no figure drawn";
+        if (c == 0) {
+            ASSERT_FALSE(TandoTest::WriteScreenPicture(draw(true, true), "CharacterPanel-UnderStrip").empty());
+        }
+        EXPECT_GT(drawn.top, stripBottom)
+            << "the head reaches up to " << drawn.top << ", under the strip to " << stripBottom;
+    }
 }
 
 } // namespace
