@@ -231,7 +231,7 @@
     /* The power banner; its count's window in a cel, drawn there by the content tool */ \
     INT(CHAR_MGR_BANNER_X, 438, SCALE) \
     INT(CHAR_MGR_BANNER_Y, 1, SCALE) \
-    INT(CHAR_MGR_BANNER_COUNT_X, 61, SCALE) \
+    INT(CHAR_MGR_BANNER_COUNT_X, 74, SCALE) \
     INT(CHAR_MGR_BANNER_COUNT_Y, 46, SCALE) \
     /* End-of-level results */ \
     INT(END_LEVEL_OVERLAY_CLIP_X, 384, SCALE) \

@@ -4,6 +4,7 @@
 
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 
 namespace ZindleBundle {
 
@@ -15,17 +16,24 @@ const uint32_t STEEL = 0x8A93A8;
 const uint32_t BRASS = 0xC8A040;
 
 // The board draws a launcher cel centred 101 pixels from the pivot along the
-// aim, and the loaded ball 125 pixels out: the barrel runs from the cel's top
-// to the ball, which rests in its mouth.
-const double MUZZLE_Y = 56.0;
-const double BALL_Y = 60.0;
+// aim, and the loaded ball 125 pixels out. A cel twice that tall hangs from
+// the pivot at the middle of its top edge, so the arm can reach back into the
+// socket of the plate behind it; the breech starts 65 out, and the barrel
+// runs from there to the ball, which rests in its mouth.
+constexpr int PIVOT_TO_CENTRE = ScreenLayout::CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1;
+constexpr int CEL_H = 2 * PIVOT_TO_CENTRE;
+const double BREECH_Y = 65.0;
+const double MUZZLE_Y = BREECH_Y + 56.0;
+const double BALL_Y = BREECH_Y + 60.0;
+// The arm starts inside the socket's ring (radius 44 round the pivot).
+const double ARM_TOP = 24.0;
 
 const ArtworkSize SIZES[] = {
-    {"IP_SHOOTER", 64, 216, 3, 1},     // resting, cocked, firing; barrel down
-    {"GUIDERECT", 16, 8, 1, 1},        // one dash of the dotted arc, along x
-    {"GUIDERECT2", 8, 32, 1, 1},       // the ribbon's cross-section, top to bottom
-    {"LEVEL_CATCHERA", 128, 40, 1, 1}, // the bucket, 100 units wide
-    {"LEVEL_CATCHERB", 156, 40, 1, 1}, // a fever bucket, 120 units wide
+    {"IP_SHOOTER", 64, 3 * CEL_H, 3, 1}, // resting, cocked, firing; barrel down
+    {"GUIDERECT", 16, 8, 1, 1},          // one dash of the dotted arc, along x
+    {"GUIDERECT2", 8, 32, 1, 1},         // the ribbon's cross-section, top to bottom
+    {"LEVEL_CATCHERA", 128, 40, 1, 1},   // the bucket, 100 units wide
+    {"LEVEL_CATCHERB", 156, 40, 1, 1},   // a fever bucket, 120 units wide
     {"LEVEL_CATCHERCOVER", 128, 12, 1, 1},
     {"LEVEL_LEFTBUMPER", 72, 36, 1, 1}, // a pyramid bumper, 56 by 28 units
     {"LEVEL_RIGHTBUMPER", 72, 36, 1, 1},
@@ -35,15 +43,27 @@ const ArtworkSize SIZES[] = {
 void Barrel(cairo_t* cr, double w, double back)
 {
     const double cx = w / 2;
-    const double top = 1.0 - back;
+    const double top = BREECH_Y + 1.0 - back;
     const double muzzle = MUZZLE_Y - back;
-    // Breech: a block that joins the pivot's plate.
+    // The arm from the socket to the breech: it slides with the recoil.
+    cairo_pattern_t* arm = cairo_pattern_create_linear(cx - 7, 0, cx + 7, 0);
+    AddStop(arm, 0.0, Darken(STEEL, 0.7));
+    AddStop(arm, 0.45, Darken(STEEL, 0.2));
+    AddStop(arm, 1.0, Darken(STEEL, 0.75));
+    cairo_set_source(cr, arm);
+    RoundedRectPath(cr, cx - 7, ARM_TOP - back, 14, top + 8 - (ARM_TOP - back), 6);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(arm);
+    SetColor(cr, Darken(STEEL, 0.8), 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // Breech: a block that joins the arm.
     cairo_pattern_t* dark = cairo_pattern_create_linear(cx - 16, 0, cx + 16, 0);
     AddStop(dark, 0.0, Darken(STEEL, 0.65));
     AddStop(dark, 0.4, Darken(STEEL, 0.15));
     AddStop(dark, 1.0, Darken(STEEL, 0.7));
     cairo_set_source(cr, dark);
-    RoundedRectPath(cr, cx - 16, std::max(0.0, top), 32, 16, 5);
+    RoundedRectPath(cr, cx - 16, top, 32, 16, 5);
     cairo_fill(cr);
     cairo_pattern_destroy(dark);
     // Tapered barrel.

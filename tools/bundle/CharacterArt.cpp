@@ -16,15 +16,22 @@ using Tando::PI_D;
 
 namespace {
 
-const int PUPIL_SIZE = 14;
+const int PUPIL_MAX = 14;
+const int PUPIL_MIN = 5;
+// The game draws pupils unclipped and covers them only within the bounds of
+// the eye mask's non-opaque pixels: a near-opaque ring round each hole widens
+// those bounds past any place a pupil reaches, while the face stays solid.
+const double EYE_RING = 8.0;
+const double EYE_RING_ALPHA = 254.0 / 255.0;
 const char* const FOLDER = "characters/1024x768/";
 
-// The rows of a frame the game's portrait window shows (the window's top and
-// bottom less the frame's place under it), and where a figure as drawn
-// begins and its bust ends.
-const double WINDOW_TOP = 48.0;
+// The rows of a frame the game's portrait window shows, and where a figure
+// as drawn begins and its bust ends. The frame's top lands at screen y -24
+// (trunc(70 * 1.28 - 110 - 4)) and the skin's top strip, drawn over the
+// figure, covers the screen down to y 51: the figure starts below it.
+const double WINDOW_TOP = 75.0;
 const double WINDOW_BOTTOM = 182.0;
-const double FIGURE_TOP = 10.0;
+const double FIGURE_TOP = 2.0; // a crown's points and antennae reach this high
 const double BUST_BOTTOM = FIGURE_HEIGHT - 6.0;
 const double BUST_DEPTH = 72.0;
 
@@ -107,7 +114,7 @@ Face FaceOf(int c)
     case 6: return {80, 86, 30, 10, 12, -4};   // flower
     case 7: return {80, 104, 34, 9, 9, -6};    // gambler
     case 8: return {80, 96, 38, 10, 12, -8};   // dragon
-    case 9: return {80, 100, 32, 11, 5, -8};   // monk: calm half-closed eyes
+    case 9: return {80, 100, 32, 11, 7, -8};   // monk: calm half-closed eyes
     default: return {80, 96, 30, 9, 12, -6};   // storm
     }
 }
@@ -469,13 +476,23 @@ void DrawBody(cairo_t* cr, int c, double turn, uint32_t col)
     }
 }
 
-void PaintMask(Canvas& mask, const std::vector<FigureFrame>& frames, double shrink)
+void PaintMask(Canvas& mask, const std::vector<FigureFrame>& frames, double shrink, double ring = 0.0)
 {
     cairo_t* cr = mask.Cr();
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     SetColor(cr, 0x000000);
     cairo_paint(cr);
+    if (ring > 0.0) {
+        SetColor(cr, 0x000000, EYE_RING_ALPHA);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        for (size_t i = 0; i < frames.size(); ++i)
+            for (const FigureEye& eye : frames[i].mEyes) {
+                Ellipse(cr, eye.mX, eye.mY + static_cast<double>(i) * FIGURE_HEIGHT, eye.mRx + ring, eye.mRy + ring);
+                cairo_fill(cr);
+            }
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     for (size_t i = 0; i < frames.size(); ++i)
         for (const FigureEye& eye : frames[i].mEyes) {
@@ -523,6 +540,15 @@ const CharacterWords WORDS[CHARACTER_COUNT] = {
      "Lightning jumps farthest across open space."},
 };
 
+// A pupil a little over half the eye's smaller radius across, so it shows
+// whole in the hole as it wanders.
+int PupilSize(int character)
+{
+    const Face f = FaceOf(character);
+    const double r = std::min(f.mEyeRx, f.mEyeRy) * WindowScale();
+    return std::clamp(static_cast<int>(std::lround(1.2 * r)), PUPIL_MIN, PUPIL_MAX);
+}
+
 } // namespace
 
 std::string FigureName(int character)
@@ -539,7 +565,7 @@ Figure DrawFigure(int character)
     Figure figure{Canvas(FIGURE_WIDTH, FIGURE_HEIGHT * FIGURE_FRAMES),
                   Canvas(FIGURE_WIDTH, FIGURE_HEIGHT * FIGURE_FRAMES),
                   Canvas(FIGURE_WIDTH, FIGURE_HEIGHT * FIGURE_FRAMES),
-                  Canvas(PUPIL_SIZE, PUPIL_SIZE),
+                  Canvas(PupilSize(character), PupilSize(character)),
                   {}};
     for (int i = 0; i < FIGURE_FRAMES; ++i) {
         const double turn = (i - (FIGURE_FRAMES - 1) / 2.0) / ((FIGURE_FRAMES - 1) / 2.0);
@@ -573,16 +599,17 @@ Figure DrawFigure(int character)
         }
         figure.mFrames.push_back({eyes});
     }
-    PaintMask(figure.mEyeMask, figure.mFrames, 0.0);
+    PaintMask(figure.mEyeMask, figure.mFrames, 0.0, EYE_RING);
     // A pupil may wander until its edge meets the rim.
-    PaintMask(figure.mWalkMask, figure.mFrames, PUPIL_SIZE / 4.0);
+    const int pupil = PupilSize(character);
+    PaintMask(figure.mWalkMask, figure.mFrames, pupil / 4.0);
     cairo_t* cr = figure.mPupil.Cr();
-    const double r = PUPIL_SIZE / 2.0;
+    const double r = pupil / 2.0;
     SetColor(cr, character == 5 ? Darken(col, 0.3) : 0x111111);
     cairo_arc(cr, r, r, r - 0.5, 0, 2 * PI_D);
     cairo_fill(cr);
     SetColor(cr, 0xFFFFFF, 0.9);
-    cairo_arc(cr, r - 2, r - 2, 1.8, 0, 2 * PI_D);
+    cairo_arc(cr, r - r * 0.3, r - r * 0.3, std::max(1.0, r * 0.26), 0, 2 * PI_D);
     cairo_fill(cr);
     return figure;
 }
@@ -676,8 +703,9 @@ bool WriteCharacterSheet(const std::string& path, std::string* error)
                 if (p == 0) {
                     // The pupils where they rest, looking down at the board.
                     for (const FigureEye& eye : figure.mFrames[static_cast<size_t>(i)].mEyes) {
-                        cairo_set_source_surface(cr, figure.mPupil.Surface(), x + eye.mX - PUPIL_SIZE / 2.0,
-                                                 top + eye.mY - PUPIL_SIZE / 2.0 + 2);
+                        const double half = figure.mPupil.Width() / 2.0;
+                        cairo_set_source_surface(cr, figure.mPupil.Surface(), x + eye.mX - half,
+                                                 top + eye.mY - half + 2);
                         cairo_paint(cr);
                     }
                 }

@@ -35,8 +35,10 @@ const ArtworkSize INTERFACE_SIZES[] = {
     {"LS_THUMBNAILS_ZINDLE2", 1968, 1230, 5, 6},
     {"LS_THUMBNAILS_QUORLS", 1968, 1230, 5, 6},
     {"LS_THUMBNAILS_QUORLS2", 1968, 1230, 5, 6},
-    {"IP_BANNERS", 256, 704, 11, 2}, // a row per character: resting, then power on
-    {"TIPARROW", 64, 32, 1, 2},      // down, then up
+    // A row per character: resting, then power on. Drawn at the banner's x,
+    // a cel centres on the panel's middle line.
+    {"IP_BANNERS", 2 * 2 * (ScreenLayout::BOARD_W / 2 - ScreenLayout::CHAR_MGR_BANNER_X), 704, 11, 2},
+    {"TIPARROW", 64, 32, 1, 2}, // down, then up
     {"GUIDEARROW", 32, 32, 1, 1},
     {"GUIDEHIT", 32, 32, 1, 1},
     {"BLUERIBBON", 64, 88, 1, 1}, // shown at twice its size

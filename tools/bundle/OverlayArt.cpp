@@ -586,7 +586,9 @@ bool OverlayPicture(const std::string& shortName, PictureSpec& design)
         // from the column's right edge): 40 high keeps it off the field.
         info = PieceInfo{Piece::PLATE, 128, 40, 0, 0, ""};
     } else if (IsSkinPicture(shortName, "_SHOOTERBACK")) {
-        info = PieceInfo{Piece::PLATE, 96, 96, 0, 1, ""};
+        // Drawn with its top 36 down; the launcher turns about (40 + 30) *
+        // 1.28 = 89.6, so 108 high puts the socket's centre on the pivot.
+        info = PieceInfo{Piece::PLATE, 96, 108, 0, 1, ""};
     } else if (IsSkinPicture(shortName, "_BALLOFRAME")) {
         info = PieceInfo{Piece::SKIN_LEFT, SKIN_COLUMN_W, SCREEN_H, 0, 0, ""};
     } else if (IsSkinPicture(shortName, "_FEVERMETER_FRAME")) {

@@ -195,9 +195,9 @@ TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
     EXPECT_TRUE(Near(image.At(512, 190), 255, 255, 0)) << image.At(512, 190);
 
     // Banner row 0, column 1 (Guide with turns left, active); the counter 3
-    // round (499, 47), where a banner has its window.
+    // round (512, 47), where a banner has its window.
     EXPECT_TRUE(Near(image.At(440, 3), 255, 0, 100)) << image.At(440, 3);
-    EXPECT_GT(CountBright(image, 484, 32, 514, 62), 3);
+    EXPECT_GT(CountBright(image, 497, 32, 527, 62), 3);
 
     // A cocked shot shows cel 1; the yin-yang eyes replace the pupils.
     mBoard->GetLogicMgr()->MouseDown(400, 300, 1, false, false); // the tap that fires
@@ -224,7 +224,7 @@ TEST_F(CharacterPanelTest, OneEyedFigureAndAnIdleBanner)
     EXPECT_TRUE(Near(image.At(522, 84), 0xF0, 0xF0, 0xF0)) << image.At(522, 84);
     // Row 1, column 0: no power in effect, and no counter.
     EXPECT_TRUE(Near(image.At(440, 3), 0, 20, 100)) << image.At(440, 3);
-    EXPECT_EQ(CountBright(image, 484, 32, 514, 62), 0);
+    EXPECT_EQ(CountBright(image, 497, 32, 527, 62), 0);
 
     // While the character dialog is up no figure is drawn, nor the banner.
     mBoard->SetDialogUp(true);
@@ -284,7 +284,9 @@ TEST_F(BundleFigureTest, EveryFigureAndItsPupilsStayInThePanel)
             }
         }
         EXPECT_EQ(outside, 0);
-        EXPECT_GT(inside, Tando::Layout().CHAR_MGR_CLIP_RECT_W * Tando::Layout().CHAR_MGR_CLIP_RECT_H / 4);
+        // The figure stands below the skin's top strip, which hides the
+        // clip's upper rows: it fills a good part of what is left.
+        EXPECT_GT(inside, Tando::Layout().CHAR_MGR_CLIP_RECT_W * Tando::Layout().CHAR_MGR_CLIP_RECT_H / 6);
     }
 }
 

@@ -36,24 +36,31 @@ TEST(BoardArt, LauncherCelsAreBarrelsDownTheMiddle)
 {
     const Canvas canvas = PaintPicture(CataloguePicture("IMAGE_IP_SHOOTER"));
     ASSERT_EQ(canvas.Width(), 64);
-    ASSERT_EQ(canvas.Height(), 3 * 72);
+    // The board centres a cel 101 from the pivot: the cel hangs from it.
+    const int celH = 202;
+    ASSERT_EQ(canvas.Height(), 3 * celH);
+    const int breech = 65; // where the ball, 125 out, sits 60 below
     for (int cel = 0; cel < 3; ++cel) {
-        const int top = cel * 72;
-        // The barrel runs from the cel's top (by the pivot) to the muzzle,
-        // centred; the corners beside it are clear.
-        EXPECT_GT(Opaque(canvas, 26, top + 8, 12, 40), 12 * 40 * 9 / 10) << "cel " << cel;
-        EXPECT_EQ(Opaque(canvas, 0, top + 20, 12, 20, 16), 0) << "cel " << cel;
-        EXPECT_EQ(Opaque(canvas, 52, top + 20, 12, 20, 16), 0) << "cel " << cel;
+        const int top = cel * celH;
+        // The arm reaches back inside the plate's socket (ring at 44 round
+        // the pivot), the barrel runs on to the muzzle, centred; the corners
+        // beside them and the cel's far half are clear.
+        EXPECT_GT(Opaque(canvas, 29, top + 28, 6, 40), 6 * 40 * 9 / 10) << "cel " << cel;
+        EXPECT_EQ(Opaque(canvas, 0, top, 64, 18, 16), 0) << "cel " << cel;
+        EXPECT_GT(Opaque(canvas, 26, top + breech + 8, 12, 40), 12 * 40 * 9 / 10) << "cel " << cel;
+        EXPECT_EQ(Opaque(canvas, 0, top + 20, 12, 100, 16), 0) << "cel " << cel;
+        EXPECT_EQ(Opaque(canvas, 52, top + 20, 12, 100, 16), 0) << "cel " << cel;
+        EXPECT_EQ(Opaque(canvas, 0, top + 150, 64, celH - 150, 16), 0) << "cel " << cel;
         // Left and right halves mirror each other.
-        EXPECT_NEAR(Opaque(canvas, 0, top, 32, 72), Opaque(canvas, 32, top, 32, 72), 40) << "cel " << cel;
+        EXPECT_NEAR(Opaque(canvas, 0, top, 32, celH), Opaque(canvas, 32, top, 32, celH), 40) << "cel " << cel;
     }
     // At rest the mouth is open below the muzzle, where the board puts the
     // loaded ball; cocked, the picture holds the ball there itself; firing,
     // a flash fills it.
-    EXPECT_LT(Opaque(canvas, 28, 58, 8, 8), 10);
-    EXPECT_GT(Opaque(canvas, 28, 72 + 53, 8, 8), 60);
+    EXPECT_LT(Opaque(canvas, 28, breech + 58, 8, 8), 10);
+    EXPECT_GT(Opaque(canvas, 28, celH + breech + 53, 8, 8), 60);
     int flash = 0;
-    for (int y = 2 * 72 + 56; y < 2 * 72 + 68; ++y)
+    for (int y = 2 * celH + breech + 56; y < 2 * celH + breech + 68; ++y)
         for (int x = 24; x < 40; ++x) {
             const uint32_t p = canvas.PixelAt(x, y);
             flash += Alpha(p) > 128 && BoardArtRed(p) > 200 && BoardArtGreen(p) > 180;

@@ -50,7 +50,7 @@ const Planned PICTURES[] = {
     {"IMAGE_16_VS", 352, 520, 1, 1},
     {"IMAGE_BLUERIBBON", 64, 88, 1, 1},
     {"IMAGE_DLG_ACEDRIBBON", 64, 88, 1, 1},
-    {"IMAGE_IP_BANNERS", 256, 704, 11, 2},
+    {"IMAGE_IP_BANNERS", 296, 704, 11, 2},
     {"IMAGE_ZOOMCAM", 128, 64, 1, 1},
     {"IMAGE_ZOOMCAM_RIGHT", 128, 64, 1, 1},
     {"IMAGE_GUIDEARROW", 32, 32, 1, 1},
