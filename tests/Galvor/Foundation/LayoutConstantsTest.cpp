@@ -84,13 +84,13 @@ TEST_F(DisplayClass, PlainServicesHoldThe1024TableAndAHeightOf320)
     EXPECT_EQ(ConstantsOff(kLayout1024, 1), std::vector<std::string>{});
 }
 
-TEST_F(DisplayClass, TheListHolds649Constants)
+TEST_F(DisplayClass, TheListHolds653Constants)
 {
     int count = 0;
 #define COUNT_ONE(name, ...) ++count;
     ZINDLE_LAYOUT_CONSTANTS(COUNT_ONE, COUNT_ONE, COUNT_ONE, COUNT_ONE)
 #undef COUNT_ONE
-    EXPECT_EQ(count, 649);
+    EXPECT_EQ(count, 653);
     EXPECT_EQ(std::size(kLayout1024.CHARACTER_IMAGE_STORY_SCREEN_SCALE), 11u);
     EXPECT_EQ(std::size(kLayout1024.TROPHY_ROOM_BADGE_LOCATION_X), 14u);
     EXPECT_EQ(std::size(kLayout1024.SLOT_MACHINE_LIGHTS_X), 40u);
