@@ -1,9 +1,10 @@
 // The overlay drawn on Mesa with the generated bundle: the button covers
-// opening from the middle, the fever lights and their brightness, the
-// free-ball meter's two columns and their cap, the free-ball flash on the
-// count window, the skin frame (and nothing for a missing skin picture), the
-// Lucky Spin wheel's quarters, rim lights and random-power labels, and a
-// whole in-play frame written as a picture for a person to look at.
+// opening from the middle, the fever lights and their brightness, the fever
+// wash on its lamp, the free-ball meter's two columns and their cap, the
+// free-ball flash and its glow on the count window, the skin frame (and
+// nothing for a missing skin picture), the Lucky Spin wheel's quarters, rim
+// lights and random-power labels, and a whole in-play frame written as a
+// picture for a person to look at.
 
 #include "Galvor/Board/InterfaceMgr.h"
 
@@ -556,6 +557,53 @@ TEST_F(FreeBallFlashDrawing, EachLevelDrawsItsOwnCelsOnTheCountWindow)
 
     EXPECT_FALSE(
         TandoTest::WriteScreenPicture(Flash(320, PEAKS[1], BURST | FREE_BALL | GLOW), "Overlay-FreeBallFlash").empty());
+}
+
+// The glow the flash casts: its light centres on the count window and
+// covers it.
+TEST_F(FreeBallFlashDrawing, GlowLightsTheCountWindow)
+{
+    const PixelImage light = Flash(320, PEAKS[0], GLOW);
+    const TandoTest::PixelChange glow = TandoTest::ChangedPixels(light, Flash(320, PEAKS[0], 0), 8);
+    ASSERT_GT(glow.count, 100) << "no glow";
+    EXPECT_NEAR(glow.CentreX(), mWindow.CentreX(), 3.0);
+    EXPECT_NEAR(glow.CentreY(), mWindow.CentreY(), 3.0);
+    EXPECT_TRUE(glow.left <= mWindow.left && glow.right >= mWindow.right && glow.top <= mWindow.top &&
+                glow.bottom >= mWindow.bottom)
+        << "glow " << glow.left << "," << glow.top << " to " << glow.right << "," << glow.bottom;
+}
+
+// In fever the wash over the left column is centred on the fever lamp.
+TEST_F(OverlayDrawing, FeverWashLightsTheLamp)
+{
+    InterfaceMgr& o = Overlay();
+    o.UpdateInterfaceColor();
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
+    o.SetReplayCover(0);
+    EarnLights(25);
+    StageOverlay(o, [](OverlayBlock& b) { b.feverTick = 40; }); // pattern value 7: the wash at full
+    Image*& wash = Res().IMAGE_INT_FEVERGLOW;
+    Image* kept = wash;
+    const PixelImage with = Back();
+    wash = nullptr;
+    const PixelImage without = Back();
+    wash = kept;
+    StageOverlay(o, [](OverlayBlock& b) { b.feverTick = 0; });
+    const PixelImage calm = Back();
+    // The lamp: the dark amber glass under the speed-up key, read off the frame.
+    const TandoTest::PixelChange lamp = TandoTest::BlobOfColour(calm, 0, 70, 96, 260, Pixel{60, 40, 30, 255}, 36);
+    ASSERT_GT(lamp.count, 1500) << "no lamp";
+    const TandoTest::PixelChange light = TandoTest::ChangedPixels(with, without, 8);
+    ASSERT_GT(light.count, 100) << "no wash";
+    EXPECT_TRUE(light.left <= lamp.left && light.right >= lamp.right && light.top <= lamp.top &&
+                light.bottom >= lamp.bottom)
+        << "wash " << light.left << "," << light.top << " to " << light.right << "," << light.bottom << "; lamp "
+        << lamp.left << "," << lamp.top << " to " << lamp.right << "," << lamp.bottom;
+    // The screen's edge cuts the wash on the left: its other three edges
+    // are as far from the lamp's centre.
+    EXPECT_NEAR(light.CentreY(), lamp.CentreY(), 3.0);
+    EXPECT_NEAR(light.right - lamp.CentreX(), lamp.CentreY() - light.top, 3.0);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(with, "Overlay-FeverWash").empty());
 }
 
 TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
