@@ -258,8 +258,14 @@ constexpr int FindGroup(std::string_view name)
 // The cel facts that the game's drawing code relies on. The counts are lower
 // bounds: a picture may have more cels than are drawn.
 inline constexpr ImageFact IMAGE_FACTS[] = {
-    {IMAGE_LIGHTNING_SPARK_ID, 4, 0, 0},         // cels 0-3 drawn
-    {IMAGE_INT_FREEBALLMETER_ID, 3, 0, 0},       // one cel per free-ball level
+    {IMAGE_LIGHTNING_SPARK_ID, 4, 0, 0},      // cels 0-3 drawn
+    {IMAGE_INT_FREEBALLMETER_ID, 3, 0, 0},    // one cel per free-ball level
+    {IMAGE_INT_FREEBALLMETERTOP_ID, 3, 0, 0}, // the cap of each level's column
+    {IMAGE_INT_FBLIGHTUP_ID, 3, 0, 0},        // one burst per free-ball level
+    {IMAGE_INT_FBFREEBALL_ID, 6, 3, 2},       // a row per level: blinking dim, then lit
+    {IMAGE_INT_FBPOINTS_ID, 6, 3, 2},
+    {IMAGE_SPIN_RANDOMTEXT_ID, 10, 10, 1}, // a row per power the wheel's random quarter gives
+    {IMAGE_SPIN_RANDOMTEXTON_ID, 10, 10, 1},
     {IMAGE_IP_BANNERS_ID, 22, 11, 2},            // a row per character, two columns
     {IMAGE_IP_SHOOTER_ID, 3, 3, 1},              // cels 0, 1 and 2, stacked
     {IMAGE_LOAD_LIGHTS_ID, 5, 0, 0},             // cels 0-4: two caps and middles

@@ -75,6 +75,22 @@ struct StyleRule {
     uint32_t mColor;
 };
 
+// The overlay places its two washes by their top left corner; each is as big
+// as centring its light on what it lights needs. The fever wash's places are
+// in the 600-unit design the overlay scales to the 768-pixel screen.
+constexpr int OverlayDesign(int v)
+{
+    return v * 768 / 600;
+}
+constexpr int FEVER_WASH_W = 2 * (OverlayDesign(ScreenLayout::INTERFACE_MGR_FEVER_GLOW_X) -
+                                  OverlayDesign(ScreenLayout::INTERFACE_MGR_FEVER_ALPHA_GLOW_X)); // onto the fever lamp
+constexpr int FEVER_WASH_H = 2 * (OverlayDesign(ScreenLayout::INTERFACE_MGR_FEVER_GLOW_Y) -
+                                  OverlayDesign(ScreenLayout::INTERFACE_MGR_FEVER_ALPHA_GLOW_Y));
+constexpr int FREE_BALL_GLOW_W =
+    2 * (ScreenLayout::INTERFACE_MGR_FREEBALL_CENTER_X - ScreenLayout::INTERFACE_MGR_FREEBALL_GLOW_X); // the flash
+constexpr int FREE_BALL_GLOW_H =
+    2 * (ScreenLayout::INTERFACE_MGR_FREEBALL_CENTER_Y - ScreenLayout::INTERFACE_MGR_FREEBALL_GLOW_Y);
+
 const StyleRule STYLE_RULES[] = {
     {"BALLPEG*_LARGE", PictureStyle::PEG, 56, 56, 0},
     {"BALLPEG*", PictureStyle::PEG, 40, 40, 0},
@@ -150,6 +166,9 @@ const StyleRule STYLE_RULES[] = {
     {"*SPEECH*BUBBLE*", PictureStyle::FRAME, 96, 96, 0xE8E8F8},
     {"*_PULSE*", PictureStyle::GLOW, 64, 64, 0},
     {"LIGHTNING_SPARK", PictureStyle::GLOW, 32, 32, 0x9CF0FF},
+    // White: the overlay tints both in the fever's or the free-ball level's colour.
+    {"INT_FEVERGLOW", PictureStyle::GLOW, FEVER_WASH_W, FEVER_WASH_H, 0xFFFFFF},
+    {"INT_FBGLOW", PictureStyle::GLOW, FREE_BALL_GLOW_W, FREE_BALL_GLOW_H, 0xFFFFFF},
     {"*GLOW*", PictureStyle::GLOW, 64, 64, 0xFFE070},
     {"*HALO*", PictureStyle::GLOW, 64, 64, 0xFFFFFF},
     {"*SPARK*", PictureStyle::GLOW, 32, 32, 0xFFF0A0},

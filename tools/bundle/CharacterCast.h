@@ -1,7 +1,8 @@
 #pragma once
 
 // The eleven characters in the order the game's tables fix: index, name,
-// power (as the configuration names it) and colour.
+// power (as the configuration names it), the power's title as the game shows
+// it, and colour.
 
 #include <cstdint>
 
@@ -12,6 +13,7 @@ const int CHARACTER_COUNT = 11;
 struct CastMember {
     const char* mName;
     const char* mPower;
+    const char* mTitle;
     uint32_t mColor;
 };
 

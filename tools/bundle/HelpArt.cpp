@@ -460,13 +460,20 @@ void ScoringPicture(const HelpCel& c, int row)
 
 // ---- page 4: free balls ----------------------------------------------------------
 
+// The flash's words have a row per level, dim then lit; the pages show the
+// lit word, as the board holds it once a free ball is won.
+int LitWordCel(int level)
+{
+    return level * 2 + 1;
+}
+
 // The free-ball flash (burst and word) as the board shows it on the ball
 // count's window, in the right column.
 void FreeBallFlash(const HelpCel& c, int top, const std::string& word, int level)
 {
     const double cx = RightX(c, INTERFACE_MGR_FREEBALL_CENTER_X), cy = INTERFACE_MGR_FREEBALL_CENTER_Y - top;
     CelCentred(c, "INT_FBLIGHTUP", level, cx, cy);
-    CelCentred(c, word, 0, cx, cy);
+    CelCentred(c, word, LitWordCel(level), cx, cy);
 }
 
 // A ball dropping into the bucket at the foot of the picture, both at
@@ -492,7 +499,7 @@ void DuelBucketPicture(const HelpCel& c)
 {
     DuelBadges(c, 4);
     IntoTheBucket(c, c.w / 2);
-    CelCentred(c, "INT_FBPOINTS", 0, c.w / 2, c.h * 0.55);
+    CelCentred(c, "INT_FBPOINTS", LitWordCel(0), c.w / 2, c.h * 0.55);
 }
 
 void FreeBallsPicture(const HelpCel& c, int row)
@@ -501,7 +508,7 @@ void FreeBallsPicture(const HelpCel& c, int row)
     switch (row) {
     case 0:
         IntoTheBucket(c, c.w / 2);
-        CelCentred(c, "INT_FBFREEBALL", 0, c.w / 2, c.h * 0.28);
+        CelCentred(c, "INT_FBFREEBALL", LitWordCel(0), c.w / 2, c.h * 0.28);
         break;
     case 1: { // the score's free balls: the flash on the ball count
         SkinColumn(c, true, FLASH_TOP_SHOWN);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "TandoAppFramework/Base/MathConstants.h"
+#include "tools/bundle/CharacterCast.h"
 #include "tools/bundle/CharacterSheetArt.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/ScreenLayoutValues.h"
@@ -57,12 +58,6 @@ const ArtworkSize INTERFACE_SIZES[] = {
     {"ZOOMCAM", 128, 64, 1, 1},
     {"ZOOMCAM_RIGHT", 128, 64, 1, 1},
 };
-
-// The powers' names, in the characters' order, as the banners show them.
-const char* const POWER_TITLES[] = {"Super Guide", "Multiball",   "Pyramid",      "Space Blast",
-                                    "Flippers",    "Spooky Ball", "Flower Power", "Lucky Spin",
-                                    "Fireball",    "Zen Ball",    "Electrobolt"};
-const int POWER_COUNT = 11;
 
 void InterfaceFillDisc(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, double alpha = 1.0)
 {
@@ -250,7 +245,7 @@ void Banner(cairo_t* cr, double w, double h, int character, bool on)
     Plate(cr, 3, 2, w - 6, h * 0.58, 8, body, on ? 0xFFFFFF : Lighten(tint, 0.3));
     if (on)
         DrawGlow(cr, w / 2, h * 0.3, w * 0.45, Lighten(tint, 0.5), 0.35);
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.26), POWER_TITLES[character], w / 2, h * 0.3, w - 14, 0xFFFFFF,
+    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.26), CastOf(character).mTitle, w / 2, h * 0.3, w - 14, 0xFFFFFF,
                      2);
     // The count's window, centred where the game writes the number.
     const double cx = ScreenLayout::CHAR_MGR_BANNER_COUNT_X;
@@ -554,7 +549,7 @@ bool PaintInterfaceArt(const std::string& shortName, cairo_t* cr, double w, doub
         const int first = shortName.back() == '2' ? 30 : 0;
         EachCel(cr, w, h, 5, 6, [&](double cw, double ch, int cel) { ThumbnailCel(cr, cw, ch, cel, quorls, first); });
     } else if (shortName == "IP_BANNERS") {
-        EachCel(cr, w, h, POWER_COUNT, 2,
+        EachCel(cr, w, h, CHARACTER_COUNT, 2,
                 [&](double cw, double ch, int cel) { Banner(cr, cw, ch, cel / 2, cel % 2 == 1); });
     } else if (shortName == "TIPARROW") {
         EachCel(cr, w, h, 1, 2, [&](double cw, double ch, int cel) { TipArrow(cr, cw, ch, cel == 1); });

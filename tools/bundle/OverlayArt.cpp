@@ -1,6 +1,7 @@
 #include "tools/bundle/OverlayArt.h"
 
 #include "TandoAppFramework/Base/MathConstants.h"
+#include "tools/bundle/CharacterCast.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/ScreenLayoutValues.h"
 
@@ -182,6 +183,21 @@ const std::map<std::string, PieceInfo>& Pieces()
 
 // The three free-ball levels' colours, as the flash uses them.
 const uint32_t LEVEL_COLORS[3] = {0x88FF88, 0xFF44FF, 0xFFFF44};
+
+// The powers the Lucky Spin's random quarter may give, a label cel each: the
+// characters' order without the wheel's own power, as the dialog numbers them.
+const int RANDOM_POWER_COUNT = CHARACTER_COUNT - 1;
+
+std::string RandomPowerTitle(int cel)
+{
+    for (int c = 0, k = 0; c < CHARACTER_COUNT; ++c) {
+        if (std::string(CastOf(c).mPower) == "LuckySpin")
+            continue;
+        if (k++ == cel)
+            return CastOf(c).mTitle;
+    }
+    return "";
+}
 
 void VerticalGradient(cairo_t* cr, double x, double y, double w, double h, uint32_t top, uint32_t bottom, double alpha)
 {
@@ -758,7 +774,14 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         break;
     }
     case Piece::WORD:
-        if (cel == 1) {
+        if (design.mCols == 2 && design.mRows == 3) {
+            // The free-ball flash's word: a row per level in the level's
+            // colour; the flash blinks between the dim and the lit column.
+            const uint32_t color = LEVEL_COLORS[std::min(2, static_cast<int>(cel) / 2)];
+            Word(cr, w, h, design.mLabel, cel % 2 == 1 ? Lighten(color, 0.3) : Darken(color, 0.45), param);
+        } else if (design.mRows == RANDOM_POWER_COUNT) {
+            Word(cr, w, h, RandomPowerTitle(cel), rgb, param);
+        } else if (cel == 1) {
             // Pressed: a little lower and dimmer.
             cairo_translate(cr, 0, 2);
             Word(cr, w, h - 2, design.mLabel, Darken(rgb, 0.3), param);

@@ -1,8 +1,10 @@
 // The overlay drawn on Mesa with the generated bundle: the button covers
-// opening from the middle, the fever lights and their brightness, the
-// free-ball meter's two columns, the skin frame (and nothing for a missing
-// skin picture), the Lucky Spin wheel's quarters and rim lights, and a whole
-// in-play frame written as a picture for a person to look at.
+// opening from the middle, the fever lights and their brightness, the fever
+// wash on its lamp, the free-ball meter's two columns and their cap, the
+// free-ball flash and its glow on the count window, the skin frame (and
+// nothing for a missing skin picture), the Lucky Spin wheel's quarters, rim
+// lights and random-power labels, and a whole in-play frame written as a
+// picture for a person to look at.
 
 #include "Galvor/Board/InterfaceMgr.h"
 
@@ -109,6 +111,59 @@ PixelChange ChangedInBlock(const PixelImage& with, const PixelImage& without, in
                 c.Add(x, y, d);
         }
     return c;
+}
+
+// The hue (0..360) of the colour a mark adds, each changed pixel weighed by
+// how much it changed; and its mean brightness.
+struct OverlayMarkColour {
+    double hue = 0.0;
+    double brightness = 0.0;
+};
+
+OverlayMarkColour ColourOfMean(double r, double g, double b)
+{
+    OverlayMarkColour colour;
+    colour.brightness = (r + g + b) / 3;
+    colour.hue = std::fmod(std::atan2(std::sqrt(3.0) * (g - b), 2 * r - g - b) * 180.0 / M_PI + 360.0, 360.0);
+    return colour;
+}
+
+OverlayMarkColour MarkColourOf(const PixelImage& with, const PixelImage& without)
+{
+    double r = 0, g = 0, b = 0, weight = 0;
+    for (int y = 0; y < with.height; ++y) {
+        for (int x = 0; x < with.width; ++x) {
+            const Pixel p = with.At(x, y);
+            const int d = TandoTest::ChannelDifference(p, without.At(x, y));
+            if (d <= 24)
+                continue;
+            r += d * p.r;
+            g += d * p.g;
+            b += d * p.b;
+            weight += d;
+        }
+    }
+    return weight > 0 ? ColourOfMean(r / weight, g / weight, b / weight) : OverlayMarkColour{};
+}
+
+OverlayMarkColour BlockColourOf(const PixelImage& image, int x0, int y0, int w, int h)
+{
+    double r = 0, g = 0, b = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            r += image.At(x, y).r;
+            g += image.At(x, y).g;
+            b += image.At(x, y).b;
+        }
+    }
+    const double n = std::max(1, w * h);
+    return ColourOfMean(r / n, g / n, b / n);
+}
+
+double HueApart(double a, double b)
+{
+    const double d = std::fabs(a - b);
+    return std::min(d, 360.0 - d);
 }
 
 class OverlayDrawing : public TandoTest::GameBundleRendererTest {
@@ -566,6 +621,190 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
               SumRGB(empty, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h));
 }
 
+// The cap of the filling column: each level's cap is the filling's colour,
+// never a slice of the picture beside it in the atlas.
+TEST_F(OverlayDrawing, ShotMeterCapIsTheFillingLevelsOwn)
+{
+    InterfaceMgr& o = Overlay();
+    Image*& cap = Res().IMAGE_INT_FREEBALLMETERTOP;
+    Image* kept = cap;
+    const int w = Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIP_W;
+    auto front = [&] { return Draw([&] { o.DrawFront(&mG); }); };
+    struct Row {
+        int shown;
+        const char* level;
+    };
+    for (const Row& r : {Row{10000, "first"}, Row{50000, "second"}, Row{100000, "third"}}) {
+        SCOPED_TRACE(r.level);
+        StageOverlay(o, [&](OverlayBlock& b) { b.freeBallShown = r.shown; });
+        const PixelImage with = front();
+        cap = nullptr;
+        const PixelImage without = front();
+        cap = kept;
+        const TandoTest::PixelChange mark = TandoTest::ChangedPixels(with, without);
+        ASSERT_GT(mark.count, 20) << "no cap drawn";
+        // On the two columns only, at the top of the fill.
+        const int left = Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X;
+        const int right = Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPR_X;
+        EXPECT_GE(mark.left, left);
+        EXPECT_LE(mark.right, right + w);
+        EXPECT_LE(mark.bottom - mark.top, kept->GetCelHeight());
+        // The fill just below the cap, read off the frame without it.
+        const OverlayMarkColour fill = BlockColourOf(without, left + 3, mark.bottom + 2, w - 6, 10);
+        const OverlayMarkColour top = MarkColourOf(with, without);
+        EXPECT_LT(HueApart(top.hue, fill.hue), 30.0) << "cap hue " << top.hue << ", fill hue " << fill.hue;
+    }
+}
+
+// The free-ball flash on the ball count's window, drawn by the overlay over
+// its skin with some of its pictures left out.
+class FreeBallFlashDrawing : public OverlayDrawing {
+protected:
+    enum { BURST = 1, FREE_BALL = 2, POINTS = 4, GLOW = 8 };
+
+    void SetUp() override
+    {
+        OverlayDrawing::SetUp();
+        if (HasFatalFailure())
+            return;
+        InterfaceMgr& o = Overlay();
+        o.UpdateInterfaceColor();
+        InterfaceMgrStaging::SetFfwdCover(o, 0);
+        o.SetReplayCover(0);
+        // The window: the dark disc in the right column, read off the frame.
+        mWindow = TandoTest::BlobOfColour(Flash(320, 50000, 0), 928, 70, 1024, 260, Pixel{6, 8, 26, 255}, 6);
+        ASSERT_GT(mWindow.count, 2000) << "no count window";
+    }
+
+    // The frame at the flash's tick for the shot's peak, with only the
+    // pictures of the mask.
+    PixelImage Flash(int tick, int peak, int mask)
+    {
+        InterfaceMgr& o = Overlay();
+        StageOverlay(o, [&](OverlayBlock& b) {
+            b.freeBallBlinkTick = tick;
+            b.freeBallPeak = peak;
+        });
+        Image** const pictures[4] = {&Res().IMAGE_INT_FBLIGHTUP, &Res().IMAGE_INT_FBFREEBALL, &Res().IMAGE_INT_FBPOINTS,
+                                     &Res().IMAGE_INT_FBGLOW};
+        Image* kept[4];
+        for (int i = 0; i < 4; ++i) {
+            kept[i] = *pictures[i];
+            if ((mask & (1 << i)) == 0)
+                *pictures[i] = nullptr;
+        }
+        const PixelImage image = Draw([&] {
+            o.DrawBack(&mG);
+            o.DrawFront(&mG);
+        });
+        for (int i = 0; i < 4; ++i)
+            *pictures[i] = kept[i];
+        return image;
+    }
+
+    static constexpr int PEAKS[3] = {50000, 100000, 150000}; // the three levels
+    TandoTest::PixelChange mWindow;
+};
+
+// The burst of the level and the word of the level in its blinking dim and
+// lit columns, each found against the frame without any of the flash.
+TEST_F(FreeBallFlashDrawing, EachLevelDrawsItsOwnCelsOnTheCountWindow)
+{
+    const double wx = mWindow.CentreX();
+    const double wy = mWindow.CentreY();
+    // The hues the flash's glow takes for levels 0, 1 and 2.
+    const double LEVEL_HUES[3] = {120.0, 300.0, 60.0};
+
+    struct Row {
+        const char* what;
+        int picture; // BURST, FREE_BALL or POINTS
+        int tick;    // 15-tick phases blink the word's columns; from 300 it stays lit
+        bool lit;
+        int w, h; // the cel, centred on the window
+    };
+    const Row rows[] = {
+        {"burst", BURST, 320, true, 96, 96},
+        {"FREE BALL lit", FREE_BALL, 15, true, 96, 40},
+        {"FREE BALL dim", FREE_BALL, 30, false, 96, 40},
+        {"FREE BALL won", FREE_BALL, 320, true, 96, 40},
+        {"POINTS lit", POINTS, 75, true, 96, 40},
+        {"POINTS dim", POINTS, 90, false, 96, 40},
+    };
+    double brightness[3][2][2] = {}; // level, FREE BALL or POINTS, dim or lit
+    for (int level = 0; level < 3; ++level) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << r.what << ", level " << level);
+            const PixelImage with = Flash(r.tick, PEAKS[level], r.picture);
+            const PixelImage without = Flash(r.tick, PEAKS[level], 0);
+            const TandoTest::PixelChange mark = TandoTest::ChangedPixels(with, without);
+            if (mark.count <= 60) {
+                ADD_FAILURE() << "nothing drawn";
+                continue;
+            }
+            EXPECT_TRUE(mark.Inside(static_cast<int>(wx - r.w / 2.0 - 3), static_cast<int>(wy - r.h / 2.0 - 3),
+                                    static_cast<int>(wx + r.w / 2.0 + 3), static_cast<int>(wy + r.h / 2.0 + 3)))
+                << "drawn at " << mark.left << "," << mark.top << " to " << mark.right << "," << mark.bottom
+                << "; window centre " << wx << "," << wy;
+            const OverlayMarkColour colour = MarkColourOf(with, without);
+            EXPECT_LT(HueApart(colour.hue, LEVEL_HUES[level]), 30.0) << "hue " << colour.hue;
+            if (r.picture != BURST && r.tick < 300)
+                brightness[level][r.picture == POINTS][r.lit ? 1 : 0] = colour.brightness;
+        }
+        for (int word : {0, 1})
+            EXPECT_GT(brightness[level][word][1], brightness[level][word][0]) << "word " << word << " level " << level;
+    }
+
+    EXPECT_FALSE(
+        TandoTest::WriteScreenPicture(Flash(320, PEAKS[1], BURST | FREE_BALL | GLOW), "Overlay-FreeBallFlash").empty());
+}
+
+// The glow the flash casts: its light centres on the count window and
+// covers it.
+TEST_F(FreeBallFlashDrawing, GlowLightsTheCountWindow)
+{
+    const PixelImage light = Flash(320, PEAKS[0], GLOW);
+    const TandoTest::PixelChange glow = TandoTest::ChangedPixels(light, Flash(320, PEAKS[0], 0), 8);
+    ASSERT_GT(glow.count, 100) << "no glow";
+    EXPECT_NEAR(glow.CentreX(), mWindow.CentreX(), 3.0);
+    EXPECT_NEAR(glow.CentreY(), mWindow.CentreY(), 3.0);
+    EXPECT_TRUE(glow.left <= mWindow.left && glow.right >= mWindow.right && glow.top <= mWindow.top &&
+                glow.bottom >= mWindow.bottom)
+        << "glow " << glow.left << "," << glow.top << " to " << glow.right << "," << glow.bottom;
+}
+
+// In fever the wash over the left column is centred on the fever lamp.
+TEST_F(OverlayDrawing, FeverWashLightsTheLamp)
+{
+    InterfaceMgr& o = Overlay();
+    o.UpdateInterfaceColor();
+    InterfaceMgrStaging::SetFfwdCover(o, 0);
+    o.SetReplayCover(0);
+    EarnLights(25);
+    StageOverlay(o, [](OverlayBlock& b) { b.feverTick = 40; }); // pattern value 7: the wash at full
+    Image*& wash = Res().IMAGE_INT_FEVERGLOW;
+    Image* kept = wash;
+    const PixelImage with = Back();
+    wash = nullptr;
+    const PixelImage without = Back();
+    wash = kept;
+    StageOverlay(o, [](OverlayBlock& b) { b.feverTick = 0; });
+    const PixelImage calm = Back();
+    // The lamp: the dark amber glass under the speed-up key, read off the frame.
+    const TandoTest::PixelChange lamp = TandoTest::BlobOfColour(calm, 0, 70, 96, 260, Pixel{60, 40, 30, 255}, 36);
+    ASSERT_GT(lamp.count, 1500) << "no lamp";
+    const TandoTest::PixelChange light = TandoTest::ChangedPixels(with, without, 8);
+    ASSERT_GT(light.count, 100) << "no wash";
+    EXPECT_TRUE(light.left <= lamp.left && light.right >= lamp.right && light.top <= lamp.top &&
+                light.bottom >= lamp.bottom)
+        << "wash " << light.left << "," << light.top << " to " << light.right << "," << light.bottom << "; lamp "
+        << lamp.left << "," << lamp.top << " to " << lamp.right << "," << lamp.bottom;
+    // The screen's edge cuts the wash on the left: its other three edges
+    // are as far from the lamp's centre.
+    EXPECT_NEAR(light.CentreY(), lamp.CentreY(), 3.0);
+    EXPECT_NEAR(light.right - lamp.CentreX(), lamp.CentreY() - light.top, 3.0);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(with, "Overlay-FeverWash").empty());
+}
+
 TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
 {
     InterfaceMgr& o = Overlay();
@@ -713,6 +952,54 @@ TEST_F(OverlayDrawing, WheelsLitQuarterIsItsOwnSectorAndTheRimLightsRingIt)
         const std::string path =
             (std::filesystem::current_path() / ("SlotMachineLitQuarter" + std::to_string(q) + ".png")).string();
         EXPECT_TRUE(WritePicture(path, shown[q])) << path;
+    }
+}
+
+// The random quarter's label names the power the wheel would give: a label
+// of its own for each of the ten, lit or not.
+TEST_F(OverlayDrawing, WheelLabelsEachRandomPower)
+{
+    SlotMachineDialog wheel(mBoard.get());
+    wheel.Init(nullptr, nullptr);
+    for (int& light : wheel.mLights)
+        light = 0;
+    wheel.mStartHold = 0;
+    const int x = Tando::Layout().SLOT_MACHINE_RAND_IMG_X;
+    const int y = Tando::Layout().SLOT_MACHINE_RAND_IMG_Y;
+    Image*& dark = Res().IMAGE_SPIN_RANDOMTEXT;
+    Image*& lit = Res().IMAGE_SPIN_RANDOMTEXTON;
+    const int w = dark->GetCelWidth();
+    const int h = dark->GetCelHeight();
+    const int POWERS[] = {POWERUP_GUIDE,    POWERUP_MULTIBALL,     POWERUP_PYRAMID,     POWERUP_SPACEBLAST,
+                          POWERUP_FLIPPERS, POWERUP_SPOOKYBALL,    POWERUP_FLOWERPOWER, POWERUP_FIREBALL,
+                          POWERUP_ZENBALL,  POWERUP_CHAINLIGHTNING};
+    for (int segment : {0, 2}) { // another quarter lit, then the random one
+        wheel.mSegment = segment;
+        std::vector<PixelImage> labels;
+        for (int power : POWERS) {
+            SCOPED_TRACE(testing::Message() << "power " << power << ", segment " << segment);
+            wheel.mRandomPowerCel = SlotMachineDialog::RandomPowerCel(power);
+            const PixelImage with = Draw([&] { wheel.Draw(&mG); });
+            Image* keptDark = dark;
+            Image* keptLit = lit;
+            dark = lit = nullptr;
+            const PixelImage without = Draw([&] { wheel.Draw(&mG); });
+            dark = keptDark;
+            lit = keptLit;
+            const TandoTest::PixelChange mark = TandoTest::ChangedPixels(with, without);
+            if (mark.count <= 100) {
+                ADD_FAILURE() << "no label";
+                continue;
+            }
+            EXPECT_TRUE(mark.Inside(x, y, x + w - 1, y + h - 1));
+            for (size_t k = 0; k < labels.size(); ++k)
+                EXPECT_GT(TandoTest::ChangedPixels(with, labels[k]).count, 50)
+                    << "the same label as power " << POWERS[k];
+            labels.push_back(with);
+            if (segment == 2 && power == POWERUP_SPOOKYBALL) {
+                EXPECT_FALSE(TandoTest::WriteScreenPicture(with, "LuckySpin-RandomPower").empty());
+            }
+        }
     }
 }
 

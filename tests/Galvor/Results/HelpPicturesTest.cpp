@@ -420,8 +420,9 @@ protected:
 TEST_F(HelpPictures, EachPicturePanelShowsWhatItsTextNames)
 {
     const GameThing orangePeg = Cel("an orange peg", IMAGE_BALLPEG1_ID);
-    const GameThing freeBall = Cel("the free-ball flash's FREE BALL", IMAGE_INT_FBFREEBALL_ID);
-    const GameThing duelPoints = Cel("the duel's POINTS flash", IMAGE_INT_FBPOINTS_ID);
+    // The flash's words as the board holds them once won: the first level's lit cel.
+    const GameThing freeBall = Cel("the free-ball flash's FREE BALL", IMAGE_INT_FBFREEBALL_ID, 1);
+    const GameThing duelPoints = Cel("the duel's POINTS flash", IMAGE_INT_FBPOINTS_ID, 1);
     const GameThing bucket = Cel("the free-ball bucket", IMAGE_LEVEL_CATCHERA_ID);
     const GameThing playerOne = Cel("player one's badge", IMAGE_CHARSEL_14_ONE_ID);
     const GameThing playerTwo = Cel("player two's badge", IMAGE_CHARSEL_15_TWO_ID);
