@@ -4,9 +4,14 @@
 // against the same frame drawn without it, or a shape of one colour.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/GLTestContext.h"
 
@@ -63,6 +68,26 @@ inline PixelChange ChangedPixels(const PixelImage& with, const PixelImage& witho
         }
     }
     return c;
+}
+
+// Whether the mark lies inside the feature's box grown by `margin` and its
+// box centres on the feature's within `tolerance`; says where both are when
+// not.
+inline ::testing::AssertionResult CentredOn(const PixelChange& mark, const PixelChange& feature, int margin,
+                                            double tolerance)
+{
+    auto where = [](const PixelChange& c) {
+        std::ostringstream s;
+        s << c.left << "," << c.top << " to " << c.right << "," << c.bottom << " (centre " << c.CentreX() << ","
+          << c.CentreY() << ")";
+        return s.str();
+    };
+    if (mark.Inside(feature.left - margin, feature.top - margin, feature.right + margin, feature.bottom + margin) &&
+        std::fabs(mark.CentreX() - feature.CentreX()) <= tolerance &&
+        std::fabs(mark.CentreY() - feature.CentreY()) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "mark at " << (mark.count > 0 ? where(mark) : std::string("nowhere"))
+                                         << "; its place at " << where(feature);
 }
 
 // The largest blob of touching pixels (side by side or one above the other)

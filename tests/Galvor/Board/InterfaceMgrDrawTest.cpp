@@ -238,6 +238,14 @@ protected:
         return TandoTest::WritePicturePng(image, path);
     }
 
+    // The board's Lucky Spin wheel, made with every rim light out.
+    static void DarkWheel(SlotMachineDialog& wheel)
+    {
+        wheel.Init(nullptr, nullptr);
+        for (int& light : wheel.mLights)
+            light = 0;
+    }
+
     CharacterMgr mCharacters;
     std::vector<SmartPtr<Ball>> mPegs;
     std::unique_ptr<Board> mBoard;
@@ -846,10 +854,8 @@ TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
 TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
 {
     SlotMachineDialog wheel(mBoard.get());
-    wheel.Init(nullptr, nullptr);
+    DarkWheel(wheel);
     auto draw = [&] { return Draw([&] { wheel.Draw(&mG); }); };
-    for (int& light : wheel.mLights)
-        light = 0;
     wheel.mAngle = 0.0f;
     wheel.mSegment = 0;
     const PixelImage held = draw(); // the hold shows no quarter
@@ -884,10 +890,8 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
 TEST_F(OverlayDrawing, WheelsLitQuarterIsItsOwnSectorAndTheRimLightsRingIt)
 {
     SlotMachineDialog wheel(mBoard.get());
-    wheel.Init(nullptr, nullptr);
+    DarkWheel(wheel);
     auto draw = [&] { return Draw([&] { wheel.Draw(&mG); }); };
-    for (int& light : wheel.mLights)
-        light = 0;
     wheel.mAngle = 0.0f;
     wheel.mStartHold = 1;
     const PixelImage held = draw(); // no quarter lit
@@ -960,9 +964,7 @@ TEST_F(OverlayDrawing, WheelsLitQuarterIsItsOwnSectorAndTheRimLightsRingIt)
 TEST_F(OverlayDrawing, WheelLabelsEachRandomPower)
 {
     SlotMachineDialog wheel(mBoard.get());
-    wheel.Init(nullptr, nullptr);
-    for (int& light : wheel.mLights)
-        light = 0;
+    DarkWheel(wheel);
     wheel.mStartHold = 0;
     const int x = Tando::Layout().SLOT_MACHINE_RAND_IMG_X;
     const int y = Tando::Layout().SLOT_MACHINE_RAND_IMG_Y;

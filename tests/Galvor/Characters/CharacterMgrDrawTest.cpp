@@ -367,11 +367,7 @@ TEST_F(BannerCountTest, TurnsLeftSitInTheBannersWindow)
 
             const TandoTest::PixelChange count = TandoTest::ChangedPixels(with, without);
             ASSERT_GT(count.count, 10) << "no count drawn";
-            EXPECT_TRUE(count.Inside(window.left - 3, window.top - 3, window.right + 3, window.bottom + 3))
-                << "count at " << count.left << "," << count.top << " to " << count.right << "," << count.bottom
-                << "; window " << window.left << "," << window.top << " to " << window.right << "," << window.bottom;
-            EXPECT_NEAR(count.CentreX(), window.CentreX(), 2.5);
-            EXPECT_NEAR(count.CentreY(), window.CentreY(), 2.5);
+            EXPECT_TRUE(TandoTest::CentredOn(count, window, 3, 2.5));
         }
     }
 }

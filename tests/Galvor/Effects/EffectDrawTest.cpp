@@ -279,11 +279,7 @@ TEST_F(CoinBlinkTest, HighlightBlinksOnTheCoinWithItsFacesCel)
         ASSERT_GT(coin.count, 1500) << "no coin drawn";
         const TandoTest::PixelChange hilite = TandoTest::ChangedPixels(lit, dark);
         ASSERT_GT(hilite.count, 100) << "no highlight drawn";
-        EXPECT_TRUE(hilite.Inside(coin.left - 2, coin.top - 2, coin.right + 2, coin.bottom + 2))
-            << "highlight " << hilite.left << "," << hilite.top << " to " << hilite.right << "," << hilite.bottom
-            << "; coin " << coin.left << "," << coin.top << " to " << coin.right << "," << coin.bottom;
-        EXPECT_NEAR(hilite.CentreX(), coin.CentreX(), 2.0);
-        EXPECT_NEAR(hilite.CentreY(), coin.CentreY(), 2.0);
+        EXPECT_TRUE(TandoTest::CentredOn(hilite, coin, 2, 2.0));
         // The face's own cel: its big glint whitens the face on its side,
         // inside the rim the ring lights all round.
         int upperLeft = 0, lowerRight = 0;
