@@ -78,14 +78,11 @@ struct StyleRule {
 // The overlay places its two washes by their top left corner; each is as big
 // as centring its light on what it lights needs. The fever wash's places are
 // in the 600-unit design the overlay scales to the 768-pixel screen.
-constexpr int OverlayDesign(int v)
-{
-    return v * 768 / 600;
-}
-constexpr int FEVER_WASH_W = 2 * (OverlayDesign(ScreenLayout::INTERFACE_MGR_FEVER_GLOW_X) -
-                                  OverlayDesign(ScreenLayout::INTERFACE_MGR_FEVER_ALPHA_GLOW_X)); // onto the fever lamp
-constexpr int FEVER_WASH_H = 2 * (OverlayDesign(ScreenLayout::INTERFACE_MGR_FEVER_GLOW_Y) -
-                                  OverlayDesign(ScreenLayout::INTERFACE_MGR_FEVER_ALPHA_GLOW_Y));
+constexpr int FEVER_WASH_W =
+    2 * (ScreenLayout::ToScreen(ScreenLayout::INTERFACE_MGR_FEVER_GLOW_X) -
+         ScreenLayout::ToScreen(ScreenLayout::INTERFACE_MGR_FEVER_ALPHA_GLOW_X)); // onto the fever lamp
+constexpr int FEVER_WASH_H = 2 * (ScreenLayout::ToScreen(ScreenLayout::INTERFACE_MGR_FEVER_GLOW_Y) -
+                                  ScreenLayout::ToScreen(ScreenLayout::INTERFACE_MGR_FEVER_ALPHA_GLOW_Y));
 constexpr int FREE_BALL_GLOW_W =
     2 * (ScreenLayout::INTERFACE_MGR_FREEBALL_CENTER_X - ScreenLayout::INTERFACE_MGR_FREEBALL_GLOW_X); // the flash
 constexpr int FREE_BALL_GLOW_H =

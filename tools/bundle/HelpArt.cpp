@@ -40,7 +40,7 @@ const char* const SKIN_RIGHT = "IP_FEVERMETER_FRAME";
 // The field's colour behind the pictures.
 const uint32_t FIELD = 0x2A3C9A;
 // A board's design unit in pixels (the field is 600 units high).
-const double UNIT = 768.0 / 600.0;
+const double UNIT = ScreenLayout::SCREEN_K;
 // Sizes of the small scenes, so that a whole shot fits a picture: the pegs,
 // the ball and the bucket smaller than the board draws them.
 const double PEG = 0.6;

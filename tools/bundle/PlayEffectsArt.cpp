@@ -3,6 +3,7 @@
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/PowersArt.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 #include "tools/bundle/SeededRandom.h"
 
 #include <algorithm>
@@ -447,15 +448,11 @@ void Streak(cairo_t* cr, double w, double h)
     RadialAlpha(cr, w / 2, w / 2, w / 2, 0xFFFFFF, head, 2);
 }
 
-// A burning flame over its life: it flares, reddens, then thins to smoke.
-// The game's k on this screen: 768 px to 600 board units.
-constexpr double SCREEN_K = 768.0 / 600.0;
-
 void CatcherLight(cairo_t* cr, double w, double h)
 {
     // The mouth 45 units below the picture's centre, as the game draws it;
     // the light fans up from there and fades before the top.
-    const double mouth = h / 2 + 45.0 * SCREEN_K;
+    const double mouth = h / 2 + 45.0 * ScreenLayout::SCREEN_K;
     cairo_move_to(cr, w * 0.22, mouth);
     cairo_line_to(cr, w * 0.02, 0);
     cairo_line_to(cr, w * 0.98, 0);
@@ -476,6 +473,7 @@ void CatcherLight(cairo_t* cr, double w, double h)
     cairo_restore(cr);
 }
 
+// A burning flame over its life: it flares, reddens, then thins to smoke.
 void Fire(cairo_t* cr, double w, double h, int cel, int cels)
 {
     const double t = cels > 1 ? static_cast<double>(cel) / (cels - 1) : 0.0;

@@ -15,4 +15,12 @@ ZINDLE_LAYOUT_CONSTANTS(ZB_INT, ZB_INTS, ZB_FLOAT, ZB_FLOATS)
 #undef ZB_INTS
 #undef ZB_FLOAT
 #undef ZB_FLOATS
+
+// The game's k on this screen: 768 pixels to its 600 design units, and a
+// design length as the game truncates it to whole pixels.
+inline constexpr double SCREEN_K = 768.0 / 600.0;
+constexpr int ToScreen(int units)
+{
+    return units * 768 / 600;
+}
 } // namespace ZindleBundle::ScreenLayout
