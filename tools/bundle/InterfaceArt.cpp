@@ -21,6 +21,13 @@ const char* const FACE = "DejaVuSans-Bold.ttf";
 // How far the zoom's frame reaches into the screen on each side.
 constexpr int SCREEN_FRAME_BAND = 32;
 
+// The power banners' picture, a row of two cels per character. A cel's count
+// window is a dark disc inside a ring, both sized by the cel's height.
+constexpr int BANNERS_HEIGHT = 704;
+constexpr int BANNERS_ROWS = 11;
+constexpr double BANNER_RING = 0.2;
+constexpr double BANNER_DISC = 0.16;
+
 // Where the game reads a cel grid, it is the one the game's tables give.
 const ArtworkSize INTERFACE_SIZES[] = {
     {"SCREENFRAMEFF", 192, 96, 1, 2},   // idle, then lit
@@ -38,7 +45,8 @@ const ArtworkSize INTERFACE_SIZES[] = {
     {"LS_THUMBNAILS_QUORLS2", 1968, 1230, 5, 6},
     // A row per character: resting, then power on. Drawn at the banner's x,
     // a cel centres on the panel's middle line.
-    {"IP_BANNERS", 2 * 2 * (ScreenLayout::BOARD_W / 2 - ScreenLayout::CHAR_MGR_BANNER_X), 704, 11, 2},
+    {"IP_BANNERS", 2 * 2 * (ScreenLayout::BOARD_W / 2 - ScreenLayout::CHAR_MGR_BANNER_X), BANNERS_HEIGHT, BANNERS_ROWS,
+     2},
     {"TIPARROW", 64, 32, 1, 2}, // down, then up
     {"GUIDEARROW", 32, 32, 1, 1},
     {"GUIDEHIT", 32, 32, 1, 1},
@@ -250,8 +258,8 @@ void Banner(cairo_t* cr, double w, double h, int character, bool on)
     // The count's window, centred where the game writes the number.
     const double cx = ScreenLayout::CHAR_MGR_BANNER_COUNT_X;
     const double cy = ScreenLayout::CHAR_MGR_BANNER_COUNT_Y;
-    InterfaceFillDisc(cr, cx, cy, h * 0.2, on ? 0xFFFFFF : Lighten(tint, 0.3));
-    InterfaceFillDisc(cr, cx, cy, h * 0.16, 0x10142A, 0.9);
+    InterfaceFillDisc(cr, cx, cy, h * BANNER_RING, on ? 0xFFFFFF : Lighten(tint, 0.3));
+    InterfaceFillDisc(cr, cx, cy, h * BANNER_DISC, 0x10142A, 0.9);
 }
 
 // An arrow pointing to the right, the way the guide runs; white, the game
@@ -527,6 +535,11 @@ bool InterfacePicture(const std::string& shortName, PictureSpec& design)
     if (CharacterSheetPicture(shortName, design))
         return true;
     return PlanArtwork(INTERFACE_SIZES, shortName, design);
+}
+
+double BannerWindowRadius()
+{
+    return static_cast<double>(BANNERS_HEIGHT) / BANNERS_ROWS * BANNER_RING;
 }
 
 bool PaintInterfaceArt(const std::string& shortName, cairo_t* cr, double w, double h)

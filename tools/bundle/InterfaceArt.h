@@ -22,4 +22,8 @@ bool InterfacePicture(const std::string& shortName, PictureSpec& design);
 // false when the name is not one of these.
 bool PaintInterfaceArt(const std::string& shortName, cairo_t* cr, double w, double h);
 
+// The outer radius of the ring round the power banner's count window, in
+// screen pixels: what stands behind the banner keeps out of it.
+double BannerWindowRadius();
+
 } // namespace ZindleBundle
