@@ -4,6 +4,8 @@
 #include "tools/bundle/CatalogueFiles.h"
 #include "tools/bundle/CharacterCast.h"
 #include "tools/bundle/DrawKit.h"
+#include "tools/bundle/InterfaceArt.h"
+#include "tools/bundle/ScreenLayoutValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,38 +27,54 @@ const double EYE_RING = 8.0;
 const double EYE_RING_ALPHA = 254.0 / 255.0;
 const char* const FOLDER = "characters/1024x768/";
 
+// Where the game draws a frame: its top at screen y -24
+// (trunc(70 * 1.28 - 110 - 4)), its middle column on x 512 (400 * 1.28).
+const double FRAME_SCREEN_X = 512.0 - FIGURE_WIDTH / 2.0;
+const double FRAME_SCREEN_Y = -24.0;
 // The rows of a frame the game's portrait window shows, and where a figure
-// as drawn begins and its bust ends. The frame's top lands at screen y -24
-// (trunc(70 * 1.28 - 110 - 4)) and the skin's top strip, drawn over the
+// as drawn begins and its bust ends. The skin's top strip, drawn over the
 // figure, covers the screen down to y 51: the figure starts below it.
-const double WINDOW_TOP = 75.0;
+const double WINDOW_TOP = 51.0 - FRAME_SCREEN_Y;
 const double WINDOW_BOTTOM = 182.0;
 const double FIGURE_TOP = 2.0; // a crown's points and antennae reach this high
 const double BUST_BOTTOM = FIGURE_HEIGHT - 6.0;
 const double BUST_DEPTH = 72.0;
 
-double WindowScale()
+// The centre of the power banner's count window, drawn over the figure, in
+// frame pixels. A figure keeps this much further off its ring, past both
+// edges' smoothing.
+const double BANNER_WINDOW_X = ScreenLayout::CHAR_MGR_BANNER_X + ScreenLayout::CHAR_MGR_BANNER_COUNT_X - FRAME_SCREEN_X;
+const double BANNER_WINDOW_Y = ScreenLayout::CHAR_MGR_BANNER_Y + ScreenLayout::CHAR_MGR_BANNER_COUNT_Y - FRAME_SCREEN_Y;
+const double BANNER_WINDOW_MARGIN = 1.5;
+// A drawn pixel this faint or fainter does not show.
+const int FAINT_ALPHA = 8;
+
+// A figure fills the window's rows below the strip, unless its head reaches
+// behind the banner's window: then it stands smaller, its bust's bottom
+// where it was.
+const double FULL_SCALE = (WINDOW_BOTTOM - WINDOW_TOP) / (BUST_BOTTOM - FIGURE_TOP);
+
+FigurePlace PlaceAt(double scale)
 {
-    return (WINDOW_BOTTOM - WINDOW_TOP) / (BUST_BOTTOM - FIGURE_TOP);
+    return {WINDOW_TOP + (FULL_SCALE - scale) * (BUST_BOTTOM - FIGURE_TOP), scale};
 }
 
 } // namespace
 
-void FromWindow(cairo_t* cr)
+void FromWindow(cairo_t* cr, const Figure& figure)
 {
     cairo_translate(cr, FIGURE_WIDTH / 2.0, FIGURE_TOP);
-    cairo_scale(cr, 1.0 / WindowScale(), 1.0 / WindowScale());
-    cairo_translate(cr, -FIGURE_WIDTH / 2.0, -WINDOW_TOP);
+    cairo_scale(cr, 1.0 / figure.mPlace.mScale, 1.0 / figure.mPlace.mScale);
+    cairo_translate(cr, -FIGURE_WIDTH / 2.0, -figure.mPlace.mTop);
 }
 
 namespace {
 
-// From the figure as drawn to the frame: scaled about the frame's middle
-// column so that it fills the window's rows.
-void ToWindow(cairo_t* cr)
+// From the figure as drawn to the frame, at its place.
+void ToWindow(cairo_t* cr, const FigurePlace& place)
 {
-    cairo_translate(cr, FIGURE_WIDTH / 2.0, WINDOW_TOP);
-    cairo_scale(cr, WindowScale(), WindowScale());
+    cairo_translate(cr, FIGURE_WIDTH / 2.0, place.mTop);
+    cairo_scale(cr, place.mScale, place.mScale);
     cairo_translate(cr, -FIGURE_WIDTH / 2.0, -FIGURE_TOP);
 }
 
@@ -542,11 +560,76 @@ const CharacterWords WORDS[CHARACTER_COUNT] = {
 
 // A pupil a little over half the eye's smaller radius across, so it shows
 // whole in the hole as it wanders.
-int PupilSize(int character)
+int PupilSize(int character, const FigurePlace& place)
 {
     const Face f = FaceOf(character);
-    const double r = std::min(f.mEyeRx, f.mEyeRy) * WindowScale();
+    const double r = std::min(f.mEyeRx, f.mEyeRy) * place.mScale;
     return std::clamp(static_cast<int>(std::lround(1.2 * r)), PUPIL_MIN, PUPIL_MAX);
+}
+
+// How far a frame turns: -1 facing left, 1 facing right.
+double TurnOf(int frame)
+{
+    return (frame - (FIGURE_FRAMES - 1) / 2.0) / ((FIGURE_FRAMES - 1) / 2.0);
+}
+
+// The figure's body ends in a round bust: nothing of it is cut flat.
+void ClipToBust(cairo_t* cr)
+{
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, FIGURE_WIDTH, 0);
+    cairo_line_to(cr, FIGURE_WIDTH, BUST_BOTTOM - BUST_DEPTH);
+    cairo_save(cr);
+    cairo_translate(cr, FIGURE_WIDTH / 2.0, BUST_BOTTOM - BUST_DEPTH);
+    cairo_scale(cr, FIGURE_WIDTH / 2.0, BUST_DEPTH);
+    cairo_arc(cr, 0, 0, 1, 0, PI_D);
+    cairo_restore(cr);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+}
+
+// The full scale, or else the largest in thousandths, at which no pixel of
+// the figure's frames falls behind the banner's window.
+FigurePlace PlaceOf(int character)
+{
+    const double reach = BannerWindowRadius() + BANNER_WINDOW_MARGIN;
+    // A pixel is as far from the window as its corner nearest to it.
+    auto behind = [&](double x, double y, const FigurePlace& place) {
+        const double fx = FIGURE_WIDTH / 2.0 + (x - FIGURE_WIDTH / 2.0) * place.mScale;
+        const double fy = place.mTop + (y - FIGURE_TOP) * place.mScale;
+        return std::hypot(fx - BANNER_WINDOW_X, fy - BANNER_WINDOW_Y) < reach + place.mScale * 0.71;
+    };
+    const FigurePlace full = PlaceAt(FULL_SCALE);
+    std::vector<std::pair<double, double>> ink; // drawn pixels' centres
+    Canvas drawn(FIGURE_WIDTH, FIGURE_HEIGHT);
+    for (int i = 0; i < FIGURE_FRAMES; ++i) {
+        cairo_t* cr = drawn.Cr();
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_save(cr);
+        ClipToBust(cr);
+        DrawBody(cr, character, TurnOf(i), CastOf(character).mColor);
+        cairo_restore(cr);
+        cairo_surface_flush(drawn.Surface());
+        // Smaller, a figure sinks toward its bust's bottom: only the rows
+        // that stand above the window's bottom at full size can reach it.
+        for (int y = 0; y < FIGURE_HEIGHT && full.mTop + (y - FIGURE_TOP) * FULL_SCALE < BANNER_WINDOW_Y + reach + 1.0;
+             ++y)
+            for (int x = 0; x < FIGURE_WIDTH; ++x)
+                if (static_cast<int>(drawn.PixelAt(x, y) >> 24) > FAINT_ALPHA)
+                    ink.emplace_back(x + 0.5, y + 0.5);
+    }
+    auto clearAt = [&](const FigurePlace& place) {
+        return std::none_of(ink.begin(), ink.end(),
+                            [&](const std::pair<double, double>& p) { return behind(p.first, p.second, place); });
+    };
+    FigurePlace place = full;
+    // Small enough, every figure clears it.
+    for (int thousandths = static_cast<int>(FULL_SCALE * 1000.0); !clearAt(place) && thousandths > 0; --thousandths)
+        place = PlaceAt(thousandths / 1000.0);
+    return place;
 }
 
 } // namespace
@@ -562,46 +645,39 @@ std::string FigureName(int character)
 Figure DrawFigure(int character)
 {
     const uint32_t col = CastOf(character).mColor;
+    const FigurePlace place = PlaceOf(character);
     Figure figure{Canvas(FIGURE_WIDTH, FIGURE_HEIGHT * FIGURE_FRAMES),
                   Canvas(FIGURE_WIDTH, FIGURE_HEIGHT * FIGURE_FRAMES),
                   Canvas(FIGURE_WIDTH, FIGURE_HEIGHT * FIGURE_FRAMES),
-                  Canvas(PupilSize(character), PupilSize(character)),
-                  {}};
+                  Canvas(PupilSize(character, place), PupilSize(character, place)),
+                  {},
+                  place};
     for (int i = 0; i < FIGURE_FRAMES; ++i) {
-        const double turn = (i - (FIGURE_FRAMES - 1) / 2.0) / ((FIGURE_FRAMES - 1) / 2.0);
+        const double turn = TurnOf(i);
         cairo_t* cr = figure.mStrip.Cr();
         cairo_save(cr);
         cairo_translate(cr, 0, i * FIGURE_HEIGHT);
         cairo_rectangle(cr, 0, 0, FIGURE_WIDTH, FIGURE_HEIGHT);
         cairo_clip(cr);
         // The figure stands in its portrait window (the rows and columns of
-        // the frame the game's window shows), its body ending in a round
-        // bust above the window's bottom: nothing of it is cut flat.
-        ToWindow(cr);
-        cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, FIGURE_WIDTH, 0);
-        cairo_line_to(cr, FIGURE_WIDTH, BUST_BOTTOM - BUST_DEPTH);
-        cairo_save(cr);
-        cairo_translate(cr, FIGURE_WIDTH / 2.0, BUST_BOTTOM - BUST_DEPTH);
-        cairo_scale(cr, FIGURE_WIDTH / 2.0, BUST_DEPTH);
-        cairo_arc(cr, 0, 0, 1, 0, PI_D);
-        cairo_restore(cr);
-        cairo_close_path(cr);
-        cairo_clip(cr);
+        // the frame the game's window shows), its bust above the window's
+        // bottom.
+        ToWindow(cr, place);
+        ClipToBust(cr);
         DrawBody(cr, character, turn, col);
         cairo_restore(cr);
         std::vector<FigureEye> eyes = EyesOf(character, turn);
         for (FigureEye& eye : eyes) {
-            eye.mX = FIGURE_WIDTH / 2.0 + (eye.mX - FIGURE_WIDTH / 2.0) * WindowScale();
-            eye.mY = WINDOW_TOP + (eye.mY - FIGURE_TOP) * WindowScale();
-            eye.mRx *= WindowScale();
-            eye.mRy *= WindowScale();
+            eye.mX = FIGURE_WIDTH / 2.0 + (eye.mX - FIGURE_WIDTH / 2.0) * place.mScale;
+            eye.mY = place.mTop + (eye.mY - FIGURE_TOP) * place.mScale;
+            eye.mRx *= place.mScale;
+            eye.mRy *= place.mScale;
         }
         figure.mFrames.push_back({eyes});
     }
     PaintMask(figure.mEyeMask, figure.mFrames, 0.0, EYE_RING);
     // A pupil may wander until its edge meets the rim.
-    const int pupil = PupilSize(character);
+    const int pupil = PupilSize(character, place);
     PaintMask(figure.mWalkMask, figure.mFrames, pupil / 4.0);
     cairo_t* cr = figure.mPupil.Cr();
     const double r = pupil / 2.0;

@@ -19,10 +19,6 @@ const int FIGURE_HEIGHT = 220;
 // The configuration gives eye centres in units the reader multiplies by this.
 const double EYE_UNIT = 0.63;
 
-// Undoes the placing of a figure in its frame's portrait window: drawn after
-// it, a frame shows its figure at the size the figure is drawn.
-void FromWindow(cairo_t* cr);
-
 struct FigureEye {
     double mX, mY;   // centre in frame pixels
     double mRx, mRy; // the eye hole's half axes
@@ -32,13 +28,26 @@ struct FigureFrame {
     std::vector<FigureEye> mEyes; // one or two
 };
 
+// Where a figure as drawn stands in its frames: scaled by mScale about the
+// frame's middle column, the row the figure begins at on the frame's row
+// mTop.
+struct FigurePlace {
+    double mTop;
+    double mScale;
+};
+
 struct Figure {
     Canvas mStrip;
     Canvas mEyeMask;
     Canvas mWalkMask;
     Canvas mPupil;
     std::vector<FigureFrame> mFrames;
+    FigurePlace mPlace;
 };
+
+// Undoes the placing of the figure in its frames: drawn after it, a frame
+// shows its figure at the size the figure is drawn.
+void FromWindow(cairo_t* cr, const Figure& figure);
 
 Figure DrawFigure(int character);
 

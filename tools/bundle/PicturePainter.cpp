@@ -305,7 +305,7 @@ void DrawFigurePicture(cairo_t* cr, double w, double h, int character)
     cairo_save(cr);
     cairo_translate(cr, (w - FIGURE_WIDTH * scale) / 2, h - FIGURE_HEIGHT * scale);
     cairo_scale(cr, scale, scale);
-    FromWindow(cr);
+    FromWindow(cr, figure);
     for (const FigureEye& eye : figure.mFrames[static_cast<size_t>(frame)].mEyes) {
         cairo_save(cr);
         cairo_translate(cr, eye.mX, eye.mY);

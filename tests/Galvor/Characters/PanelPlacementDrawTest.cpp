@@ -2,9 +2,9 @@
 // the launcher turns about the centre of its back plate's socket and reaches
 // into it at every aim, the power banner stands on the panel's middle line,
 // every figure's pupils stay in its eyes wherever it looks, and its head
-// shows whole below the skin's top strip. Pictures of the launcher, the
-// pupils and a panel under the strip are written to the test's working
-// folder.
+// shows whole below the skin's top strip and clear of the banner's count
+// window. Pictures of the launcher, the pupils, a panel under the strip and
+// the heads under the banner are written to the test's working folder.
 
 #include "Galvor/Characters/CharacterMgr.h"
 
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,6 +357,165 @@ TEST_F(FigureUnderStripTest, HeadsShowWholeBelowTheTopStrip)
         EXPECT_GT(drawn.top, stripBottom)
             << "the head reaches up to " << drawn.top << ", under the strip to " << stripBottom;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The power banner the board draws in front of the figure carries a round
+// window for the power's count, shown or not. Every figure of the bundle,
+// turned each way, stands clear of it: no pixel of the figure is hidden
+// behind the window. A picture of the eleven heads with the banner and the
+// skin's top strip over them, and without, is written to the test's
+// working folder.
+class FigureUnderBannerTest : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenBundle({GetIdByStringId("IMAGE_IP_BANNERS"), GetIdByStringId("IMAGE_IP_LEFT_WINDOW_FRAME"),
+                    GetIdByStringId("IMAGE_IP_SHOOTERORB")});
+    }
+};
+
+// Where a layer of the panel covers a block of the screen: the pixels it
+// changes on a black ground or on a white one (one of them shows whatever it
+// draws).
+struct Cover {
+    TRect<int> box;
+    std::vector<uint8_t> covered;
+
+    bool At(int x, int y) const
+    {
+        return x >= box.mX && y >= box.mY && x < box.mX + box.mWidth && y < box.mY + box.mHeight &&
+               covered[static_cast<size_t>((y - box.mY) * box.mWidth + x - box.mX)] != 0;
+    }
+    int Count() const { return static_cast<int>(std::count(covered.begin(), covered.end(), 1)); }
+};
+
+// The window's disc as drawn: the round part of the banner that hangs below
+// its plate (rows the banner covers less than half of).
+struct BannerWindow {
+    double x = 0.0, y = 0.0, r = 0.0;
+
+    bool Covers(int px, int py) const { return std::hypot(px + 0.5 - x, py + 0.5 - y) < r; }
+};
+
+BannerWindow WindowOf(const Cover& banner)
+{
+    const TRect<int>& box = banner.box;
+    PixelChange ring;
+    for (int y = box.mY; y < box.mY + box.mHeight; ++y) {
+        std::vector<int> row;
+        for (int x = box.mX; x < box.mX + box.mWidth; ++x)
+            if (banner.At(x, y))
+                row.push_back(x);
+        if (!row.empty() && static_cast<int>(row.size()) < box.mWidth / 2)
+            for (const int x : row)
+                ring.Add(x, y, 1.0);
+    }
+    BannerWindow window;
+    if (ring.count == 0)
+        return window;
+    window.r = (ring.right - ring.left + 1) / 2.0;
+    window.x = (ring.left + ring.right + 1) / 2.0;
+    window.y = ring.bottom + 1 - window.r;
+    return window;
+}
+
+TEST_F(FigureUnderBannerTest, NoFigurePixelBehindTheBannersWindow)
+{
+    Board board(sApp);
+    board.SetGameMode(GameMode::QuickPlay);
+    board.GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
+    InterfaceMgr& overlay = *board.GetInterfaceMgr();
+    overlay.UpdateInterfaceColor();
+    CharacterMgr characters;
+    characters.Load();
+    ASSERT_EQ(characters.Characters().size(), 11u);
+    enum Layer { FIGURE = 1, STRIP = 2, BANNER = 4 };
+    auto draw = [&](int layers, const Color& ground) {
+        auto fill = [&]() {
+            Wipe();
+            mG.SetColor(ground);
+            mG.FillRect(0, 0, 1024, 768);
+        };
+        fill();
+        // The banner is drawn only after a figure was: drawn and wiped.
+        characters.Draw(&mG, &board);
+        if (!(layers & FIGURE))
+            fill();
+        if (layers & STRIP)
+            overlay.DrawBack(&mG);
+        if (layers & BANNER)
+            characters.DrawFront(&mG, &mG, &board);
+        return Capture();
+    };
+    const Color grounds[2] = {Color(0, 0, 0, 255), Color(255, 255, 255, 255)};
+    characters.SetCurCharacter(0);
+    const PixelImage none[2] = {draw(0, grounds[0]), draw(0, grounds[1])};
+    auto cover = [&](int layer, const TRect<int>& box) {
+        Cover c{box, std::vector<uint8_t>(static_cast<size_t>(box.mWidth * box.mHeight), 0)};
+        for (int g = 0; g < 2; ++g) {
+            const PixelImage drawn = draw(layer, grounds[g]);
+            for (int y = 0; y < box.mHeight; ++y)
+                for (int x = 0; x < box.mWidth; ++x)
+                    if (TandoTest::ChannelDifference(drawn.At(box.mX + x, box.mY + y),
+                                                     none[g].At(box.mX + x, box.mY + y)) > 24)
+                        c.covered[static_cast<size_t>(y * box.mWidth + x)] = 1;
+        }
+        return c;
+    };
+    Image* const banners = Res().IMAGE_IP_BANNERS;
+    ASSERT_NE(banners, nullptr);
+    const TRect<int> bannerBox(Tando::Layout().CHAR_MGR_BANNER_X, Tando::Layout().CHAR_MGR_BANNER_Y,
+                               banners->GetWidth() / 2, banners->GetHeight() / 11);
+    const BannerWindow window = WindowOf(cover(BANNER, bannerBox));
+    ASSERT_GT(window.r, 8.0) << "no window below the banner";
+    const TRect<int> windowBox(static_cast<int>(window.x - window.r) - 1, static_cast<int>(window.y - window.r) - 1,
+                               static_cast<int>(2 * window.r) + 3, static_cast<int>(2 * window.r) + 3);
+    const TRect<int> panel(Tando::Layout().CHAR_MGR_CLIP_RECT_X, Tando::Layout().CHAR_MGR_CLIP_RECT_Y,
+                           Tando::Layout().CHAR_MGR_CLIP_RECT_W, Tando::Layout().CHAR_MGR_CLIP_RECT_H);
+
+    // The panel's top, each head with the strip and banner over it above the
+    // same head bare, for a person to look at.
+    const TRect<int> shot(panel.mX, 0, panel.mWidth, 110);
+    const Color ground(60, 70, 110, 255);
+    PixelImage heads;
+    heads.width = shot.mWidth * 11;
+    heads.height = shot.mHeight * 2;
+    heads.pixels.resize(static_cast<size_t>(heads.width * heads.height));
+    for (int c = 0; c < 11; ++c) {
+        characters.SetCurCharacter(c);
+        CharacterInfo* info = characters.GetCharacterInfo(c);
+        ASSERT_NE(info, nullptr);
+        const Cover banner = cover(BANNER, windowBox);
+        const int frames = static_cast<int>(info->mFrames.size());
+        for (int frame = 0; frame < frames; ++frame) {
+            SCOPED_TRACE(testing::Message() << "character " << c << ", frame " << frame);
+            info->mCurFrame = frame;
+            characters.LookAt({512, 500}, true);
+            characters.Resync();
+            const Cover figure = cover(FIGURE, panel);
+            ASSERT_GT(figure.Count(), 1000) << "no figure drawn";
+            int hidden = 0;
+            for (int y = windowBox.mY; y < windowBox.mY + windowBox.mHeight; ++y)
+                for (int x = windowBox.mX; x < windowBox.mX + windowBox.mWidth; ++x)
+                    if (window.Covers(x, y) && figure.At(x, y) && banner.At(x, y))
+                        ++hidden;
+            EXPECT_EQ(hidden, 0) << "figure pixels behind the window at " << window.x << "," << window.y << " (radius "
+                                 << window.r << ")";
+            if (frame == frames / 2) {
+                const PixelImage shown[2] = {draw(FIGURE | STRIP | BANNER, ground), draw(FIGURE, ground)};
+                for (int row = 0; row < 2; ++row)
+                    for (int y = 0; y < shot.mHeight; ++y)
+                        for (int x = 0; x < shot.mWidth; ++x)
+                            heads.pixels[static_cast<size_t>((row * shot.mHeight + y) * heads.width + c * shot.mWidth +
+                                                             x)] = shown[row].At(shot.mX + x, shot.mY + y);
+            }
+        }
+    }
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(heads, "CharacterPanel-HeadsUnderBanner").empty());
 }
 
 } // namespace
