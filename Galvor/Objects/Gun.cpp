@@ -11,6 +11,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Line.h"
+#include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 
@@ -397,7 +398,15 @@ void Gun::SyncState(DataSync& sync)
         mAngle = BringIntoRange(mAngle);
         mLastShotAngle = BringIntoRange(mLastShotAngle);
     }
-    DataSync_SyncSmartPtr<Ball>(sync, mBall);
+    if (reading) {
+        // A loaded ball that leads back to its launcher would close a ring.
+        SmartPtr<Ball> ball;
+        DataSync_SyncSmartPtr<Ball>(sync, ball);
+        if (ObjectLinks::Reaches(ball.get(), this))
+            throw DataReaderException(std::wstring());
+        mBall = ball;
+    } else
+        DataSync_SyncSmartPtr<Ball>(sync, mBall);
     if (reading) {
         CalcPoints();
         mTargetAngle = mAngle;
