@@ -7,6 +7,7 @@
 #include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/ObjectCopier.h"
+#include "Galvor/Objects/ObjectCounters.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Base/TandoMath.h"
@@ -15,6 +16,8 @@ namespace Tando {
 
 namespace {
 
+// A roll count stops here: the record carries counts below it only, and
+// every count from it on means the same to the rules, none lately.
 const int32_t NEVER_ROLLED = 1000000;
 const int32_t NO_ROLL_HIT_TICK = -1000;
 const float MAX_SPEED = 15.0f;
@@ -186,7 +189,7 @@ void Ball::Update()
     UpdateEffects();
     if (mIsHatFollower) {
         // A follower has no mover; the step count is its age.
-        mMoveUpdateCnt += 1;
+        mMoveUpdateCnt = ObjectCounters::StepUp(mMoveUpdateCnt, ObjectCounters::PLAY_MAX);
         return;
     }
     if (mStationary) {
@@ -197,7 +200,7 @@ void Ball::Update()
         return;
     }
     PhysObj::Update();
-    mUpdatesSinceRoll += 1;
+    mUpdatesSinceRoll = ObjectCounters::StepUp(mUpdatesSinceRoll, NEVER_ROLLED);
     if (mRollHitTimer != 0) {
         mRollHitTimer -= 1;
         if (mRollHitTimer == 0)
@@ -205,7 +208,7 @@ void Ball::Update()
     }
 
     // Stuck detection: sample the centre every 10 counts and compare.
-    mBallStopCount += 1;
+    mBallStopCount = ObjectCounters::StepUp(mBallStopCount, ObjectCounters::PLAY_MAX);
     if (mBallStopCount % BALL_STOP_SAMPLE == 0) {
         int k = ClampRange(mBallStopCount / BALL_STOP_SAMPLE, 1, 6) - 1;
         if (k <= 4)
@@ -377,6 +380,26 @@ void Ball::ClearUnrecorded()
     mLogPosApplied = false;
 }
 
+// The counts a record carries that the ball or the rules then step, within
+// what the game writes: the roll count below its mark of none, the others
+// from their rest values up to the play-time bound. The rules' ticks are
+// their frames, which they subtract from their own.
+void Ball::JudgeCounts() const
+{
+    const int32_t top = ObjectCounters::PLAY_MAX;
+    ObjectCounters::Judge(mBallStopCount, 0, top);
+    ObjectCounters::Judge(mUpdatesSinceRoll, 0, NEVER_ROLLED);
+    ObjectCounters::Judge(mRollHitTimer, 0, top);
+    ObjectCounters::Judge(mRollHitCount, 0, top);
+    ObjectCounters::Judge(mLastRollHitTick, NO_ROLL_HIT_TICK, top);
+    ObjectCounters::Judge(mFreeBallTouchTick, 0, top);
+    ObjectCounters::Judge(mFreeBallTouches, 0, top);
+    ObjectCounters::Judge(mWallTouchTick, 0, top);
+    ObjectCounters::Judge(mWallTouches, 0, top);
+    if (mIsHatFollower)
+        ObjectCounters::Judge(mMoveUpdateCnt, 0, top);
+}
+
 // A read or copied ball takes up its box, its hat and its loop sounds.
 void Ball::StartAsRecorded()
 {
@@ -476,8 +499,12 @@ void Ball::SyncState(DataSync& sync)
             sync.EndBit();
         } else
             hasTouches = false;
-        if (hasRollCount)
+        if (hasRollCount) {
             sync.SyncLong(mUpdatesSinceRoll);
+            // Only a count below the mark of none is written.
+            if (reading)
+                ObjectCounters::Judge(mUpdatesSinceRoll, 0, NEVER_ROLLED - 1);
+        }
         if (gateG && hasSpareCount)
             sync.SyncLong(mSpareRollCount);
         if (hasHoleDelay)
@@ -516,8 +543,10 @@ void Ball::SyncState(DataSync& sync)
         }
     }
 
-    if (reading)
+    if (reading) {
+        JudgeCounts();
         StartAsRecorded();
+    }
 }
 
 void Ball::CopyRecordOf(Ball& from, ObjectCopier& copier)
@@ -588,6 +617,7 @@ void Ball::CopyRecordOf(Ball& from, ObjectCopier& copier)
         mWallTouchTick = from.mWallTouchTick;
         mWallTouches = from.mWallTouches;
     }
+    JudgeCounts();
     StartAsRecorded();
 }
 

@@ -183,6 +183,8 @@ private:
     friend class Gun;
 
     void ClearUnrecorded();
+    // Refuses a count read or copied that the game never writes.
+    void JudgeCounts() const;
     void StartAsRecorded();
     // Sparks and loop sounds belong with the ball's drawing; these are the
     // points where the flight hands over to them.

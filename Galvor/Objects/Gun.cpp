@@ -11,6 +11,8 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Line.h"
+#include "Galvor/Objects/ObjectCounters.h"
+#include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 
@@ -202,7 +204,7 @@ float Gun::CalcAngularVelocity()
 void Gun::UpdateCommon()
 {
     if (mAngle == mLastAngle) {
-        mStillCnt += 1;
+        mStillCnt = ObjectCounters::StepUp(mStillCnt, ObjectCounters::PLAY_MAX);
         if (mStillCnt > 29) {
             mSettledAngle = mAngle;
             mSettledCnt = mUpdateCnt;
@@ -253,7 +255,7 @@ void Gun::Update()
     Poly::Update();
     if (mBall)
         mBall->UpdateEffects();
-    mUpdateCnt += 1;
+    mUpdateCnt = ObjectCounters::StepUp(mUpdateCnt, ObjectCounters::PLAY_MAX);
     float ox = 0.0f;
     float oy = 0.0f;
     if (!mLines.empty()) {
@@ -374,8 +376,12 @@ void Gun::SyncState(DataSync& sync)
     sync.SyncBoolBit(mFireball);
     sync.SyncBoolBit(mZenGuide);
     sync.EndBit();
-    if (hasUpdateCnt)
+    if (hasUpdateCnt) {
         sync.SyncLong(mUpdateCnt);
+        // Counted up from 0 at the level's start.
+        if (reading)
+            ObjectCounters::Judge(mUpdateCnt, 0, ObjectCounters::PLAY_MAX);
+    }
     if (hasLastShot) {
         sync.SyncFloat(mLastShotAngle);
         sync.SyncFloat(mLastShotX);
@@ -397,7 +403,15 @@ void Gun::SyncState(DataSync& sync)
         mAngle = BringIntoRange(mAngle);
         mLastShotAngle = BringIntoRange(mLastShotAngle);
     }
-    DataSync_SyncSmartPtr<Ball>(sync, mBall);
+    if (reading) {
+        // A loaded ball that leads back to its launcher would close a ring.
+        SmartPtr<Ball> ball;
+        DataSync_SyncSmartPtr<Ball>(sync, ball);
+        if (ObjectLinks::Reaches(ball.get(), this))
+            throw DataReaderException(std::wstring());
+        mBall = ball;
+    } else
+        DataSync_SyncSmartPtr<Ball>(sync, mBall);
     if (reading) {
         CalcPoints();
         mTargetAngle = mAngle;

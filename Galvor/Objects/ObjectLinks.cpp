@@ -6,9 +6,39 @@
 #include <vector>
 
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 
 namespace Tando {
+
+namespace {
+
+// The one list of the references an object may hold to another.
+void PushLinks(PhysObj* obj, std::vector<PhysObj*>& out)
+{
+    if (Hole* hole = dynamic_cast<Hole*>(obj)) {
+        out.push_back(hole->mExit.get());
+    } else if (Ball* ball = dynamic_cast<Ball*>(obj)) {
+        out.push_back(ball->mHoleExit.get());
+        out.push_back(ball->mHatBall.get());
+    } else if (Gun* gun = dynamic_cast<Gun*>(obj)) {
+        out.push_back(gun->mBall.get());
+    }
+}
+
+void Cut(PhysObj* obj)
+{
+    if (Hole* hole = dynamic_cast<Hole*>(obj)) {
+        hole->mExit = nullptr;
+    } else if (Ball* ball = dynamic_cast<Ball*>(obj)) {
+        ball->mHoleExit = nullptr;
+        ball->mHatBall = nullptr;
+    } else if (Gun* gun = dynamic_cast<Gun*>(obj)) {
+        gun->mBall = nullptr;
+    }
+}
+
+} // namespace
 
 bool ObjectLinks::Reaches(PhysObj* from, const PhysObj* target)
 {
@@ -24,12 +54,7 @@ bool ObjectLinks::Reaches(PhysObj* from, const PhysObj* target)
         if (obj == target)
             return true;
         seen.push_back(obj);
-        if (Hole* hole = dynamic_cast<Hole*>(obj)) {
-            pending.push_back(hole->mExit.get());
-        } else if (Ball* ball = dynamic_cast<Ball*>(obj)) {
-            pending.push_back(ball->mHoleExit.get());
-            pending.push_back(ball->mHatBall.get());
-        }
+        PushLinks(obj, pending);
     }
     return false;
 }
@@ -55,21 +80,10 @@ void ObjectLinks::CutReachable(const std::vector<PhysObj*>& roots)
         if (!obj || !seen.insert(obj).second)
             continue;
         held.push_back(obj);
-        if (Hole* hole = dynamic_cast<Hole*>(obj))
-            todo.push_back(hole->mExit.get());
-        if (Ball* ball = dynamic_cast<Ball*>(obj)) {
-            todo.push_back(ball->mHoleExit.get());
-            todo.push_back(ball->mHatBall.get());
-        }
+        PushLinks(obj, todo);
     }
-    for (SmartPtr<PhysObj>& obj : held) {
-        if (Hole* hole = dynamic_cast<Hole*>(obj.get()))
-            hole->mExit = nullptr;
-        if (Ball* ball = dynamic_cast<Ball*>(obj.get())) {
-            ball->mHoleExit = nullptr;
-            ball->mHatBall = nullptr;
-        }
-    }
+    for (SmartPtr<PhysObj>& obj : held)
+        Cut(obj.get());
 }
 
 } // namespace Tando

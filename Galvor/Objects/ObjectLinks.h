@@ -1,10 +1,10 @@
 #pragma once
 
 // The references between level objects that a file may name: a hole's exit,
-// a ball's hole exit and its hat ball. Counted references in a ring would
-// keep every object of the ring alive for ever, so a record that would close
-// one is refused when read, and the board cuts them all when it lets a level
-// go.
+// a ball's hole exit and its hat ball, a launcher's loaded ball. Counted
+// references in a ring would keep every object of the ring alive for ever,
+// so a record that would close one is refused when read, and the board cuts
+// them all when it lets a level go.
 
 #include <list>
 #include <vector>

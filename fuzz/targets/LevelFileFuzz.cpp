@@ -1,11 +1,14 @@
 // A level file as the board reads it: a version, the record-variant flag and
-// the object list, then the board takes the objects into play and lets them
-// go again. A file may only be refused (the load answers false); nothing it
-// names may outlive the board, and its emitters run within the pools' bound.
+// the object list, then the board takes the objects into play, steps them
+// as its first updates do, and lets them go again. A file may only be
+// refused (the load answers false); what it gives the objects must take
+// their steps, nothing it names may outlive the board, and its emitters run
+// within the pools' bound.
 
 #include "fuzz/FuzzTarget.h"
 
 #include <cstdlib>
+#include <list>
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Effects/Emitter.h"
@@ -27,6 +30,14 @@ ZINDLE_FUZZ_TARGET(LevelFile)
         if (Emitter::GetParticlesInAll() != 0)
             std::abort();
         ZindleFuzz::RunEmitters(board.Objects());
+        // Held apart: a step may take its own object out of play.
+        const std::list<SmartPtr<PhysObj>> objects(board.Objects().begin(), board.Objects().end());
+        for (int step = 0; step < 3; ++step) {
+            for (const SmartPtr<PhysObj>& obj : objects) {
+                if (obj->mType != PHYSOBJ_TYPE_EMITTER)
+                    obj->Update();
+            }
+        }
         board.Clear(true);
     }
     if (Emitter::GetParticlesInAll() != 0)

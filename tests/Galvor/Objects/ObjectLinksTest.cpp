@@ -1,6 +1,6 @@
 // References between level objects that files name (a hole's exit, a ball's
-// hole exit and hat): a ring is refused when read, and the board's cut
-// frees what a ring made at run time would keep alive.
+// hole exit and hat, a launcher's loaded ball): a ring is refused when read,
+// and the board's cut frees what a ring made at run time would keep alive.
 
 #include "Galvor/Objects/ObjectLinks.h"
 
@@ -13,6 +13,7 @@
 
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "support/ObjectStreams.h"
 
@@ -107,6 +108,47 @@ TEST(ObjectLinks, ARingIsRefusedWhenRead)
              Hold(keep, {a.get(), b.get()});
              return SmartPtr<PhysObj>(a.get());
          }},
+        {"launcher whose ball exits into it", true,
+         [](auto& keep) {
+             SmartPtr<Gun> gun(new Gun());
+             SmartPtr<Ball> ball(new Ball(false));
+             gun->Reload(ball.get());
+             ball->mHoleExit = gun.get();
+             Hold(keep, {gun.get()});
+             return SmartPtr<PhysObj>(gun.get());
+         }},
+        {"launcher whose ball's hat exits into it", true,
+         [](auto& keep) {
+             SmartPtr<Gun> gun(new Gun());
+             SmartPtr<Ball> ball(new Ball(false));
+             SmartPtr<Ball> hat(new Ball(false));
+             gun->Reload(ball.get());
+             ball->mWearsHat = true;
+             ball->mHatBall = hat;
+             hat->mHoleExit = gun.get();
+             Hold(keep, {gun.get()});
+             return SmartPtr<PhysObj>(gun.get());
+         }},
+        {"hole into a launcher whose ball exits into the hole", true,
+         [](auto& keep) {
+             SmartPtr<Hole> a = MakeHole();
+             SmartPtr<Gun> gun(new Gun());
+             SmartPtr<Ball> ball(new Ball(false));
+             a->mExit = gun.get();
+             gun->Reload(ball.get());
+             ball->mHoleExit = a.get();
+             Hold(keep, {a.get()});
+             return SmartPtr<PhysObj>(a.get());
+         }},
+        {"launcher whose ball exits into a hole", false,
+         [](auto& keep) {
+             SmartPtr<Gun> gun(new Gun());
+             SmartPtr<Ball> ball(new Ball(false));
+             gun->Reload(ball.get());
+             ball->mHoleExit = MakeHole().get();
+             Hold(keep, {gun.get()});
+             return SmartPtr<PhysObj>(gun.get());
+         }},
         {"hole exiting into another hole", false,
          [](auto& keep) {
              SmartPtr<Hole> a = MakeHole();
@@ -163,6 +205,27 @@ TEST(ObjectLinks, CutAllLeavesOnlyTheListsReferences)
     EXPECT_EQ(ball->mHatBall, nullptr);
     EXPECT_EQ(ball->mHoleExit, nullptr);
     EXPECT_FALSE(ObjectLinks::Reaches(ball.get(), a.get()));
+}
+
+TEST(ObjectLinks, CutAllCutsALaunchersRing)
+{
+    // A level may list a launcher among its objects; its ball can take the
+    // launcher as a hole's exit in play.
+    SmartPtr<Gun> gun(new Gun());
+    SmartPtr<Ball> ball(new Ball(false));
+    gun->Reload(ball.get());
+    ball->mHoleExit = gun.get();
+    EXPECT_TRUE(ObjectLinks::Reaches(gun.get(), gun.get()));
+    EXPECT_TRUE(ObjectLinks::Reaches(ball.get(), gun.get()));
+
+    ObjectList objects;
+    Hold(objects, {gun.get()});
+    ObjectLinks::CutAll(objects);
+    EXPECT_EQ(gun->mBall, nullptr);
+    EXPECT_EQ(ball->mHoleExit, nullptr);
+    // The list and this test's own pointer; the ball only this test's.
+    EXPECT_EQ(gun->mRefCount.load(), 2);
+    EXPECT_EQ(ball->mRefCount.load(), 1);
 }
 
 } // namespace
