@@ -170,6 +170,7 @@ public:
     // ---- score pods, skin and dial ----
     void UpdateMarquees();
     void UpdateInterfaceColor() override;
+    Image* GetShooterBack() const override { return GetSkinImage(SKIN_SHOOTERBACK); }
     void SyncStageNum();
     void UpdateDial();
     void UpdateBallotron();

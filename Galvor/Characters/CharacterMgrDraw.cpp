@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Galvor/Field/FieldOverlay.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
@@ -62,7 +63,10 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
         return;
     CalcPowerupActive(board);
     LogicMgr& rules = *board->GetLogicMgr();
-    if (Image* back = Res().IMAGE_IP_SHOOTERBACK)
+    // The plate of the skin in play: the overlay loads one character's skin
+    // at a time, so the first skin's handle is empty for the others.
+    Image* back = board->GetOverlay() ? board->GetOverlay()->GetShooterBack() : nullptr;
+    if (back)
         overlay->DrawImage(back, (Tando::Layout().BOARD_W - back->GetWidth()) / 2,
                            Tando::Layout().CHAR_MGR_SHOOTER_BACK_IMG_Y);
     overlay->SetColor(Color::White);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Transform.h"
@@ -26,6 +28,20 @@
 namespace Tando {
 
 namespace {
+
+// The board object that draws the background picture: the board places it by
+// the picture's size, a saved board where it was. Null when none does.
+PhysObj* CrackedBackground(EffectHost& host, const Image* picture)
+{
+    const std::list<SmartPtr<PhysObj>>* objects = host.GetObjects();
+    if (!objects)
+        return nullptr;
+    for (const SmartPtr<PhysObj>& obj : *objects) {
+        if (obj->mBackground && obj->mImage == picture)
+            return obj.get();
+    }
+    return nullptr;
+}
 
 float ShowpieceK()
 {
@@ -154,13 +170,16 @@ void Effect::DrawSpaceCracks(Graphics* g)
     Image* picture = host->GetBackgroundImage();
     if (!picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0)
         return;
-    // The pieces show the background under them: it is drawn centred on the
-    // board's (325, 280) at its own size in pixels, so texture steps are
-    // board units times k over that size.
+    PhysObj* background = CrackedBackground(*host, picture);
+    if (!background)
+        return;
+    // The pieces show the background under them: it is drawn centred on its
+    // object's place at its own size in pixels, so texture steps are board
+    // units times k over that size.
     const float pw = static_cast<float>(picture->GetWidth());
     const float ph = static_cast<float>(picture->GetHeight());
-    const float uc = 0.5f + (mX - 325.0f) * k / pw;
-    const float vc = 0.5f + (mY - 280.0f) * k / ph;
+    const float uc = 0.5f + (mX - background->GetXPos()) * k / pw;
+    const float vc = 0.5f + (mY - background->GetYPos()) * k / ph;
     const float us = 543.0f * k / pw;
     const float vs = 543.0f * k / ph;
     g->SetColorizeImages(true);

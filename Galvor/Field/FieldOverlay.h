@@ -1,10 +1,12 @@
 #pragma once
 
 // What the rules and the characters drive of the in-game overlay: the ball
-// tube, the meters and the shown scores. The overlay sits above the rules
-// (it draws what they hold) and implements this.
+// tube, the meters, the shown scores and the skin. The overlay sits above the
+// rules (it draws what they hold) and implements this.
 
 namespace Tando {
+
+class Image;
 
 class FieldOverlay {
 public:
@@ -33,6 +35,9 @@ public:
     // The highest shot score so far, the colour of the free-ball flash.
     virtual void SetFreeBallPeak(int score) = 0;
     virtual void UpdateInterfaceColor() = 0;
+    // The launcher's back plate of the skin in play: only that skin's
+    // pictures are bound. Null while no skin is.
+    virtual Image* GetShooterBack() const = 0;
 };
 
 } // namespace Tando

@@ -96,11 +96,18 @@ const int MARK_LABEL_SIZE = 10;
 const int WHEEL_H = 256;
 const int WHEEL_RIB_PITCH = 16;
 // The Lucky Spin wheel: its lit quarters are laid over it at the game's
-// places and paint the wheel's own sector and label from there.
+// places and paint the wheel's own sector and label from there. A picture
+// paints only right of and below its place, and the places stand 32 to 35 px
+// off the hub: each quarter is a ring's sector between a hub cap wider than
+// 35 * sqrt(2) (its corner nearest the hub) and a rim short of (168 - 75) *
+// sqrt(2) (the bottom piece's left edge), so every lit piece holds its whole
+// sector.
 const int SPINNER_SIZE = 336;
 const double SPINNER_R = SPINNER_SIZE / 2 - 4;
-const double SPIN_SECTOR_R = SPINNER_R * 0.82;
-const double SPIN_LABEL_R = SPINNER_R * 0.52;
+const double SPIN_SECTOR_R = SPINNER_R * 0.79;
+const double SPIN_HUB_R = 52;
+// Labels stand in the middle of the ring.
+const double SPIN_LABEL_R = (SPIN_HUB_R + SPIN_SECTOR_R) / 2;
 const int SPIN_LABEL_SIZE = static_cast<int>(SPINNER_R * 0.2);
 // Top, left, bottom and right quarters: where each starts, its colour on the
 // wheel, and where the game lays its lit piece.
@@ -261,8 +268,9 @@ void Word(cairo_t* cr, double w, double h, const std::string& text, uint32_t rgb
 void SpinSectorPath(cairo_t* cr, int q)
 {
     const double c = SPINNER_SIZE / 2.0;
-    cairo_move_to(cr, c, c);
+    cairo_new_sub_path(cr);
     cairo_arc(cr, c, c, SPIN_SECTOR_R, SPIN_STARTS[q], SPIN_STARTS[q] + PI_D / 2);
+    cairo_arc_negative(cr, c, c, SPIN_HUB_R, SPIN_STARTS[q] + PI_D / 2, SPIN_STARTS[q]);
     cairo_close_path(cr);
 }
 
@@ -278,8 +286,8 @@ void SpinLabel(cairo_t* cr, int q)
 void Spinner(cairo_t* cr)
 {
     const double c = SPINNER_SIZE / 2.0;
-    // Rim, then four prize quarters, each an arc of the disc: triple at the
-    // top, hat to the left, random below, extra ball to the right.
+    // Rim, then four prize quarters round the hub: triple at the top, hat to
+    // the left, random below, extra ball to the right.
     SetColor(cr, 0x20205A);
     cairo_arc(cr, c, c, SPINNER_R, 0, 2 * PI_D);
     cairo_fill(cr);
@@ -291,11 +299,14 @@ void Spinner(cairo_t* cr)
     SetColor(cr, 0xE8E8F8);
     cairo_set_line_width(cr, 3.0);
     for (int q = 0; q < 4; ++q) {
-        cairo_move_to(cr, c, c);
-        cairo_line_to(cr, c + std::cos(SPIN_STARTS[q]) * SPIN_SECTOR_R, c + std::sin(SPIN_STARTS[q]) * SPIN_SECTOR_R);
+        const double dx = std::cos(SPIN_STARTS[q]), dy = std::sin(SPIN_STARTS[q]);
+        cairo_move_to(cr, c + dx * SPIN_HUB_R, c + dy * SPIN_HUB_R);
+        cairo_line_to(cr, c + dx * SPIN_SECTOR_R, c + dy * SPIN_SECTOR_R);
     }
     cairo_stroke(cr);
     cairo_arc(cr, c, c, SPIN_SECTOR_R, 0, 2 * PI_D);
+    cairo_stroke(cr);
+    cairo_arc(cr, c, c, SPIN_HUB_R, 0, 2 * PI_D);
     cairo_stroke(cr);
     for (int q = 0; q < 4; ++q)
         SpinLabel(cr, q);

@@ -930,6 +930,32 @@ TEST_F(OverlayDrawing, WheelsLitQuarterIsItsOwnSectorAndTheRimLightsRingIt)
             }
         EXPECT_GT(inside, 3000) << r.name;
         EXPECT_LT(outside, inside / 100) << r.name;
+        // And it lights the whole sector: every pixel the dark wheel paints
+        // in the quarter's colour (read beside its label, short of the rim).
+        const double mid = r.middle * 3.14159265358979 / 180.0;
+        const double aside = mid + 25.0 * 3.14159265358979 / 180.0;
+        const Pixel paint = held.At(static_cast<int>(cx + std::cos(aside) * radius * 0.7),
+                                    static_cast<int>(cy + std::sin(aside) * radius * 0.7));
+        int painted = 0, unlit = 0;
+        double nearest = radius;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x) {
+                if (TandoTest::ChannelDifference(held.At(x, y), paint) > 8)
+                    continue;
+                const double dx = x - cx, dy = y - cy;
+                double off = std::atan2(dy, dx) - mid;
+                off = std::fmod(off + 3.0 * 3.14159265358979, 2.0 * 3.14159265358979) - 3.14159265358979;
+                if (std::abs(off) > 44.0 * 3.14159265358979 / 180.0)
+                    continue;
+                ++painted;
+                if (TandoTest::ChannelDifference(lit.At(x, y), held.At(x, y)) <= 24) {
+                    ++unlit;
+                    nearest = std::min(nearest, std::hypot(dx, dy));
+                }
+            }
+        EXPECT_GT(painted, 3000) << r.name;
+        EXPECT_LE(unlit, painted / 500) << r.name << ": " << unlit << " of the sector's " << painted
+                                        << " pixels stay dark, the nearest " << nearest << " px from the hub";
         if (!r.label)
             continue;
         // The label's white letters, lit and not, in one place.

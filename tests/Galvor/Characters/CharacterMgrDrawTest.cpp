@@ -118,6 +118,8 @@ protected:
         Res().IMAGE_CHR_YINYANGEYE = mFixtures.back().get();
 
         mBoard = std::make_unique<Board>(nullptr);
+        // The first character's skin, as a level's start puts it on.
+        mBoard->GetOverlay()->UpdateInterfaceColor();
         mBoard->SetGameMode(GameMode::QuickPlay);
         LogicMgr& rules = *mBoard->GetLogicMgr();
         rules.SetState(LOGICSTATE_PRESHOT);
@@ -308,6 +310,8 @@ protected:
         ASSERT_NE(Res().IMAGE_IP_BANNERS, nullptr);
         ASSERT_NE(Res().FONT_OVERLOAD10OUTLINE, nullptr);
         mBoard = std::make_unique<Board>(nullptr);
+        // The first character's skin, as a level's start puts it on.
+        mBoard->GetOverlay()->UpdateInterfaceColor();
         mBoard->SetGameMode(GameMode::QuickPlay);
         LogicMgr& rules = *mBoard->GetLogicMgr();
         rules.SetState(LOGICSTATE_PRESHOT);

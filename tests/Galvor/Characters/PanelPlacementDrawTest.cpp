@@ -96,6 +96,8 @@ protected:
         ASSERT_NE(Res().IMAGE_IP_SHOOTERBACK, nullptr);
         ASSERT_NE(Res().IMAGE_IP_BANNERS, nullptr);
         mBoard = std::make_unique<Board>(nullptr);
+        // The first character's skin, as a level's start puts it on.
+        mBoard->GetOverlay()->UpdateInterfaceColor();
         mBoard->SetGameMode(GameMode::QuickPlay);
         mBoard->GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
         mCharacters = std::make_unique<CharacterMgr>();

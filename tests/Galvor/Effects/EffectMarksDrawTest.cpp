@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,11 @@
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Poly.h"
+#include "ImageLib/ImageLib.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Graphics/PixelConversion.h"
+#include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "support/BundleLevels.h"
 #include "support/EffectHostStub.h"
 #include "support/GameBundleApp.h"
@@ -63,11 +68,13 @@ public:
     }
     bool ShowsBackground() override { return true; }
     Image* GetBackgroundImage() override { return mBackground; }
+    const std::list<SmartPtr<PhysObj>>* GetObjects() override { return &mObjects; }
     TRect<int> GetPlayFieldRect() override { return TRect<int>(75, 40, 650, 600); }
 
     SmartPtr<Hole> mBucket{new Hole()};
     LightningOrb* mRod = nullptr;
     Image* mBackground = nullptr;
+    std::list<SmartPtr<PhysObj>> mObjects;
 };
 
 // Sets a resource handle aside for the life of the scope.
@@ -284,58 +291,97 @@ Shift BestShift(const PixelImage& cracks, const PixelImage& background, double a
     return best;
 }
 
+// The level's picture cut to a size other than the standard one (the
+// board places such a background otherwise): its top left w x h.
+std::unique_ptr<MemoryImage> CutPicture(const std::string& path, int w, int h)
+{
+    std::unique_ptr<ImageLib::Image> whole(ImageLib::GetImage(path, true, true));
+    if (!whole || whole->mWidth < w || whole->mHeight < h)
+        return nullptr;
+    const size_t count = static_cast<size_t>(whole->mWidth) * static_cast<size_t>(whole->mHeight);
+    if (!ConvertPixels(whole->GetBits(), count, PIXEL_FORMAT_RGBA8888))
+        return nullptr;
+    std::vector<uint32_t> cut(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(whole->GetBits() + static_cast<size_t>(y) * whole->mWidth, w, cut.begin() + y * w);
+    return std::make_unique<MemoryImage>(PIXEL_FORMAT_RGBA8888, w, h, cut.data());
+}
+
 TEST_F(EffectMarksTest, SpaceCracksShowTheBackgroundUnderThem)
 {
     const std::string level = TandoTest::FirstBundleLevel();
     ASSERT_FALSE(level.empty());
+    const std::string path = TandoTest::BundleFolder() + "levels/1024x768/" + level + ".png";
     ImageMgr cache;
-    Image* picture = cache.GetImage(TandoTest::BundleFolder() + "levels/1024x768/" + level + ".png");
-    ASSERT_NE(picture, nullptr);
-    mHost.mBackground = picture;
-    // The background as the board places it.
-    SmartPtr<Poly> background(new Poly());
-    background->mBackground = true;
-    background->mImage = picture;
-    background->mImageShared = true;
-    background->InitFromRect(0.0f, 0.0f, static_cast<float>(picture->mWidth), static_cast<float>(picture->mHeight));
-    background->SetNormalDir(-1);
-    background->SetPos(325.0f, 280.0f);
-    const PixelImage field = Frame([&](Graphics& g) { background->Draw(&g); }, true);
-
+    Image* standard = cache.GetImage(path);
+    ASSERT_NE(standard, nullptr);
+    ASSERT_EQ(standard->mWidth, Tando::Layout().BACKGROUND_IMAGE_WIDTH);
+    ASSERT_EQ(standard->mHeight, Tando::Layout().BACKGROUND_IMAGE_HEIGHT);
+    const std::unique_ptr<MemoryImage> other = CutPicture(path, 800, 690);
+    ASSERT_NE(other, nullptr);
     WithoutPicture noBurst(Res().IMAGE_SPACEBURST);
-    // Blasts in the middle and towards a corner; just broken and with a long
-    // life, the pieces have not yet moved apart.
+    // The standard size centred on the board's (325, 280), another on the
+    // screen's middle, (400, 300) less the field's corner: where the board
+    // puts each. Blasts near the middle, over the picture's arcs, and towards
+    // a corner; just broken and with a long life, the pieces have not yet
+    // moved apart.
     struct Row {
         const char* where;
         float x, y;
     };
-    for (const Row& row : {Row{"middle", 325.0f, 280.0f}, Row{"lower right", 520.0f, 470.0f}}) {
-        SCOPED_TRACE(row.where);
-        Effect* cracks = mMgr.AddEffect(SpaceCracks, row.x, row.y, -1, false);
-        cracks->mEndTick = 400;
-        cracks->mTick = 1;
-        // The pieces' jitter draws on random(): the same pieces every run.
-        srandom(7);
-        const PixelImage pieces = Frame([&](Graphics& g) { cracks->Draw(&g); });
-        // Drawn at 0.85 of full alpha this early.
-        const Shift shift = BestShift(pieces, field, 0.85);
-        EXPECT_GT(shift.matched, 0.8);
-        EXPECT_LE(std::abs(shift.x), 2) << "pieces show the background from " << shift.x << "," << shift.y;
-        EXPECT_LE(std::abs(shift.y), 2) << "pieces show the background from " << shift.x << "," << shift.y;
-        if (row.x == 325.0f) {
+    struct Background {
+        const char* size;
+        Image* picture;
+        float x, y;
+        Row blasts[2];
+    };
+    const Background backgrounds[] = {
+        {"standard", standard, 325.0f, 280.0f, {{"middle", 325.0f, 280.0f}, {"lower right", 520.0f, 470.0f}}},
+        {"other", other.get(), 325.0f, 260.0f, {{"middle", 325.0f, 230.0f}, {"lower right", 520.0f, 450.0f}}}};
+    for (const Background& b : backgrounds) {
+        SCOPED_TRACE(b.size);
+        mHost.mBackground = b.picture;
+        SmartPtr<Poly> background(new Poly());
+        background->mBackground = true;
+        background->mImage = b.picture;
+        background->mImageShared = true;
+        background->InitFromRect(0.0f, 0.0f, static_cast<float>(b.picture->mWidth),
+                                 static_cast<float>(b.picture->mHeight));
+        background->SetNormalDir(-1);
+        background->SetPos(b.x, b.y);
+        mHost.mObjects = {SmartPtr<PhysObj>(background.get())};
+        const PixelImage field = Frame([&](Graphics& g) { background->Draw(&g); }, true);
+
+        for (const Row& row : b.blasts) {
+            SCOPED_TRACE(row.where);
+            Effect* cracks = mMgr.AddEffect(SpaceCracks, row.x, row.y, -1, false);
+            cracks->mEndTick = 400;
+            cracks->mTick = 1;
+            // The pieces' jitter draws on random(): the same pieces every run.
             srandom(7);
-            const PixelImage over = Frame([&](Graphics& g) {
-                Graphics objects(g);
-                objects.Translate(0, 1);
-                background->Draw(&objects);
-                cracks->mEndTick = 40;
-                cracks->mTick = 12;
-                cracks->Draw(&g);
-            });
-            ASSERT_FALSE(TandoTest::WriteScreenPicture(over, "SpaceCracks").empty());
+            const PixelImage pieces = Frame([&](Graphics& g) { cracks->Draw(&g); });
+            // Drawn at 0.85 of full alpha this early.
+            const Shift shift = BestShift(pieces, field, 0.85);
+            EXPECT_GT(shift.matched, 0.8);
+            EXPECT_LE(std::abs(shift.x), 2) << "pieces show the background from " << shift.x << "," << shift.y;
+            EXPECT_LE(std::abs(shift.y), 2) << "pieces show the background from " << shift.x << "," << shift.y;
+            if (row.x == 325.0f) {
+                srandom(7);
+                const PixelImage over = Frame([&](Graphics& g) {
+                    Graphics objects(g);
+                    objects.Translate(0, 1);
+                    background->Draw(&objects);
+                    cracks->mEndTick = 40;
+                    cracks->mTick = 12;
+                    cracks->Draw(&g);
+                });
+                ASSERT_FALSE(
+                    TandoTest::WriteScreenPicture(over, std::string("SpaceCracks-") + b.size + "Background").empty());
+            }
+            mMgr.Clear();
         }
-        mMgr.Clear();
     }
+    mHost.mObjects.clear();
 }
 
 // The first flicker of the fever flame: the seed whose first number leaves

@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Poly.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
@@ -39,11 +40,13 @@ public:
     }
     bool ShowsBackground() override { return mShowBackground; }
     Image* GetBackgroundImage() override { return mBackground; }
+    const std::list<SmartPtr<PhysObj>>* GetObjects() override { return &mObjects; }
     TRect<int> GetPlayFieldRect() override { return TRect<int>(0, 0, 650, 600); }
 
     bool mRod = true;
     bool mShowBackground = true;
     Image* mBackground = nullptr;
+    std::list<SmartPtr<PhysObj>> mObjects;
 };
 
 bool Lit(const Pixel& p)
@@ -65,6 +68,14 @@ protected:
         Use(Res().IMAGE_XFEVERGLOW, nullptr);
         mBackground = Solid(64, 64, 0xFF2080FFu);
         mHost.mBackground = mBackground.get();
+        // The board's object that draws it, where the board puts it.
+        SmartPtr<Poly> background(new Poly());
+        background->mBackground = true;
+        background->mImage = mBackground.get();
+        background->mImageShared = true;
+        background->InitFromRect(0.0f, 0.0f, 64.0f, 64.0f);
+        background->SetPos(325.0f, 280.0f);
+        mHost.mObjects.push_back(SmartPtr<PhysObj>(background.get()));
         mMgr.SetHost(&mHost);
         Clear();
     }
