@@ -3,7 +3,8 @@
 // quick play level, stands its launcher on its own skin's plate (the pixels
 // that go when that plate's picture is taken away), round and centred on the
 // point the launcher turns about; a game continued from its save keeps it;
-// and a duel's turn passing to the other player's character brings that
+// a replay shows the plate of the character it was played with; and a
+// duel's turn passing to the other player's character brings that
 // character's plate. A picture of the eleven launchers on their plates is
 // written.
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Characters/CharacterDialog.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/ResourceSlots.h"
@@ -27,6 +29,7 @@
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
+#include "support/GalvorAppStaging.h"
 #include "support/PixelChange.h"
 #include "support/PlayBundleFixture.h"
 #include "support/PlayFieldStaging.h"
@@ -232,6 +235,37 @@ TEST_F(LauncherPlate, AGameContinuedFromItsSaveKeepsItsCharactersPlate)
     ASSERT_TRUE(IntroToAim()) << "no aim once continued";
     PixelImage shown;
     ExpectPlateOf(character, &shown);
+}
+
+TEST_F(LauncherPlate, AReplayShowsThePlateOfTheCharacterItWasPlayedWith)
+{
+    const int played = 3, inPlay = 8;
+    ASSERT_NE(StartLevel(GameMode::QuickPlay), nullptr);
+    ASSERT_TRUE(ChooserAtRest()) << "no character dialog";
+    Choose(played, CharacterDialog::DONE_ID);
+    ASSERT_TRUE(IntroToAim()) << "no aim";
+    ASSERT_TRUE(Fire()) << "no shot";
+    ASSERT_TRUE(IntroToAim()) << "the shot did not end";
+    ASSERT_TRUE(sApp->CurBoard()->SaveReplayFile(1000, L"plate"));
+    // Another character's game is in play when the replay is opened.
+    ASSERT_NE(StartLevel(GameMode::QuickPlay), nullptr);
+    ASSERT_TRUE(ChooserAtRest()) << "no character dialog";
+    Choose(inPlay, CharacterDialog::DONE_ID);
+    ASSERT_TRUE(IntroToAim()) << "no aim";
+    ASSERT_TRUE(sApp->mResourceManager->IsGroupLoaded(PlateSkin(inPlay)));
+    // Opened as the command line opens one, over the game in play.
+    GalvorAppStaging::SetLaunchReplayFile(*sApp, ReplayFile::PathForId(1000));
+    const bool loaded = sApp->mLoadingCompletedCalled;
+    sApp->mLoadingCompletedCalled = true;
+    sApp->ShowReplay(true);
+    sApp->mLoadingCompletedCalled = loaded;
+    ASSERT_TRUE(sApp->LaunchReplayFile().empty()) << "the replay was not opened";
+    ASSERT_NE(sApp->CurBoard(), nullptr);
+    ASSERT_TRUE(sApp->CurBoard()->IsReplayPlaying());
+    Step(2);
+    PixelImage shown;
+    ExpectPlateOf(played, &shown);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(shown, "LauncherPlate-Replay").empty());
 }
 
 TEST_F(LauncherPlate, ADuelsTurnPassingBringsTheOtherCharactersPlate)
