@@ -173,14 +173,25 @@ protected:
         return Intro() == nullptr;
     }
 
-    // Until the launcher holds its ball and the rules wait for the aim.
-    static bool RunToAiming()
+    // The launcher holds its ball and the rules wait for the aim.
+    static bool IsAiming()
     {
-        return RunUntil([] {
-            Tando::LogicMgr* rules = Rules();
-            return rules && rules->State() == Tando::LOGICSTATE_PRESHOT && rules->GunLoadState() == 0 &&
-                   Tando::PlayFieldStaging::IsInputEnabled(*sApp->CurBoard());
-        });
+        Tando::LogicMgr* rules = Rules();
+        return rules && rules->State() == Tando::LOGICSTATE_PRESHOT && rules->GunLoadState() == 0 &&
+               Tando::PlayFieldStaging::IsInputEnabled(*sApp->CurBoard());
+    }
+
+    // Until the launcher holds its ball and the rules wait for the aim.
+    static bool RunToAiming() { return RunUntil(IsAiming); }
+
+    // Presses on through the level's intro once its footer button shows, as
+    // a player does.
+    static void PressIntroOn()
+    {
+        Tando::StageDialog* intro = Intro();
+        if (intro != nullptr && intro->mYesButton != nullptr && intro->mYesButton->mVisible)
+            intro->ButtonDepress(1000);
+        sApp->ProcessSafeDeleteList();
     }
 
     // The adventure's first level up to its first aim, the intro closed;

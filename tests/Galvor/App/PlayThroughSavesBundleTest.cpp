@@ -30,12 +30,10 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "support/LogicMgrStaging.h"
 #include "support/PlayBundleFixture.h"
-#include "support/PlayFieldStaging.h"
 
 namespace {
 
@@ -87,13 +85,8 @@ protected:
             auto* chooser = dynamic_cast<CharacterDialog*>(sApp->GetDialog(DIALOG_CHARACTER));
             if (chooser != nullptr && !chooser->IsScrolling() && sApp->Mover()->mMovingWidgets.empty())
                 chooser->ButtonDepress(CharacterDialog::DONE_ID);
-            auto* intro = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO));
-            if (intro != nullptr && intro->mYesButton != nullptr && intro->mYesButton->mVisible)
-                intro->ButtonDepress(1000);
-            sApp->ProcessSafeDeleteList();
-            LogicMgr* rules = Rules();
-            if (rules != nullptr && rules->State() == LOGICSTATE_PRESHOT && rules->GunLoadState() == 0 &&
-                PlayFieldStaging::IsInputEnabled(*sApp->CurBoard()))
+            PressIntroOn();
+            if (IsAiming())
                 return true;
             sApp->UpdateFrames();
         }

@@ -22,17 +22,14 @@
 #include "Galvor/Foundation/ResourceSlots.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
-#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/GalvorAppStaging.h"
 #include "support/PixelChange.h"
 #include "support/PlayBundleFixture.h"
-#include "support/PlayFieldStaging.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -106,18 +103,12 @@ protected:
     // Through the level's intro, if it has one, to the aim.
     static bool IntroToAim()
     {
-        for (int i = 0; i < 6000; ++i) {
-            auto* intro = dynamic_cast<GalvorDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO));
-            if (intro != nullptr && intro->mYesButton != nullptr && intro->mYesButton->mVisible)
-                intro->ButtonDepress(1000);
-            sApp->ProcessSafeDeleteList();
-            LogicMgr* rules = Rules();
-            if (rules != nullptr && rules->State() == LOGICSTATE_PRESHOT && rules->GunLoadState() == 0 &&
-                PlayFieldStaging::IsInputEnabled(*sApp->CurBoard()))
-                return true;
-            sApp->UpdateFrames();
-        }
-        return false;
+        return RunUntil(
+            [] {
+                PressIntroOn();
+                return IsAiming();
+            },
+            6000);
     }
 
     // What goes when the skin's plate picture is taken away: from the whole

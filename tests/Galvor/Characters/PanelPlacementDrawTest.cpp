@@ -303,6 +303,22 @@ TEST_F(PupilPlacementTest, PupilsStayInTheirEyes)
 
 namespace {
 
+// A quick play board waiting for the aim with the first skin on, and the
+// bundle's characters, as the panel draws them.
+struct FigurePanel {
+    explicit FigurePanel(GalvorApp* app)
+        : board(app)
+    {
+        board.SetGameMode(GameMode::QuickPlay);
+        board.GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
+        board.GetInterfaceMgr()->UpdateInterfaceColor();
+        characters.Load();
+    }
+
+    Board board;
+    CharacterMgr characters;
+};
+
 // Every figure of the bundle drawn as the board draws it, the skin's top
 // strip over it: the whole head shows below the strip, none of it cut flat.
 class FigureUnderStripTest : public TandoTest::GameBundleRendererTest {
@@ -315,13 +331,10 @@ protected:
 
 TEST_F(FigureUnderStripTest, HeadsShowWholeBelowTheTopStrip)
 {
-    Board board(sApp);
-    board.SetGameMode(GameMode::QuickPlay);
-    board.GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
+    FigurePanel stage(sApp);
+    Board& board = stage.board;
     InterfaceMgr& overlay = *board.GetInterfaceMgr();
-    overlay.UpdateInterfaceColor();
-    CharacterMgr characters;
-    characters.Load();
+    CharacterMgr& characters = stage.characters;
     ASSERT_EQ(characters.Characters().size(), 11u);
     const TRect<int> panel(Tando::Layout().CHAR_MGR_CLIP_RECT_X, Tando::Layout().CHAR_MGR_CLIP_RECT_Y,
                            Tando::Layout().CHAR_MGR_CLIP_RECT_W, Tando::Layout().CHAR_MGR_CLIP_RECT_H);
@@ -427,13 +440,10 @@ BannerWindow WindowOf(const Cover& banner)
 
 TEST_F(FigureUnderBannerTest, NoFigurePixelBehindTheBannersWindow)
 {
-    Board board(sApp);
-    board.SetGameMode(GameMode::QuickPlay);
-    board.GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
+    FigurePanel stage(sApp);
+    Board& board = stage.board;
     InterfaceMgr& overlay = *board.GetInterfaceMgr();
-    overlay.UpdateInterfaceColor();
-    CharacterMgr characters;
-    characters.Load();
+    CharacterMgr& characters = stage.characters;
     ASSERT_EQ(characters.Characters().size(), 11u);
     enum Layer { FIGURE = 1, STRIP = 2, BANNER = 4 };
     auto draw = [&](int layers, const Color& ground) {
