@@ -24,6 +24,7 @@
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorCheckbox.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
