@@ -33,6 +33,7 @@
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Widgets/FlagsMod.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
@@ -195,9 +196,7 @@ Board::~Board()
     const bool lastBoard = mHost && (mHost->CurrentBoard() == nullptr || mHost->CurrentBoard() == this);
     if (lastBoard)
         mHost->ReleasePlayResources();
-    for (SlotMachineDialog* dialog : mSlotMachineDialogs)
-        delete dialog;
-    mSlotMachineDialogs.clear();
+    DropSlotMachineDialogs();
     if (mEndLevelWidget) {
         if (mEndLevelWidget->mManager)
             mEndLevelWidget->mManager->RemoveWidget(mEndLevelWidget);
@@ -252,6 +251,8 @@ Board::~Board()
 void Board::AddedToManager(WidgetManager* manager)
 {
     Widget::AddedToManager(manager);
+    // A wheel restored with a saved game comes back with its board.
+    ShowSlotMachineDialog();
     const PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     SetPadLayout(!(profile && profile->mLeftHanded));
 }
@@ -565,16 +566,62 @@ void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)
     dialog->mBall = ball;
     dialog->mZid = zid;
     mSlotMachineDialogs.push_back(dialog);
-    if (mSlotMachineDialogs.size() == 1) {
-        dialog->Init(ball, zid);
-        mSoundMgr->PauseMusic(true);
-    }
+    if (mSlotMachineDialogs.size() == 1)
+        StartSlotMachineDialog();
+}
+
+void Board::StartSlotMachineDialog()
+{
+    SlotMachineDialog* dialog = mSlotMachineDialogs.front();
+    mSoundMgr->PauseMusic(true);
+    dialog->Init(dialog->mBall.get(), dialog->mZid.get());
+    dialog->Resize(mX + (mWidth - dialog->mWidth) / 2, (mHeight - dialog->mHeight) / 2, dialog->mWidth,
+                   dialog->mHeight);
+    dialog->DoScroll(1);
+    ShowSlotMachineDialog();
+}
+
+void Board::ShowSlotMachineDialog()
+{
+    if (mSlotMachineDialogs.empty() || !mManager)
+        return;
+    SlotMachineDialog* dialog = mSlotMachineDialogs.front();
+    if (dialog->mManager || !dialog->IsShown())
+        return;
+    // The board steps the wheel from its own update, before the field it
+    // holds: the manager only draws it and gives it taps.
+    dialog->mSubtreeFlagsMod.mRemoveFlags |= kFlagUpdate;
+    mManager->AddWidget(dialog);
 }
 
 void Board::RemoveSlotMachineDialog()
 {
-    if (!mSlotMachineDialogs.empty())
-        mSlotMachineDialogs.front()->mShown = false;
+    if (mSlotMachineDialogs.empty())
+        return;
+    SlotMachineDialog* dialog = mSlotMachineDialogs.front();
+    dialog->mShown = false;
+    if (WidgetManager* manager = dialog->mManager) {
+        manager->RemoveWidget(dialog);
+        mUnpauseTick = 0;
+        mIsOver = manager->mMouseX >= 0 && Contains(manager->mMouseX, manager->mMouseY);
+    }
+}
+
+void Board::HideSlotMachineDialog()
+{
+    if (mSlotMachineDialogs.empty())
+        return;
+    SlotMachineDialog* dialog = mSlotMachineDialogs.front();
+    if (dialog->mManager)
+        dialog->mManager->RemoveWidget(dialog);
+}
+
+void Board::DropSlotMachineDialogs()
+{
+    HideSlotMachineDialog();
+    for (SlotMachineDialog* dialog : mSlotMachineDialogs)
+        delete dialog;
+    mSlotMachineDialogs.clear();
 }
 
 bool Board::UpdateSlotMachineDialog()
@@ -584,14 +631,13 @@ bool Board::UpdateSlotMachineDialog()
     SlotMachineDialog* dialog = mSlotMachineDialogs.front();
     dialog->Update();
     if (!dialog->IsShown()) {
+        HideSlotMachineDialog();
         mSlotMachineDialogs.pop_front();
         delete dialog;
-        if (!mSlotMachineDialogs.empty()) {
-            SlotMachineDialog* next = mSlotMachineDialogs.front();
-            next->Init(next->mBall.get(), next->mZid.get());
-        } else {
+        if (!mSlotMachineDialogs.empty())
+            StartSlotMachineDialog();
+        else
             mSoundMgr->PauseMusic(false);
-        }
     }
     return true;
 }

@@ -247,7 +247,13 @@ public:
     // Runs the shown wheel one update; false when none is shown.
     bool UpdateSlotMachineDialog();
     bool IsSlotMachineShown() const { return !mSlotMachineDialogs.empty(); }
-    // Lets the shown wheel close in its next update.
+    // The wheel that spins now, or null.
+    SlotMachineDialog* ShownSlotMachineDialog() const
+    {
+        return mSlotMachineDialogs.empty() ? nullptr : mSlotMachineDialogs.front();
+    }
+    // Takes the shown wheel off the screen; the board lets it go at the end
+    // of its update.
     void RemoveSlotMachineDialog();
     // A replay plays on the board.
     bool IsReplayPlaying() const;
@@ -361,6 +367,13 @@ private:
     // Refused for every other fault.
     enum class PointRead { Read, Refused, Damaged };
     PointRead ReadSyncPoint(DataWriter* point, bool withInput, std::string* why);
+    // The wheel at the queue's front: prepared, centred over the board and
+    // slid in; put on the board's widget manager (when the board is on one,
+    // else when it is added); taken off it; and every wheel let go.
+    void StartSlotMachineDialog();
+    void ShowSlotMachineDialog();
+    void HideSlotMachineDialog();
+    void DropSlotMachineDialogs();
     void MakeTypingChecks();
 
     // ---- owned and borrowed ----

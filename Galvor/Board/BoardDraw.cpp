@@ -9,6 +9,7 @@
 #include "Galvor/Board/BoardTiming.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
+#include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
@@ -416,6 +417,18 @@ void Board::DrawOverlay(Graphics* g)
         EndZindleZoom();
     }
 
+    // The wheel hides itself while the board is paused; it is drawn here
+    // instead, under the dimming.
+    SlotMachineDialog* wheel = ShownSlotMachineDialog();
+    if (mPauseFade > 0 && wheel && wheel->mManager) {
+        Graphics gWheel(*g);
+        gWheel.Translate(wheel->mX - mX - mShakeX, wheel->mY - mY - mShakeY);
+        gWheel.ClipRect(0, 0, wheel->mWidth, wheel->mHeight);
+        const int fade = mPauseFade;
+        mPauseFade = 0;
+        wheel->Draw(&gWheel);
+        mPauseFade = fade;
+    }
     if (mPauseFade > 0 && !HasAnyAppDialog() && !IsEndLevelDialogShown()) {
         g->SetColor(Color(0, 0, 0, 10 * mPauseFade));
         g->FillRect(0, 0, mWidth, mHeight);

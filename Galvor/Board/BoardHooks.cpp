@@ -2,7 +2,6 @@
 // the in-game dialogs down when the board leaves the screen.
 
 #include "Galvor/Board/Board.h"
-#include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/PlayHost.h"
@@ -27,9 +26,8 @@ void Board::BeginShot()
 void Board::NotifyRemoving()
 {
     mSoundMgr->PauseMusic(false);
-    for (SlotMachineDialog* dialog : mSlotMachineDialogs)
-        delete dialog;
-    mSlotMachineDialogs.clear();
+    // The wheel lives with the board: a board put back shows it again.
+    HideSlotMachineDialog();
     // The results dialog slides off only when it is up beside a board that
     // is on the screen; otherwise it goes at once.
     MoveEndLevelDialog(LevelEndHost::ResultsMove::BoardLeaving);

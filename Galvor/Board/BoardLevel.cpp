@@ -7,7 +7,6 @@
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/LevelFile.h"
 #include "Galvor/Board/ReplayDialog.h"
-#include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
@@ -142,9 +141,7 @@ LevelLoad Board::Reset(const LevelStart& start)
     mStatsSubmitted = false;
     // The results dialog slides off when it is up, else goes at once.
     MoveEndLevelDialog(LevelEndHost::ResultsMove::LevelStart);
-    for (SlotMachineDialog* dialog : mSlotMachineDialogs)
-        delete dialog;
-    mSlotMachineDialogs.clear();
+    DropSlotMachineDialogs();
     LevelLoad load = SyncModeOptions(start);
     if (!mLevelName.empty()) {
         const int errors = mLoadErrors;

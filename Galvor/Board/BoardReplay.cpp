@@ -13,7 +13,6 @@
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
-#include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
@@ -169,9 +168,7 @@ void Board::ShowReplay(int index, bool retake)
     if (retake) {
         mLiveSnapshot.reset();
         MoveEndLevelDialog(LevelEndHost::ResultsMove::Drop);
-        for (SlotMachineDialog* dialog : mSlotMachineDialogs)
-            delete dialog;
-        mSlotMachineDialogs.clear();
+        DropSlotMachineDialogs();
         KillAllBalls();
         mLogicMgr->SetReplaying(false);
         mLogicMgr->IncNumBalls(1, 0, true);

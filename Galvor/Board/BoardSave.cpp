@@ -317,10 +317,9 @@ void Board::SyncState(DataSync& sync)
         if (reading && shown != wasShown) {
             if (shown) {
                 mSoundMgr->PauseMusic(true);
+                ShowSlotMachineDialog();
             } else {
-                for (SlotMachineDialog* dialog : mSlotMachineDialogs)
-                    delete dialog;
-                mSlotMachineDialogs.clear();
+                DropSlotMachineDialogs();
                 mSoundMgr->PauseMusic(false);
             }
         }
