@@ -162,8 +162,12 @@ TEST_F(LuckySpin, ComesInOverTheBoardStopsOnATapLightsItsQuarterAndGivesThePrize
     SpinOn(*board, peg);
     ASSERT_NE(Wheel(), nullptr) << "no spin";
     EXPECT_TRUE(WheelOnScreen()) << "the wheel is not on the widget manager";
-    // It slides in from above the screen.
+    // It slides in from above the screen, and steps once an update: the
+    // board steps it, the manager does not step it again.
     EXPECT_LT(Wheel()->mY, 0);
+    const int hold = Wheel()->mStartHold;
+    Step(1);
+    EXPECT_EQ(Wheel()->mStartHold, hold - 1);
     ASSERT_TRUE(WheelAtRest()) << "the wheel never came to rest on the screen";
     SlotMachineDialog& wheel = *Wheel();
     EXPECT_NEAR(wheel.mX + wheel.mWidth / 2.0, board->mX + board->mWidth / 2.0, 1.0);
