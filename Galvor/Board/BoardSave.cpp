@@ -5,7 +5,6 @@
 // before it is used, a name it carries never leaves the levels folder, and a
 // damaged stream leaves an empty board, never a half-restored one.
 
-#include <cmath>
 #include <list>
 #include <set>
 
@@ -24,6 +23,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Records/PlayHost.h"
@@ -282,9 +282,12 @@ void Board::SyncState(DataSync& sync)
             sync.SyncFloat(mZoomCenterY);
             sync.SyncLong(mZoomSteps);
             if (reading) {
-                Require(std::isfinite(mZoomAmount) && std::isfinite(mZoomCenterX) && std::isfinite(mZoomCenterY) &&
-                            mZoomSteps >= 0 && mZoomSteps <= MAX_ZOOM_STEPS,
-                        L"zoom");
+                // The zoom eases between none and whole; its centre follows
+                // the ball or the tap on the board.
+                ObjectBounds::Judge(mZoomAmount, 0.0f, 1.0f, "zoom amount");
+                ObjectBounds::JudgePlace(mZoomCenterX, "zoom centre");
+                ObjectBounds::JudgePlace(mZoomCenterY, "zoom centre");
+                Require(mZoomSteps >= 0 && mZoomSteps <= MAX_ZOOM_STEPS, L"zoom");
             }
         }
     }

@@ -7,8 +7,10 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Field/PlayField.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Records/GameStats.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 namespace Tando {
 
@@ -65,9 +67,42 @@ constexpr int MAX_BALLS = 1000;
 // far above any level's turns, far below the bonus's overflow.
 constexpr int MAX_DUEL_STYLE_REPEAT = 1000;
 
+// The rules' aim in radians: the launcher brings its own angle back within
+// two turns either way, and the rules' aim follows it or the shot search's.
+constexpr float MAX_AIM_ANGLE = 2.0f * TWO_PI_F;
+
 void SyncCounter(DataSync& sync, int& field, const wchar_t* what)
 {
     SyncIndex(sync, field, -MAX_COUNTER, MAX_COUNTER, what);
+}
+
+// Reads or writes a place on the board; a read value off the board's scale
+// is refused before it is stored.
+void SyncPlace(DataSync& sync, float& field, const char* what)
+{
+    float value = field;
+    sync.SyncFloat(value);
+    if (sync.GetReader())
+        ObjectBounds::JudgePlace(value, what);
+    field = value;
+}
+
+void SyncSpeed(DataSync& sync, float& field, const char* what)
+{
+    float value = field;
+    sync.SyncFloat(value);
+    if (sync.GetReader())
+        ObjectBounds::JudgeSpeed(value, what);
+    field = value;
+}
+
+void SyncAngle(DataSync& sync, float& field, const char* what)
+{
+    float value = field;
+    sync.SyncFloat(value);
+    if (sync.GetReader())
+        ObjectBounds::Judge(value, -MAX_AIM_ANGLE, MAX_AIM_ANGLE, what);
+    field = value;
 }
 
 bool Within(int value, int bound)
@@ -102,16 +137,16 @@ void LogicMgr::BallPosInfo::SyncState(DataSync& sync)
 {
     sync.SyncLong(mUpdateCount);
     sync.SyncLong(mBallKey);
-    sync.SyncFloat(mX);
-    sync.SyncFloat(mY);
+    SyncPlace(sync, mX, "ball track");
+    SyncPlace(sync, mY, "ball track");
 }
 
 void LogicMgr::ZidHitInfo::SyncState(DataSync& sync)
 {
     sync.SyncLong(mUpdateCount);
     sync.SyncLong(mZidType);
-    sync.SyncFloat(mX);
-    sync.SyncFloat(mY);
+    SyncPlace(sync, mX, "zid hit place");
+    SyncPlace(sync, mY, "zid hit place");
 }
 
 void LogicMgr::SyncState(DataSync& sync)
@@ -127,7 +162,8 @@ void LogicMgr::SyncState(DataSync& sync)
     int state = mState;
     SyncIndex(sync, state, LOGICSTATE_NONE, LOGICSTATE_ZENSHOT, L"state");
     mState = static_cast<LogicState>(state);
-    SyncCounter(sync, mStateFrame, L"state frame");
+    // Zeroed at each new state and counted up from there.
+    SyncIndex(sync, mStateFrame, 0, MAX_COUNTER, L"state frame");
     // A negative countdown would never reach its end, and the shot with it.
     SyncIndex(sync, mRemovePegsCountdown, 0, MAX_REMOVE_PEGS_PAUSE, L"peg removal countdown");
 
@@ -178,7 +214,7 @@ void LogicMgr::SyncState(DataSync& sync)
     }
 
     SyncIndex(sync, mExtraPowerupPegs, 0, MAX_PEGS_HIT, L"power-up pegs to place");
-    sync.SyncFloat(mAimAngle);
+    SyncAngle(sync, mAimAngle, "aim angle");
     SyncIndex(sync, mShotScore, -MAX_SHOT_SCORE, MAX_SHOT_SCORE, L"shot score");
     SyncIndex(sync, mShotZidPoints, 0, MAX_SHOT_ZID_POINTS, L"shot zid points");
     SyncIndex(sync, mScoreMult, 0, MAX_SCORE_MULT, L"score multiplier");
@@ -255,12 +291,12 @@ void LogicMgr::SyncState(DataSync& sync)
         LightningOrb& orb = *mLightningOrb;
         SyncCounter(sync, orb.mState, L"lightning orb state");
         SyncCounter(sync, orb.mBaseX, L"lightning orb");
-        sync.SyncFloat(orb.mBaseY);
+        SyncPlace(sync, orb.mBaseY, "lightning orb place");
         SyncCounter(sync, orb.mX, L"lightning orb");
-        sync.SyncFloat(orb.mY);
-        sync.SyncFloat(orb.mVelY);
-        sync.SyncFloat(orb.mTopY);
-        sync.SyncFloat(orb.mRestY);
+        SyncPlace(sync, orb.mY, "lightning orb place");
+        SyncSpeed(sync, orb.mVelY, "lightning orb speed");
+        SyncPlace(sync, orb.mTopY, "lightning orb place");
+        SyncPlace(sync, orb.mRestY, "lightning orb place");
         SyncCounter(sync, orb.mStateTicks, L"lightning orb ticks");
         SyncCounter(sync, orb.mPulseTick, L"lightning orb ticks");
         SyncCounter(sync, orb.mRingTick, L"lightning orb ticks");
@@ -318,7 +354,7 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.SyncBoolBit(mDunroShown);
         sync.EndBit();
         if (hasAimDelta)
-            sync.SyncFloat(mAimDelta);
+            SyncAngle(sync, mAimDelta, "saved aim angle");
     } else if (reading) {
         mFeverSlow = false;
         mZenTrail = false;
@@ -408,10 +444,10 @@ void LogicMgr::SyncState(DataSync& sync)
             SyncCounter(sync, mPowerTurns[t][p], L"power turns");
     }
 
-    sync.SyncFloat(mLastZidPos.x);
-    sync.SyncFloat(mLastZidPos.y);
-    sync.SyncFloat(mLastBallPos.x);
-    sync.SyncFloat(mLastBallPos.y);
+    SyncPlace(sync, mLastZidPos.x, "last zid place");
+    SyncPlace(sync, mLastZidPos.y, "last zid place");
+    SyncPlace(sync, mLastBallPos.x, "last ball place");
+    SyncPlace(sync, mLastBallPos.y, "last ball place");
 
     if (reading) {
         // Read apart and taken over whole, so that a stream failing half-way
@@ -505,8 +541,8 @@ void LogicMgr::SyncClickTimes(DataSync& sync)
             key = renumber++;
         for (int k = 0; k < count; ++k) {
             BallPosInfo rec;
-            sync.SyncFloat(rec.mX);
-            sync.SyncFloat(rec.mY);
+            SyncPlace(sync, rec.mX, "ball track");
+            SyncPlace(sync, rec.mY, "ball track");
             // Update counts past the int range wrap as the recorder's do.
             rec.mUpdateCount = static_cast<int>(static_cast<uint32_t>(first) + static_cast<uint32_t>(k));
             rec.mBallKey = key;

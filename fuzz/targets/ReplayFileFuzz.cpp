@@ -1,8 +1,9 @@
 // A shared replay file as the replay list and the board read it: the header
-// and blocks, then every block loaded as a sync point with its input log. A
-// file may only be refused; what it holds is kept only when whole, and a
-// board that loaded a block must write itself out again, a shot it holds end
-// within a bound and its emitters run within the pools' bound.
+// and blocks, then every block loaded as a sync point with its input log and
+// its shot played from that log. A file may only be refused; what it holds
+// is kept only when whole, and a board that loaded a block must write itself
+// out again, a shot it holds end within a bound and its emitters run within
+// the pools' bound.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -14,6 +15,7 @@
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Rules/LogicMgr.h"
 #include "fuzz/FuzzApp.h"
 #include "tests/support/PlayFieldStaging.h"
 
@@ -48,6 +50,9 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
                 // Emitters read from a file hold no particle until they emit.
                 if (Emitter::GetParticlesInAll() != 0)
                     std::abort();
+                // Played as the replay bar plays it: the shot follows its
+                // logged taps and ball tracks.
+                board.GetLogicMgr()->SetReplaying(true);
                 ZindleFuzz::RunShotToItsEnd(board);
                 board.GetSyncPoint();
             } else {

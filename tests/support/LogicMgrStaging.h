@@ -49,6 +49,7 @@ struct LogicMgrStaging {
     static auto& WheelStep(auto& l) { return l.mWheelStep; }
     static auto& CornerText(auto& l) { return l.mCornerText; }
     static auto& AimDelta(auto& l) { return l.mAimDelta; }
+    static auto& AimAngle(auto& l) { return l.mAimAngle; }
     static auto& TapDelay(auto& l) { return l.mTapDelay; }
     static auto& FireCountdown(auto& l) { return l.mFireCountdown; }
     static auto& StyleGoals(auto& l) { return l.mStyleGoals; }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "TandoAppFramework/Base/Buffer.h"
 #include "support/BoardStaging.h"
 #include "support/InterfaceMgrStaging.h"
+#include "support/LogCapture.h"
 #include "support/LogicMgrStaging.h"
 #include "support/PlayFieldStaging.h"
 #include "support/ReplayFixtures.h"
@@ -234,6 +236,51 @@ TEST(BoardReplay, ADamagedSyncPointKeepsTheLiveGameAndIsDropped)
         const Bytes back = LiveState(b);
         EXPECT_TRUE(back == live) << FirstDifference(back, live);
         b.Pause(false);
+    }
+}
+
+// A shot's sync point, written by the game, with one of the rules' places
+// (stored with the board at the shot's start) or one point of the ball's
+// track (logged as it flew) off the board: refused as damage, naming the
+// value, and the live game kept.
+TEST(BoardReplay, ASyncPointWithAPlaceOffTheBoardIsRefused)
+{
+    const float offTheBoard[] = {1e30f,
+                                 -1e30f,
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 1e8f};
+    for (bool track : {false, true}) {
+        for (float value : offTheBoard) {
+            SCOPED_TRACE(std::string(track ? "ball track " : "last zid place ") + std::to_string(value));
+            Shooting s;
+            Board& b = *s.rb.mBoard;
+            LogicMgr& l = *s.rb.mLogic;
+            // The turn begun, which sets the place afresh.
+            ASSERT_TRUE(s.rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT && l.GunLoadState() == 0; }));
+            TandoVector2& place = LogicMgrStaging::LastZidPos(l);
+            const TandoVector2 kept = place;
+            if (!track)
+                place.y = value;
+            ASSERT_TRUE(s.rb.Fire());
+            place = kept;
+            s.rb.Step(10);
+            ASSERT_FALSE(LogicMgrStaging::BallPosLog(l).empty());
+            if (track)
+                LogicMgrStaging::BallPosLog(l).back().mY = value;
+            ASSERT_TRUE(s.rb.FinishTurn());
+            const Bytes live = SnapshotAsRead(*b.GetSyncPoint());
+
+            TandoTest::LogCapture log;
+            b.ShowReplay(0, false);
+            EXPECT_TRUE(b.SyncPoints().empty());
+            EXPECT_TRUE(b.IsPaused());
+            EXPECT_FALSE(b.IsReplayPlaying());
+            EXPECT_NE(log.Take().find(track ? "ball track" : "last zid place"), std::string::npos);
+            const Bytes back = LiveState(b);
+            EXPECT_TRUE(back == live) << FirstDifference(back, live);
+        }
     }
 }
 

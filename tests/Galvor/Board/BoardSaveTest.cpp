@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
@@ -210,6 +212,43 @@ TEST(BoardSave, AStreamOfThisVersionWhoseReadEndsBeforeItsLastByteIsRefused)
         SavedGame b;
         EXPECT_EQ(Load(*b.mBoard, c.bytes), c.read) << c.what;
         EXPECT_EQ(b.mBoard->Objects().empty(), !c.read) << c.what;
+    }
+}
+
+// The zoom eases between none and whole, its centre on the board: a saved
+// game whose zoom is not a number or off the board is refused, its edges
+// read back.
+TEST(BoardSave, AZoomOffTheBoardIsRefused)
+{
+    SavedGame a;
+    a.PlayShot();
+    const float place = ObjectBounds::PLACE_MAX;
+    struct Row {
+        float amount, x, y;
+        bool loads;
+    };
+    std::vector<Row> rows = {
+        {1.0f, place, -place, true},
+        {0.01f, -place, place, true},
+        {1.01f, 300.0f, 300.0f, false},
+        {-0.5f, 300.0f, 300.0f, false},
+    };
+    for (float bad : {1e30f, -1e30f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN(), 1e8f}) {
+        rows.push_back({bad, 300.0f, 300.0f, false});
+        rows.push_back({0.5f, bad, 300.0f, false});
+        rows.push_back({0.5f, 300.0f, bad, false});
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.amount << " at " << r.x << ", " << r.y);
+        PlayFieldStaging::SetZoomAmount(*a.mBoard, r.amount);
+        PlayFieldStaging::SetZoomCenter(*a.mBoard, r.x, r.y);
+        SavedGame b;
+        EXPECT_EQ(Load(*b.mBoard, Save(*a.mBoard)), r.loads);
+        if (r.loads)
+            EXPECT_EQ(b.mBoard->ZoomAmount(), r.amount);
+        else
+            EXPECT_TRUE(b.mBoard->Objects().empty());
     }
 }
 

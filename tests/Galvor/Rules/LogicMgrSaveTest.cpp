@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <list>
 #include <string>
 #include <vector>
 
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Objects/ObjectBounds.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "support/LogicMgrStaging.h"
 #include "support/ObjectStreams.h"
 #include "support/PlayFieldStaging.h"
@@ -453,6 +456,9 @@ TEST(LogicMgrSave, CountsAndScoresPastAnyGameAreRefused)
         {"score near the int's end", [&](LogicMgr& l) { LogicMgrStaging::Score(l)[1] = big; }},
         {"level start score near the int's end", [&](LogicMgr& l) { LogicMgrStaging::LevelStartScore(l)[0] = big; }},
         {"state frame near the int's end", [&](LogicMgr& l) { LogicMgrStaging::StateFrame(l) = big; }},
+        // A touch would then stamp a ball with a tick the next save refuses.
+        {"state frame below zero", [](LogicMgr& l) { LogicMgrStaging::StateFrame(l) = -100000; }},
+        {"state frame -1", [](LogicMgr& l) { LogicMgrStaging::StateFrame(l) = -1; }},
         {"ball count 2147483647", [](LogicMgr& l) { l.SetBalls(0, 2147483647); }},
         {"ball count below zero", [](LogicMgr& l) { l.SetBalls(0, -3); }},
         {"removal countdown -1", [](LogicMgr& l) { LogicMgrStaging::RemovePegsCountdown(l) = -1; }},
@@ -483,14 +489,73 @@ TEST(LogicMgrSave, CountsAndScoresPastAnyGameAreRefused)
     LogicMgrStaging::Score(s)[0] = 1000000000;
     s.SetBalls(0, 1000);
     LogicMgrStaging::RemovePegsCountdown(s) = 50;
+    LogicMgrStaging::StateFrame(s) = 1 << 30;
     RulesBoard dst;
     ObjectList objects;
     ASSERT_NO_THROW(ReadGame(WriteGame(src), *dst.mLogic, objects));
+    EXPECT_EQ(LogicMgrStaging::StateFrame(*dst.mLogic), 1 << 30);
     EXPECT_EQ(LogicMgrStaging::PegsHitCount(*dst.mLogic), 1000);
     EXPECT_EQ(dst.mLogic->ShotScore(), 100000000);
     EXPECT_EQ(dst.mLogic->Score(0), 1000000000);
     EXPECT_EQ(dst.mLogic->Balls(0), 1000);
     EXPECT_EQ(LogicMgrStaging::RemovePegsCountdown(*dst.mLogic), 50);
+}
+
+// What a damaged or hostile file may hold where a float lies on the board:
+// no number at all, or a place far off it.
+const float kOffTheBoard[] = {1e30f,
+                              -1e30f,
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(),
+                              1e8f};
+
+TEST(LogicMgrSave, FloatsOffTheBoardAreRefusedAndTheBoardsEdgesKept)
+{
+    using Field = std::function<float&(LogicMgr&)>;
+    struct Row {
+        const char* name;
+        Field field;
+        float edge; // read back at either sign
+    };
+    const float place = ObjectBounds::PLACE_MAX;
+    // The launcher's angle stays within two turns either way.
+    const float turns = 2.0f * TWO_PI_F;
+    const auto zidHit = [](LogicMgr& l) -> LogicMgr::ZidHitInfo& {
+        if (LogicMgrStaging::ZidHitLog(l).empty())
+            LogicMgrStaging::ZidHitLog(l).push_back({5, ZIDTYPE_GOAL, 1.5f, 2.5f});
+        return LogicMgrStaging::ZidHitLog(l).front();
+    };
+    const Row rows[] = {
+        {"aim angle", [](LogicMgr& l) -> float& { return LogicMgrStaging::AimAngle(l); }, turns},
+        {"saved aim angle", [](LogicMgr& l) -> float& { return LogicMgrStaging::AimDelta(l); }, turns},
+        {"zid hit x", [&](LogicMgr& l) -> float& { return zidHit(l).mX; }, place},
+        {"zid hit y", [&](LogicMgr& l) -> float& { return zidHit(l).mY; }, place},
+        {"orb base y", [](LogicMgr& l) -> float& { return l.Lightning()->mBaseY; }, place},
+        {"orb y", [](LogicMgr& l) -> float& { return l.Lightning()->mY; }, place},
+        {"orb speed", [](LogicMgr& l) -> float& { return l.Lightning()->mVelY; }, ObjectBounds::SPEED_MAX},
+        {"orb top", [](LogicMgr& l) -> float& { return l.Lightning()->mTopY; }, place},
+        {"orb rest", [](LogicMgr& l) -> float& { return l.Lightning()->mRestY; }, place},
+        {"last zid x", [](LogicMgr& l) -> float& { return LogicMgrStaging::LastZidPos(l).x; }, place},
+        {"last zid y", [](LogicMgr& l) -> float& { return LogicMgrStaging::LastZidPos(l).y; }, place},
+        {"last ball x", [](LogicMgr& l) -> float& { return LogicMgrStaging::LastBallPos(l).x; }, place},
+        {"last ball y", [](LogicMgr& l) -> float& { return LogicMgrStaging::LastBallPos(l).y; }, place},
+    };
+    for (const Row& r : rows) {
+        for (float value : kOffTheBoard) {
+            RulesBoard src;
+            r.field(*src.mLogic) = value;
+            ExpectRefused(WriteGame(src), (std::string(r.name) + " " + std::to_string(value)).c_str());
+        }
+        for (float value : {r.edge, -r.edge}) {
+            RulesBoard src;
+            r.field(*src.mLogic) = value;
+            RulesBoard dst;
+            ObjectList objects;
+            ASSERT_NO_THROW(ReadGame(WriteGame(src), *dst.mLogic, objects)) << r.name << " " << value;
+            EXPECT_EQ(r.field(*dst.mLogic), value) << r.name;
+        }
+    }
 }
 
 // The offset of the style goals' count in a stream whose goals are
@@ -773,6 +838,36 @@ TEST(LogicMgrSave, DamagedInputLogsRaiseOnlyTheDataLibrarysException)
         try {
             ReadLog(damaged, *r.mLogic);
         } catch (const DataReaderException&) {
+        }
+    }
+}
+
+TEST(LogicMgrSave, BallTracksOffTheBoardAreRefusedAndTheBoardsEdgesKept)
+{
+    // One point of the second ball's track, its x or its y.
+    const auto point = [](LogicMgr& l, bool y) -> float& {
+        LogicMgr::BallPosInfo& rec = LogicMgrStaging::BallPosLog(l)[3];
+        return y ? rec.mY : rec.mX;
+    };
+    for (bool y : {false, true}) {
+        for (float value : kOffTheBoard) {
+            RulesBoard src;
+            RecordTwoBalls(*src.mLogic);
+            point(*src.mLogic, y) = value;
+            RulesBoard dst;
+            EXPECT_THROW(ReadLog(WriteLog(*src.mLogic), *dst.mLogic), DataReaderException)
+                << (y ? "y " : "x ") << value;
+        }
+        for (float value : {ObjectBounds::PLACE_MAX, -ObjectBounds::PLACE_MAX}) {
+            RulesBoard src;
+            RecordTwoBalls(*src.mLogic);
+            point(*src.mLogic, y) = value;
+            RulesBoard dst;
+            ASSERT_NO_THROW(ReadLog(WriteLog(*src.mLogic), *dst.mLogic));
+            const auto& log = LogicMgrStaging::BallPosLog(*dst.mLogic);
+            EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const LogicMgr::BallPosInfo& rec) {
+                return (y ? rec.mY : rec.mX) == value;
+            })) << value;
         }
     }
 }
