@@ -29,7 +29,7 @@ void ObjectBounds::JudgeSpeed(float value, const char* what)
 
 void ObjectBounds::JudgeSize(float value, const char* what)
 {
-    Judge(value, -SIZE_MAX, SIZE_MAX, what);
+    Judge(value, -EXTENT_MAX, EXTENT_MAX, what);
 }
 
 } // namespace Tando

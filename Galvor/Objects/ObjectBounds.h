@@ -16,7 +16,7 @@ public:
     // Speeds in board units an update.
     static constexpr float SPEED_MAX = 1000.0f;
     // Sizes (radii, lengths, extents) in board units, and scales.
-    static constexpr float SIZE_MAX = 10000.0f;
+    static constexpr float EXTENT_MAX = 10000.0f;
 
     // Each throws DataReaderException naming `what` for a value that is not
     // finite or lies outside its range.
