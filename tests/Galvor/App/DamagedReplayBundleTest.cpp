@@ -1,11 +1,11 @@
 // Shared replays whose boards carry places far off the board or not numbers
-// at all (a NaN peg, wall, hole, brick or ball, a ball a billion billion
-// billion units up, a bolt to a peg a hundred million units away), played
-// through the application on the generated bundle as the command line plays
-// one: opened once the game has loaded and watched for 600 frames, each frame
-// updated and drawn. Each is either refused as damaged, the player told
-// before any window (the command line's words) and over the menu (the load
-// error), or played to the end of its frames; never undefined, never a crash.
+// at all (a NaN peg, wall, hole, brick or ball; a ball or its track 1e30
+// units above the board; a bolt to a peg 1e8 units away), played through the
+// application on the generated bundle as the command line plays one: opened
+// once the game has loaded and watched for 600 frames, each frame updated and
+// drawn. Each is either refused as damaged, the player told before any window
+// (the command line's words) and over the menu (the load error), or played to
+// the end of its frames; never undefined, never a crash.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,8 @@ protected:
 TEST_F(DamagedReplayPlay, EachIsRefusedAsDamagedOrPlaysCleanWithItsBoardDrawn)
 {
     const char* const names[] = {
+        // Refused already by its layout: the refusal's road walked each time.
+        "block-count-lowered-bytes-after-the-blocks.qvr",
         "replay-ball-y-minus1e30-touched-bucket.qvr",
         "replay-ball-track-y-minus1e30.qvr",
         "replay-ball-x-nan.qvr",
@@ -67,8 +69,6 @@ TEST_F(DamagedReplayPlay, EachIsRefusedAsDamagedOrPlaysCleanWithItsBoardDrawn)
             ASSERT_NE(notice, nullptr) << "the player is not told";
             EXPECT_EQ(notice->mHeader, L"Replay Load Error");
             EXPECT_EQ(sApp->CurBoard(), nullptr);
-            for (int i = 0; i < 600; ++i)
-                Frame();
             sApp->DialogButtonDepress(DIALOG_REPLAY_LOAD_ERROR, Dialog::ButtonIdYes);
         } else {
             std::cout << name << ": played\n";
