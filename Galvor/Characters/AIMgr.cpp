@@ -262,7 +262,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
             if (IsBucketPart(copy->mId))
                 mBucketObjects.push_back(*it);
             if (copy->mMoving && lead > 0)
-                copy->SetMoveUpdateCnt(copy->mMoveUpdateCnt + lead);
+                copy->SetMoveUpdateCnt(PhysObj::WrapAdd(copy->mMoveUpdateCnt, lead));
             physics.push_back(copy);
             ++it;
             continue;
@@ -430,7 +430,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
             if (lead > 0) {
                 for (SmartPtr<PhysObj>& own : ball->mOwnObjects) {
                     if (own->mMoving)
-                        own->SetMoveUpdateCnt(own->mMoveUpdateCnt + lead);
+                        own->SetMoveUpdateCnt(PhysObj::WrapAdd(own->mMoveUpdateCnt, lead));
                 }
             }
         }

@@ -75,7 +75,14 @@ int Effect::GetBoltSegments(float length, bool* small)
     Image* image = useSmall ? smallFront : front;
     if (!image || image->GetHeight() <= 0)
         return 1;
-    const int n = static_cast<int>(std::ceil(length / static_cast<float>(image->GetHeight())));
+    // A bolt from corner to corner of the field makes 9 segments on the
+    // logical screen and 36 on one four times as tall; one to a peg far off
+    // the board would make a segment a picture's height all the way there.
+    constexpr int MAX_SEGMENTS = 64;
+    const float segments = std::ceil(length / static_cast<float>(image->GetHeight()));
+    if (!(segments < static_cast<float>(MAX_SEGMENTS)))
+        return MAX_SEGMENTS;
+    const int n = static_cast<int>(segments);
     return n < 1 ? 1 : n;
 }
 

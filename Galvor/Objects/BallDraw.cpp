@@ -18,6 +18,7 @@
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 
@@ -203,7 +204,7 @@ void Ball::Draw(Graphics* g, const BallDrawContext& context)
     }
 
     if (mSparkEffect) {
-        mSparkEffect->Draw(g, static_cast<int>(mDrawX), static_cast<int>(mDrawY));
+        mSparkEffect->Draw(g, TruncClamped(mDrawX), TruncClamped(mDrawY));
         mSparkEffect->SetScale(mFireball ? 0.65f : 0.4f);
     }
 }

@@ -13,6 +13,7 @@
 #include "Galvor/Objects/ObjectLinks.h"
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Text/Font.h"
@@ -32,8 +33,7 @@ void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* ima
     bool colorize = g->GetColorizeImages();
     g->SetColorizeImages(true);
     g->SetFastStretch(true);
-    g->DrawImage(image, static_cast<int>(cx - rx), static_cast<int>(cy - ry), static_cast<int>(2.0f * rx),
-                 static_cast<int>(2.0f * ry));
+    g->DrawImage(image, TruncClamped(cx - rx), TruncClamped(cy - ry), TruncClamped(2.0f * rx), TruncClamped(2.0f * ry));
     g->SetColorizeImages(colorize);
 }
 
@@ -62,7 +62,7 @@ void DrawImageAbove(Graphics* g, Image* image, float x, float y)
     const int h = Tando::PhysicalDisplayHeight();
     const double px = static_cast<double>(x * static_cast<float>(h)) / 600.0;
     const double py = static_cast<double>(y * static_cast<float>(h)) / 600.0;
-    g->DrawImage(image, static_cast<int>(px - static_cast<double>(image->GetWidth() / 2)), static_cast<int>(py));
+    g->DrawImage(image, TruncClamped(px - static_cast<double>(image->GetWidth() / 2)), TruncClamped(py));
 }
 
 } // namespace
@@ -293,8 +293,8 @@ void Hole::DrawHole(Graphics* g, int fill, int border)
     if (IsBlinkOn())
         std::swap(fill, border);
     int h = Tando::PhysicalDisplayHeight();
-    int px = static_cast<int>(static_cast<double>(mX * static_cast<float>(h)) / 600.0);
-    int py = static_cast<int>(static_cast<double>(mY * static_cast<float>(h)) / 600.0);
+    int px = TruncClamped(static_cast<double>(mX * static_cast<float>(h)) / 600.0);
+    int py = TruncClamped(static_cast<double>(mY * static_cast<float>(h)) / 600.0);
     int pw = (mWidth * h) / 600;
     int ph = (mHeight * h) / 600;
     if (mCircular) {

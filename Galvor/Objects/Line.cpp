@@ -21,7 +21,7 @@ const float REJECT_MARGIN = 20.0f;
 
 int LineToScreen(float v)
 {
-    return static_cast<int>(static_cast<double>(v * static_cast<float>(Tando::PhysicalDisplayHeight())) / 600.0);
+    return TruncClamped(static_cast<double>(v * static_cast<float>(Tando::PhysicalDisplayHeight())) / 600.0);
 }
 
 } // namespace

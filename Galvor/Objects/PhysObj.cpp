@@ -14,22 +14,21 @@ namespace {
 
 const uint32_t DEFAULT_OUTLINE_COLOR = 0x00FFFFFF;
 
-// Counters may come from files at any value; they wrap rather than overflow.
-int32_t WrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 // One step of a countdown that ends at 0; true on the step that reaches it.
 bool CountDown(int32_t& counter)
 {
     if (counter == 0)
         return false;
-    counter = WrapAdd(counter, -1);
+    counter = PhysObj::WrapAdd(counter, -1);
     return counter == 0;
 }
 
 } // namespace
+
+int32_t PhysObj::WrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 PhysObj::PhysObj()
     : mType(PHYSOBJ_TYPE_PLAIN),

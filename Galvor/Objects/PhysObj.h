@@ -119,6 +119,9 @@ public:
     // A new object of the class (an unknown id gives a plain object); the
     // caller takes the reference.
     static PhysObj* ClassFactory(int classId);
+    // Counters may come from files at any value; every step of one wraps
+    // rather than overflows.
+    static int32_t WrapAdd(int32_t a, int32_t b);
 
     int32_t mType;
     float mLeft;

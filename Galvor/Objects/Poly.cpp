@@ -47,7 +47,7 @@ public:
 
 int PolyToScreen(float v)
 {
-    return static_cast<int>(static_cast<double>(v * static_cast<float>(Tando::PhysicalDisplayHeight())) / 600.0);
+    return TruncClamped(static_cast<double>(v * static_cast<float>(Tando::PhysicalDisplayHeight())) / 600.0);
 }
 
 float CanonicalAngleRad(float a)
@@ -378,7 +378,7 @@ bool Poly::GetStandardRect(TRect<int>& rect)
         return false;
     double h = static_cast<double>(Tando::PhysicalDisplayHeight());
     auto px = [h](double v) {
-        return static_cast<int>(static_cast<double>(static_cast<float>(v) * static_cast<float>(h)) / 600.0);
+        return TruncClamped(static_cast<double>(static_cast<float>(v) * static_cast<float>(h)) / 600.0);
     };
     rect = TRect<int>(px(r.mX), px(r.mY), px(r.mWidth), px(r.mHeight));
     return true;

@@ -8,6 +8,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/TandoMatrix3.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/AnimInfo.h"
@@ -198,7 +199,7 @@ void ZidInfo::DrawBallImage(float x, float y, bool moving, bool fullSized, Graph
         if (moving)
             g->DrawImageF(image, sx, sy);
         else
-            g->DrawImage(image, static_cast<int>(sx + 0.5f), static_cast<int>(sy + 0.5f));
+            g->DrawImage(image, TruncClamped(sx + 0.5f), TruncClamped(sy + 0.5f));
         return;
     }
     Image* large = GetZidImage(index, true);
@@ -261,8 +262,7 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
     }
     if (mFlashCounter != 0 && mFlashKind <= 9 && HasDrawableType()) {
         TandoVector2 c = obj->GetCenter();
-        DrawBigPulse(g, mZidType - 1, static_cast<int>(c.x * scale), static_cast<int>(c.y * scale), mFlashCounter,
-                     mFlashKind);
+        DrawBigPulse(g, mZidType - 1, TruncClamped(c.x * scale), TruncClamped(c.y * scale), mFlashCounter, mFlashKind);
     }
 }
 

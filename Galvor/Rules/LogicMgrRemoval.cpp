@@ -2,6 +2,7 @@
 // one by one at the end of a shot.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "Galvor/Effects/EffectMgr.h"
@@ -76,7 +77,8 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     const bool noFreeBalls = trophy && trophy->mNoFreeballs;
 
     int luckyDelay = ball->mFreeBallTouches > 0 ? REMOVAL_LUCKY_DELAY_TOUCHED : REMOVAL_LUCKY_DELAY;
-    if (mBoard->BoardRect().mHeight - ball->mMinYSinceFreeBall > 125)
+    // In 64 bits: the ball's lowest height may come from a file at any value.
+    if (int64_t{mBoard->BoardRect().mHeight} - ball->mMinYSinceFreeBall > 125)
         luckyDelay = static_cast<int>(static_cast<float>(luckyDelay) * 0.4f);
 
     // The text of the catch, when one is made, is styled the same way below.

@@ -20,6 +20,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/Rules/RulesTiming.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 
 namespace Tando {
 
@@ -108,8 +109,9 @@ bool LogicMgr::UpdateShotBalls()
         }
         if (ball->mHoleOutDelay != 0)
             continue;
+        // Held inside the int range: a ball's place may come from a file.
         if (ball->mFreeBallTouchTick > 0 && ball->mY < static_cast<float>(ball->mMinYSinceFreeBall))
-            ball->mMinYSinceFreeBall = static_cast<int32_t>(ball->mY);
+            ball->mMinYSinceFreeBall = TruncClamped(ball->mY);
 
         if (ball->mFireball) {
             // The renderer is always hardware accelerated here: fire every update.

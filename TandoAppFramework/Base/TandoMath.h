@@ -39,6 +39,16 @@ inline int TruncClamped(float value)
     return static_cast<int>(value);
 }
 
+// The same in double precision: a pixel position worked out in doubles.
+inline int TruncClamped(double value)
+{
+    if (!(value > -1.0e9))
+        return -1000000000;
+    if (value > 1.0e9)
+        return 1000000000;
+    return static_cast<int>(value);
+}
+
 template <typename T>
 inline T square(T x)
 {

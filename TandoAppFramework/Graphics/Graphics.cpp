@@ -1,5 +1,6 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/TandoVector3.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -16,10 +17,11 @@ std::vector<TandoMatrix3> gTransformStack;
 
 namespace {
 
-// trunc(value + translation), the sum formed in single precision.
+// trunc(value + translation), the sum formed in single precision and held
+// where the sums and differences of clipping cannot overflow.
 int Translated(int value, float translation)
 {
-    return static_cast<int>(static_cast<float>(value) + translation);
+    return TruncClamped(static_cast<float>(value) + translation);
 }
 
 // A corner through the current transform: the column vector (x, y, 1), with

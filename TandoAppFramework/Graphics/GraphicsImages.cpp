@@ -1,10 +1,13 @@
 // The image drawing calls of the drawing context: each turns its arguments and
 // the drawing state into one image blit. The plain blits get no clip
 // rectangle, so these calls clip them here; the stretched, rotated and matrix
-// blits clip themselves.
+// blits clip themselves. Every position worked out in floats is held within
+// +-1e9 pixels (TruncClamped), so that whatever a caller passes, the clipping
+// sums that follow stay inside an int.
 
 #include "TandoAppFramework/Graphics/Graphics.h"
 
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
@@ -39,12 +42,12 @@ bool HasScale(const GraphicsState& g)
 
 int PosX(const GraphicsState& g, int x)
 {
-    return static_cast<int>(static_cast<float>(x) + g.mTransX);
+    return TruncClamped(static_cast<float>(x) + g.mTransX);
 }
 
 int PosY(const GraphicsState& g, int y)
 {
-    return static_cast<int>(static_cast<float>(y) + g.mTransY);
+    return TruncClamped(static_cast<float>(y) + g.mTransY);
 }
 
 // Products in single precision; floor, ceil and the sums in double.
@@ -54,10 +57,10 @@ TRect<int> ScaledRect(const GraphicsState& g, int x, int y, int w, int h)
     float py = (static_cast<float>(y) - g.mScaleOrigY) * g.mScaleY;
     float pw = static_cast<float>(w) * g.mScaleX;
     float ph = static_cast<float>(h) * g.mScaleY;
-    return TRect<int>(static_cast<int>(static_cast<double>(g.mScaleOrigX) + std::floor(static_cast<double>(px))),
-                      static_cast<int>(static_cast<double>(g.mScaleOrigY) + std::floor(static_cast<double>(py))),
-                      static_cast<int>(std::ceil(static_cast<double>(pw))),
-                      static_cast<int>(std::ceil(static_cast<double>(ph))));
+    return TRect<int>(TruncClamped(static_cast<double>(g.mScaleOrigX) + std::floor(static_cast<double>(px))),
+                      TruncClamped(static_cast<double>(g.mScaleOrigY) + std::floor(static_cast<double>(py))),
+                      TruncClamped(std::ceil(static_cast<double>(pw))),
+                      TruncClamped(std::ceil(static_cast<double>(ph))));
 }
 
 } // namespace
@@ -124,8 +127,8 @@ void Graphics::DrawImageF(Image* image, float x, float y)
     TRect<double> clip(mClipRect.mX, mClipRect.mY, mClipRect.mWidth, mClipRect.mHeight);
     TRect<double> d = TRect<double>(fx, fy, image->GetWidth(), image->GetHeight()).Intersection(clip);
     // The whole-image form rounds the clipped size to the nearest pixel.
-    TRect<int> s(static_cast<int>(d.mX - fx), static_cast<int>(d.mY - fy), static_cast<int>(d.mWidth + 0.5),
-                 static_cast<int>(d.mHeight + 0.5));
+    TRect<int> s(TruncClamped(d.mX - fx), TruncClamped(d.mY - fy), TruncClamped(d.mWidth + 0.5),
+                 TruncClamped(d.mHeight + 0.5));
     if (IsEmpty(s))
         return;
     AutoCrit lock(GraphicsCritSect);
@@ -139,8 +142,8 @@ void Graphics::DrawImageF(Image* image, float x, float y, const TRect<int>& src)
     float fy = y + mTransY;
     TRect<double> clip(mClipRect.mX, mClipRect.mY, mClipRect.mWidth, mClipRect.mHeight);
     TRect<double> d = TRect<double>(fx, fy, src.mWidth, src.mHeight).Intersection(clip);
-    TRect<int> s(static_cast<int>(src.mX + d.mX - fx), static_cast<int>(src.mY + d.mY - fy), static_cast<int>(d.mWidth),
-                 static_cast<int>(d.mHeight));
+    TRect<int> s(TruncClamped(src.mX + d.mX - fx), TruncClamped(src.mY + d.mY - fy), TruncClamped(d.mWidth),
+                 TruncClamped(d.mHeight));
     if (IsEmpty(s))
         return;
     AutoCrit lock(GraphicsCritSect);
@@ -269,16 +272,16 @@ void Graphics::DrawImageTransformHelper(Image* image, const Transform& transform
         float cy = hh - o1y;
         float X = o2x + x - cx + 0.5f;
         float Y = o2y + y - cy + 0.5f;
-        DrawImageRotated(image, static_cast<int>(X), static_cast<int>(Y), transform.mAngle, static_cast<int>(cx),
-                         static_cast<int>(cy), &src);
+        DrawImageRotated(image, TruncClamped(X), TruncClamped(Y), transform.mAngle, TruncClamped(cx), TruncClamped(cy),
+                         &src);
         return;
     }
     if (transform.mHasScale) {
         float ax = transform.mScaleX;
         float ay = transform.mScaleY;
         if (ax == -1.0f && ay == 1.0f) {
-            DrawImageMirror(image, static_cast<int>(o1x + x + o2x - hw + 0.5f),
-                            static_cast<int>(o1y + y + o2y - hh + 0.5f), src, true);
+            DrawImageMirror(image, TruncClamped(o1x + x + o2x - hw + 0.5f), TruncClamped(o1y + y + o2y - hh + 0.5f),
+                            src, true);
             return;
         }
         float sw = ax * hw;
@@ -289,12 +292,12 @@ void Graphics::DrawImageTransformHelper(Image* image, const Transform& transform
         if (mirror)
             sw = -sw;
         DrawImageMirror(image,
-                        TRect<int>(static_cast<int>(o2x + x - sw), static_cast<int>(o2y + y - sh),
-                                   static_cast<int>(2.0f * sw), static_cast<int>(2.0f * sh)),
+                        TRect<int>(TruncClamped(o2x + x - sw), TruncClamped(o2y + y - sh), TruncClamped(2.0f * sw),
+                                   TruncClamped(2.0f * sh)),
                         src, mirror);
         return;
     }
-    DrawImage(image, static_cast<int>(o1x + x + o2x - hw + 0.5f), static_cast<int>(o1y + y + o2y - hh + 0.5f), src);
+    DrawImage(image, TruncClamped(o1x + x + o2x - hw + 0.5f), TruncClamped(o1y + y + o2y - hh + 0.5f), src);
 }
 
 void Graphics::DrawImageCel(Image* image, int x, int y, int cel)

@@ -311,6 +311,49 @@ TEST_F(AIMgrTest, RetireLineLiesBelowAllThatMovesAndIsOffWhenAReachIsUnknown)
     }
 }
 
+// A mover's count read from a file may stand anywhere: the search's copies
+// step it on by the lead as play steps it, wrapping past the top of the int.
+TEST_F(AIMgrTest, CopiedMoverCountNearTheTopWrapsAsPlayDoes)
+{
+    struct Case {
+        const char* name;
+        const char* logic; // a tag gives each ball a copy of its own
+    } cases[] = {{"one copy for every ball", ""}, {"each ball's own copy", "movetoggle"}};
+    for (const Case& c : cases) {
+        SetUp();
+        Ball* peg = static_cast<Ball*>(L().Pegs().front().get());
+        peg->mLogic = c.logic;
+        peg->mId = "counted";
+        peg->mMover = new Mover();
+        peg->mMover->mRadius = 20;
+        peg->mMover->mTime = 200;
+        peg->mMoving = true;
+        peg->mMoveUpdateCnt = INT32_MAX;
+        A().SetSkillLevel(1);
+        A().SetAimDelay(100);
+        A().BeginThinking(false, 0.0f, 0, -1);
+        ASSERT_FALSE(A().Balls().empty()) << c.name;
+        // Each copy of the peg stands past the top, wrapped below zero.
+        int copies = 0;
+        const auto expectWrapped = [&](const PhysObj& obj) {
+            if (obj.mId == "counted" && &obj != peg) {
+                EXPECT_LT(obj.mMoveUpdateCnt, 0) << c.name;
+                ++copies;
+            }
+        };
+        for (const SmartPtr<PhysObj>& obj : AIMgrStaging::SimObjects(A()))
+            expectWrapped(*obj);
+        for (const SmartPtr<Ball>& ball : A().Balls())
+            for (const SmartPtr<PhysObj>& own : static_cast<AIBall*>(ball.get())->mOwnObjects)
+                expectWrapped(*own);
+        EXPECT_GT(copies, 0) << c.name;
+        RunToChoice();
+        EXPECT_EQ(AIMgrStaging::Frame(A()), AIMgrStaging::ThinkBudget(A())) << c.name;
+        EXPECT_EQ(peg->mMoveUpdateCnt, INT32_MAX) << c.name << ": the live peg is left alone";
+        TearDown();
+    }
+}
+
 TEST_F(AIMgrTest, ObjectsNoBallCanTouchChangeNoFlight)
 {
     // Every ball's end and the contacts of each update, as bits.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <list>
 #include <memory>
 #include <vector>
@@ -53,8 +54,21 @@ TEST(EffectShowpiecesTest, BoltSegmentsByLength)
         float length;
         bool small;
         int segments;
-    } rows[] = {{0.0f, true, 1},   {10.0f, true, 1},   {40.0f, true, 1},
-                {41.0f, false, 1}, {300.0f, false, 3}, {301.0f, false, 4}};
+    } rows[] = {{0.0f, true, 1},
+                {10.0f, true, 1},
+                {40.0f, true, 1},
+                {41.0f, false, 1},
+                {300.0f, false, 3},
+                {301.0f, false, 4},
+                // A peg far off the board: no more segments than a bolt
+                // across the field on a large screen could use.
+                {6300.0f, false, 63},
+                {6400.0f, false, 64},
+                {6401.0f, false, 64},
+                {1e8f, false, 64},
+                {1e30f, false, 64},
+                {std::numeric_limits<float>::infinity(), false, 64},
+                {std::numeric_limits<float>::quiet_NaN(), false, 64}};
     for (const Row& r : rows) {
         bool isSmall = false;
         EXPECT_EQ(Effect::GetBoltSegments(r.length, &isSmall), r.segments) << r.length;
