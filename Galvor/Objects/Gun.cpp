@@ -380,7 +380,7 @@ void Gun::SyncState(DataSync& sync)
         sync.SyncLong(mUpdateCnt);
         // Counted up from 0 at the level's start.
         if (reading)
-            ObjectCounters::Judge(mUpdateCnt, 0, ObjectCounters::PLAY_MAX);
+            ObjectCounters::Judge(mUpdateCnt, 0, ObjectCounters::PLAY_MAX, "launcher's update count");
     }
     if (hasLastShot) {
         sync.SyncFloat(mLastShotAngle);
@@ -408,7 +408,7 @@ void Gun::SyncState(DataSync& sync)
         SmartPtr<Ball> ball;
         DataSync_SyncSmartPtr<Ball>(sync, ball);
         if (ObjectLinks::Reaches(ball.get(), this))
-            throw DataReaderException(std::wstring());
+            throw DataReaderException(L"Launcher's ball leads back to the launcher.");
         mBall = ball;
     } else
         DataSync_SyncSmartPtr<Ball>(sync, mBall);
