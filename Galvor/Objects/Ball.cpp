@@ -407,6 +407,27 @@ void Ball::JudgeCounts() const
                           "ball's least height since the free-ball touch");
 }
 
+// Only a game ball's record carries more than its place and radius; the rest
+// of a round zid's stands as made.
+void Ball::JudgeFloats() const
+{
+    ObjectBounds::JudgePlace(mX, "ball's x");
+    ObjectBounds::JudgePlace(mY, "ball's y");
+    ObjectBounds::JudgeSize(mRadius, "ball's radius");
+    if (mType != PHYSOBJ_TYPE_BALL)
+        return;
+    ObjectBounds::JudgePlace(mPrevX, "ball's previous x");
+    ObjectBounds::JudgePlace(mPrevY, "ball's previous y");
+    ObjectBounds::JudgeSpeed(mVelX, "ball's speed x");
+    ObjectBounds::JudgeSpeed(mVelY, "ball's speed y");
+    ObjectBounds::JudgePlace(mDrawX, "ball's drawn x");
+    ObjectBounds::JudgePlace(mDrawY, "ball's drawn y");
+    for (const TandoVector2& p : mPosHistory) {
+        ObjectBounds::JudgePlace(p.x, "ball's kept x");
+        ObjectBounds::JudgePlace(p.y, "ball's kept y");
+    }
+}
+
 // A read or copied ball takes up its box, its hat and its loop sounds.
 void Ball::StartAsRecorded()
 {
@@ -551,6 +572,7 @@ void Ball::SyncState(DataSync& sync)
     }
 
     if (reading) {
+        JudgeFloats();
         JudgeCounts();
         StartAsRecorded();
     }
@@ -624,6 +646,7 @@ void Ball::CopyRecordOf(Ball& from, ObjectCopier& copier)
         mWallTouchTick = from.mWallTouchTick;
         mWallTouches = from.mWallTouches;
     }
+    JudgeFloats();
     JudgeCounts();
     StartAsRecorded();
 }

@@ -11,6 +11,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Line.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/ObjectCounters.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/StableTrig.h"
@@ -400,6 +401,10 @@ void Gun::SyncState(DataSync& sync)
     if (reading) {
         if (!std::isfinite(mAngle) || !std::isfinite(mLastShotAngle))
             throw DataReaderException(L"Bad launcher angle.");
+        // The last shot's guide is drawn again from these.
+        ObjectBounds::JudgePlace(mLastShotX, "launcher's last shot x");
+        ObjectBounds::JudgePlace(mLastShotY, "launcher's last shot y");
+        ObjectBounds::JudgeSpeed(mLastShotSpeed, "launcher's last shot speed");
         mAngle = BringIntoRange(mAngle);
         mLastShotAngle = BringIntoRange(mLastShotAngle);
     }

@@ -24,6 +24,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "support/ObjectStreams.h"
@@ -106,6 +107,20 @@ const CounterCase COUNTER_CASES[] = {
          b.mMinYSinceFreeBall = v;
      }),
      [](PhysObj& o) { return AsBall(o).mMinYSinceFreeBall; }, std::nullopt},
+    {"hole's width", -10000, 10000,
+     [](int32_t v) {
+         SmartPtr<Hole> hole(new Hole());
+         hole->mWidth = v;
+         return SmartPtr<PhysObj>(hole.get());
+     },
+     [](PhysObj& o) { return static_cast<Hole&>(o).mWidth; }, std::nullopt},
+    {"hole's height", -10000, 10000,
+     [](int32_t v) {
+         SmartPtr<Hole> hole(new Hole());
+         hole->mHeight = v;
+         return SmartPtr<PhysObj>(hole.get());
+     },
+     [](PhysObj& o) { return static_cast<Hole&>(o).mHeight; }, std::nullopt},
     {"launcher's update count", 0, TOP,
      [](int32_t v) {
          SmartPtr<Gun> gun(new Gun());
