@@ -17,6 +17,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -622,6 +623,8 @@ void Emitter::SyncState(DataSync& sync)
     } else if (reading) {
         mVelX = mVelY = 0.0f;
     }
+    if (reading)
+        JudgeFloats();
     SetSize(mWidth, mHeight);
     if (reading) {
         if (version == 1)
@@ -630,6 +633,62 @@ void Emitter::SyncState(DataSync& sync)
         mSleeping = !mTriggerSleep;
         mRateCurve.SetMode(mRateIsLooping ? CurvedVal::MODE_WRAP : CurvedVal::MODE_CLAMP);
     }
+}
+
+namespace {
+
+// A curve's ends and steps, as its text or constant gave them.
+void JudgeCurve(const CurvedVal& curve, const char* what)
+{
+    for (double v : {curve.mOutMin, curve.mOutMax, curve.mInIncrement, curve.mInMax}) {
+        if (!(std::fabs(v) <= static_cast<double>(ObjectBounds::FACTOR_MAX)))
+            ObjectBounds::Refuse(what);
+    }
+}
+
+} // namespace
+
+// Rates, counts and times (in seconds) are factors; the random spreads and
+// the pulls are speeds like the ones they spread.
+void Emitter::JudgeFloats() const
+{
+    const float factor = ObjectBounds::FACTOR_MAX;
+    ObjectBounds::JudgePlace(mPosX, "emitter's x");
+    ObjectBounds::JudgePlace(mPosY, "emitter's y");
+    ObjectBounds::JudgeSpeed(mVelX, "emitter's speed x");
+    ObjectBounds::JudgeSpeed(mVelY, "emitter's speed y");
+    ObjectBounds::Judge(mHardwareRate, -factor, factor, "emitter's rate");
+    ObjectBounds::Judge(mSoftwareRate, -factor, factor, "emitter's software rate");
+    ObjectBounds::Judge(mRandRate, -factor, factor, "emitter's random rate");
+    ObjectBounds::Judge(mSpiralCount, -factor, factor, "emitter's spiral count");
+    ObjectBounds::Judge(mAlphaFadeAt, -factor, factor, "emitter's fade time");
+    ObjectBounds::Judge(mAlphaInto, -factor, factor, "emitter's fade-in time");
+    ObjectBounds::Judge(mDuration, -factor, factor, "emitter's particle life");
+    ObjectBounds::JudgeAngle(mRotationRand, "emitter's random turn");
+    ObjectBounds::Judge(mScaleRand, -factor, factor, "emitter's random scale");
+    ObjectBounds::JudgeSpeed(mVelXRand, "emitter's random speed x");
+    ObjectBounds::JudgeSpeed(mVelYRand, "emitter's random speed y");
+    ObjectBounds::JudgeSpeed(mAccX, "emitter's pull x");
+    ObjectBounds::JudgeSpeed(mGravity, "emitter's gravity");
+    ObjectBounds::JudgeSpeed(mPolarVel, "emitter's outward speed");
+    ObjectBounds::JudgeSpeed(mPolarVelRand, "emitter's random outward speed");
+    ObjectBounds::JudgeSpeed(mPolarAcc, "emitter's outward pull");
+    ObjectBounds::JudgeAngle(mVelRot, "emitter's turn of speed");
+    ObjectBounds::JudgeAngle(mVelRotRand, "emitter's random turn of speed");
+    JudgeCurve(mPosXCurve, "emitter's x curve");
+    JudgeCurve(mPosYCurve, "emitter's y curve");
+    JudgeCurve(mRateCurve, "emitter's rate curve");
+    JudgeCurve(mDistribCurve, "emitter's spread curve");
+    JudgeCurve(mRotationCurve, "emitter's turn curve");
+    JudgeCurve(mRotationVelCurve, "emitter's turning speed curve");
+    JudgeCurve(mScaleCurve, "emitter's scale curve");
+    JudgeCurve(mScaleVelCurve, "emitter's scaling speed curve");
+    JudgeCurve(mColorRCurve, "emitter's red curve");
+    JudgeCurve(mColorGCurve, "emitter's green curve");
+    JudgeCurve(mColorBCurve, "emitter's blue curve");
+    JudgeCurve(mAlphaCurve, "emitter's alpha curve");
+    JudgeCurve(mVelXCurve, "emitter's speed x curve");
+    JudgeCurve(mVelYCurve, "emitter's speed y curve");
 }
 
 // ---- the property vocabulary ----

@@ -146,6 +146,8 @@ private:
     void PlaceParticle(GameParticle* p);
     bool ResolveImage();
     void syncCurve(DataSync& sync, CurvedVal& curve);
+    // The floats the record carries (ObjectBounds), its curves' among them.
+    void JudgeFloats() const;
     bool CurveKey(const std::string& key, CurvedVal& curve);
     CurvedVal* CurveForKey(const std::string& key);
 };

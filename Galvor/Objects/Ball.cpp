@@ -6,6 +6,7 @@
 #include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/ObjectCounters.h"
 #include "Galvor/Objects/ObjectLinks.h"
@@ -20,6 +21,8 @@ namespace {
 // every count from it on means the same to the rules, none lately.
 const int32_t NEVER_ROLLED = 1000000;
 const int32_t NO_ROLL_HIT_TICK = -1000;
+// The smallest height since the bucket's first touch before any is taken.
+const int32_t NO_MIN_Y = 10000;
 const float MAX_SPEED = 15.0f;
 
 // Stuck detection samples the ball's centre every this many updates.
@@ -67,7 +70,7 @@ Ball::Ball(bool isZid)
       mFreeBallTouches(0),
       mWallTouchTick(0),
       mWallTouches(0),
-      mMinYSinceFreeBall(10000),
+      mMinYSinceFreeBall(NO_MIN_Y),
       mFireballSound(nullptr),
       mLightningSound(nullptr),
       mIsHatFollower(false),
@@ -387,17 +390,42 @@ void Ball::ClearUnrecorded()
 void Ball::JudgeCounts() const
 {
     const int32_t top = ObjectCounters::PLAY_MAX;
-    ObjectCounters::Judge(mBallStopCount, 0, top);
-    ObjectCounters::Judge(mUpdatesSinceRoll, 0, NEVER_ROLLED);
-    ObjectCounters::Judge(mRollHitTimer, 0, top);
-    ObjectCounters::Judge(mRollHitCount, 0, top);
-    ObjectCounters::Judge(mLastRollHitTick, NO_ROLL_HIT_TICK, top);
-    ObjectCounters::Judge(mFreeBallTouchTick, 0, top);
-    ObjectCounters::Judge(mFreeBallTouches, 0, top);
-    ObjectCounters::Judge(mWallTouchTick, 0, top);
-    ObjectCounters::Judge(mWallTouches, 0, top);
+    ObjectCounters::Judge(mBallStopCount, 0, top, "ball's stop count");
+    ObjectCounters::Judge(mUpdatesSinceRoll, 0, NEVER_ROLLED, "ball's roll count");
+    ObjectCounters::Judge(mRollHitTimer, 0, top, "ball's rolling-hit timer");
+    ObjectCounters::Judge(mRollHitCount, 0, top, "ball's rolling-hit count");
+    ObjectCounters::Judge(mLastRollHitTick, NO_ROLL_HIT_TICK, top, "ball's last rolling-hit tick");
+    ObjectCounters::Judge(mFreeBallTouchTick, 0, top, "ball's free-ball touch tick");
+    ObjectCounters::Judge(mFreeBallTouches, 0, top, "ball's free-ball touches");
+    ObjectCounters::Judge(mWallTouchTick, 0, top, "ball's wall touch tick");
+    ObjectCounters::Judge(mWallTouches, 0, top, "ball's wall touches");
     if (mIsHatFollower)
-        ObjectCounters::Judge(mMoveUpdateCnt, 0, top);
+        ObjectCounters::Judge(mMoveUpdateCnt, 0, top, "hat follower's age");
+    // A ball's height, truncated, below the mark of none; the rules subtract
+    // it from the board's height.
+    ObjectCounters::Judge(mMinYSinceFreeBall, -static_cast<int32_t>(ObjectBounds::PLACE_MAX), NO_MIN_Y,
+                          "ball's least height since the free-ball touch");
+}
+
+// Only a game ball's record carries more than its place and radius; the rest
+// of a round zid's stands as made.
+void Ball::JudgeFloats() const
+{
+    ObjectBounds::JudgePlace(mX, "ball's x");
+    ObjectBounds::JudgePlace(mY, "ball's y");
+    ObjectBounds::JudgeSize(mRadius, "ball's radius");
+    if (mType != PHYSOBJ_TYPE_BALL)
+        return;
+    ObjectBounds::JudgePlace(mPrevX, "ball's previous x");
+    ObjectBounds::JudgePlace(mPrevY, "ball's previous y");
+    ObjectBounds::JudgeSpeed(mVelX, "ball's speed x");
+    ObjectBounds::JudgeSpeed(mVelY, "ball's speed y");
+    ObjectBounds::JudgePlace(mDrawX, "ball's drawn x");
+    ObjectBounds::JudgePlace(mDrawY, "ball's drawn y");
+    for (const TandoVector2& p : mPosHistory) {
+        ObjectBounds::JudgePlace(p.x, "ball's kept x");
+        ObjectBounds::JudgePlace(p.y, "ball's kept y");
+    }
 }
 
 // A read or copied ball takes up its box, its hat and its loop sounds.
@@ -503,7 +531,7 @@ void Ball::SyncState(DataSync& sync)
             sync.SyncLong(mUpdatesSinceRoll);
             // Only a count below the mark of none is written.
             if (reading)
-                ObjectCounters::Judge(mUpdatesSinceRoll, 0, NEVER_ROLLED - 1);
+                ObjectCounters::Judge(mUpdatesSinceRoll, 0, NEVER_ROLLED - 1, "ball's roll count");
         }
         if (gateG && hasSpareCount)
             sync.SyncLong(mSpareRollCount);
@@ -544,6 +572,7 @@ void Ball::SyncState(DataSync& sync)
     }
 
     if (reading) {
+        JudgeFloats();
         JudgeCounts();
         StartAsRecorded();
     }
@@ -617,6 +646,7 @@ void Ball::CopyRecordOf(Ball& from, ObjectCopier& copier)
         mWallTouchTick = from.mWallTouchTick;
         mWallTouches = from.mWallTouches;
     }
+    JudgeFloats();
     JudgeCounts();
     StartAsRecorded();
 }

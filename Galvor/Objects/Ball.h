@@ -185,6 +185,7 @@ private:
     void ClearUnrecorded();
     // Refuses a count read or copied that the game never writes.
     void JudgeCounts() const;
+    void JudgeFloats() const;
     void StartAsRecorded();
     // Sparks and loop sounds belong with the ball's drawing; these are the
     // points where the flight hands over to them.

@@ -9,6 +9,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Base/MathConstants.h"
@@ -317,11 +318,8 @@ void Brick::SyncState(DataSync& sync)
         sync.SyncFloat(mWidth);
     sync.SyncFloat(mInnerRadius);
     sync.SyncFloat(mAngle);
-    if (reading) {
-        for (float angle : {mLeftAngle, mRightAngle, mSweep, mAngle})
-            if (!std::isfinite(angle))
-                throw DataReaderException(std::wstring());
-    }
+    if (reading)
+        JudgeParams();
     for (int& index : mCornerIndex)
         sync.SyncByte(index);
     if (reading && sync.GetSyncType() != 3)
@@ -348,11 +346,22 @@ void Brick::CopyRecordOf(Brick& from, ObjectCopier& copier)
     mFlipTexture = from.mFlipTexture;
     mInnerRadius = from.mInnerRadius;
     mAngle = from.mAngle;
-    for (float angle : {mLeftAngle, mRightAngle, mSweep, mAngle})
-        if (!std::isfinite(angle))
-            throw DataReaderException(std::wstring());
+    JudgeParams();
     for (int i = 0; i < 4; ++i)
         mCornerIndex[i] = from.mCornerIndex[i] & 0xFF;
+}
+
+// The angles in degrees; the offsets move the arc from the centre.
+void Brick::JudgeParams() const
+{
+    ObjectBounds::JudgePlace(mOffsetX, "brick's offset x");
+    ObjectBounds::JudgePlace(mOffsetY, "brick's offset y");
+    ObjectBounds::JudgeAngle(mLeftAngle, "brick's left angle");
+    ObjectBounds::JudgeAngle(mRightAngle, "brick's right angle");
+    ObjectBounds::JudgeAngle(mSweep, "brick's sweep");
+    ObjectBounds::JudgeSize(mWidth, "brick's width");
+    ObjectBounds::JudgeSize(mInnerRadius, "brick's inner radius");
+    ObjectBounds::JudgeAngle(mAngle, "brick's angle");
 }
 
 // ---- drawing -------------------------------------------------------------------

@@ -52,6 +52,8 @@ public:
     bool EditGetSetValHook(const std::string& key, bool set) override;
     void SyncState(DataSync& sync) override;
     void CopyRecordOf(Brick& from, ObjectCopier& copier);
+    // The floats of the brick's own part, read or copied (ObjectBounds).
+    void JudgeParams() const;
     int GetClass() override;
     void EditGetDragMode(float x, float y) override;
     void EditDoPointDrag(float x, float y) override;

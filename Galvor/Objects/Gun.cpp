@@ -11,6 +11,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Line.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/ObjectCounters.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/StableTrig.h"
@@ -380,7 +381,7 @@ void Gun::SyncState(DataSync& sync)
         sync.SyncLong(mUpdateCnt);
         // Counted up from 0 at the level's start.
         if (reading)
-            ObjectCounters::Judge(mUpdateCnt, 0, ObjectCounters::PLAY_MAX);
+            ObjectCounters::Judge(mUpdateCnt, 0, ObjectCounters::PLAY_MAX, "launcher's update count");
     }
     if (hasLastShot) {
         sync.SyncFloat(mLastShotAngle);
@@ -400,6 +401,10 @@ void Gun::SyncState(DataSync& sync)
     if (reading) {
         if (!std::isfinite(mAngle) || !std::isfinite(mLastShotAngle))
             throw DataReaderException(L"Bad launcher angle.");
+        // The last shot's guide is drawn again from these.
+        ObjectBounds::JudgePlace(mLastShotX, "launcher's last shot x");
+        ObjectBounds::JudgePlace(mLastShotY, "launcher's last shot y");
+        ObjectBounds::JudgeSpeed(mLastShotSpeed, "launcher's last shot speed");
         mAngle = BringIntoRange(mAngle);
         mLastShotAngle = BringIntoRange(mLastShotAngle);
     }
@@ -408,7 +413,7 @@ void Gun::SyncState(DataSync& sync)
         SmartPtr<Ball> ball;
         DataSync_SyncSmartPtr<Ball>(sync, ball);
         if (ObjectLinks::Reaches(ball.get(), this))
-            throw DataReaderException(std::wstring());
+            throw DataReaderException(L"Launcher's ball leads back to the launcher.");
         mBall = ball;
     } else
         DataSync_SyncSmartPtr<Ball>(sync, mBall);

@@ -9,6 +9,7 @@
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/CollisionListener.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "TandoAppFramework/Base/Color.h"
@@ -220,8 +221,19 @@ void Hole::SyncState(DataSync& sync)
         }
         if (!hasVel)
             mVelX = mVelY = 0.0f;
+        JudgeRecord();
     }
     SetSize(mWidth, mHeight);
+}
+
+void Hole::JudgeRecord() const
+{
+    ObjectBounds::JudgePlace(mX, "hole's x");
+    ObjectBounds::JudgePlace(mY, "hole's y");
+    ObjectBounds::JudgeSpeed(mVelX, "hole's speed x");
+    ObjectBounds::JudgeSpeed(mVelY, "hole's speed y");
+    ObjectBounds::JudgeSize(static_cast<float>(mWidth), "hole's width");
+    ObjectBounds::JudgeSize(static_cast<float>(mHeight), "hole's height");
 }
 
 void Hole::CopyRecordOf(Hole& from, ObjectCopier& copier)
@@ -257,6 +269,7 @@ void Hole::CopyRecordOf(Hole& from, ObjectCopier& copier)
     }
     // Writing the record sets the box from the size as reading does.
     from.SetSize(from.mWidth, from.mHeight);
+    JudgeRecord();
     SetSize(mWidth, mHeight);
 }
 

@@ -36,6 +36,9 @@ public:
     bool EditGetSetValHook(const std::string& key, bool set) override;
     void SyncState(DataSync& sync) override;
     void CopyRecordOf(Hole& from, ObjectCopier& copier);
+    // The place, speed and size the record carries, read or copied
+    // (ObjectBounds).
+    void JudgeRecord() const;
     int GetClass() override;
     void EditDrawOutline(Graphics* g) override;
     void SetPos(float x, float y) override;

@@ -5,6 +5,7 @@
 
 #include "DataLib/DataSync.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -395,9 +396,32 @@ void Line::SyncState(DataSync& sync)
         sync.SyncFloat(mNormal.y);
         sync.SyncBoolBit(mMostlyVertical);
         sync.EndBit();
+        if (reading)
+            JudgeFloats();
         SetPos(mX1, mY1);
-    } else if (reading)
+    } else if (reading) {
+        JudgeFloats();
         Init(mX1, mY1, mX2, mY2);
+    }
+}
+
+// The ends, and the speed of a moving wall. A copy record also carries the
+// length, from one end to the other, and the normal, of length 1 or 0; the
+// other records make them from the ends.
+void Line::JudgeFloats() const
+{
+    // The length first: a copy's far end is its near end plus its length.
+    const float span = 2.0f * ObjectBounds::PLACE_MAX;
+    ObjectBounds::Judge(mDeltaX, -span, span, "line's length x");
+    ObjectBounds::Judge(mDeltaY, -span, span, "line's length y");
+    ObjectBounds::JudgeSize(mNormal.x, "line's normal x");
+    ObjectBounds::JudgeSize(mNormal.y, "line's normal y");
+    ObjectBounds::JudgePlace(mX1, "line's first x");
+    ObjectBounds::JudgePlace(mY1, "line's first y");
+    ObjectBounds::JudgePlace(mX2, "line's second x");
+    ObjectBounds::JudgePlace(mY2, "line's second y");
+    ObjectBounds::JudgeSpeed(mVelX, "line's speed x");
+    ObjectBounds::JudgeSpeed(mVelY, "line's speed y");
 }
 
 void Line::CopyRecordOf(Line& from, ObjectCopier& copier)
@@ -417,6 +441,7 @@ void Line::CopyRecordOf(Line& from, ObjectCopier& copier)
     mDeltaY = from.mDeltaY;
     mNormal = from.mNormal;
     mMostlyVertical = from.mMostlyVertical;
+    JudgeFloats();
     SetPos(mX1, mY1);
 }
 

@@ -35,6 +35,8 @@ public:
 
     void SyncState(DataSync& sync) override;
     void CopyRecordOf(Line& from, ObjectCopier& copier);
+    // The floats the record carries, read or copied (ObjectBounds).
+    void JudgeFloats() const;
     int GetClass() override;
     void SetPos(float x, float y) override;
     void Translate(float dx, float dy) override;

@@ -5,6 +5,7 @@
 
 #include "DataLib/DataCommon.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
@@ -426,11 +427,6 @@ void Mover::SyncState(DataSync& sync)
         sync.SyncFloat(mAngle);
     if (hasRotation)
         sync.SyncFloat(mRotation);
-    if (reading) {
-        for (float* angle : {&mMoveRotation, &mMaxAngle, &mAngle, &mRotation})
-            if (!TakeAngleFromFile(*angle))
-                throw DataReaderException(std::wstring());
-    }
     if (hasBaseMover) {
         sync.SyncFloat(mBaseLastX);
         sync.SyncFloat(mBaseLastY);
@@ -454,6 +450,31 @@ void Mover::SyncState(DataSync& sync)
         mX = mAnchorX;
         mY = mAnchorY;
     }
+    if (reading)
+        JudgeFloats();
+}
+
+// The phases are fractions of the cycle, a level's a little past one. The
+// base's last place is only kept while there is a base.
+void Mover::JudgeFloats()
+{
+    const float factor = ObjectBounds::FACTOR_MAX;
+    ObjectBounds::JudgePlace(mAnchorX, "mover's anchor x");
+    ObjectBounds::JudgePlace(mAnchorY, "mover's anchor y");
+    ObjectBounds::Judge(mPhase, -factor, factor, "mover's phase");
+    ObjectBounds::JudgeAngle(mMoveRotation, "mover's path turn");
+    ObjectBounds::Judge(mPostDelayPhase, -factor, factor, "mover's paused phase");
+    ObjectBounds::JudgeAngle(mMaxAngle, "mover's swing");
+    ObjectBounds::JudgeAngle(mAngle, "mover's angle");
+    ObjectBounds::JudgeAngle(mRotation, "mover's base angle");
+    if (mBaseMover) {
+        ObjectBounds::JudgePlace(mBaseLastX, "mover's last base x");
+        ObjectBounds::JudgePlace(mBaseLastY, "mover's last base y");
+    }
+    ObjectBounds::JudgePlace(mX, "mover's x");
+    ObjectBounds::JudgePlace(mY, "mover's y");
+    for (float* angle : {&mMoveRotation, &mMaxAngle, &mAngle, &mRotation})
+        TakeAngleFromFile(*angle);
 }
 
 void Mover::CopyRecordOf(const Mover& from, ObjectCopier& copier)
@@ -479,9 +500,6 @@ void Mover::CopyRecordOf(const Mover& from, ObjectCopier& copier)
     mMaxAngle = carried(from.mMaxAngle);
     mAngle = carried(from.mAngle);
     mRotation = carried(from.mRotation);
-    for (float* angle : {&mMoveRotation, &mMaxAngle, &mAngle, &mRotation})
-        if (!TakeAngleFromFile(*angle))
-            throw DataReaderException(std::wstring());
     if (from.mBaseMover) {
         mBaseLastX = from.mBaseLastX;
         mBaseLastY = from.mBaseLastY;
@@ -500,6 +518,7 @@ void Mover::CopyRecordOf(const Mover& from, ObjectCopier& copier)
         mX = mAnchorX;
         mY = mAnchorY;
     }
+    JudgeFloats();
     copier.LeaveRecord();
 }
 

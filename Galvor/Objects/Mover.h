@@ -43,6 +43,9 @@ public:
     // mover is the copier's copy. Throws DataReaderException where reading
     // would.
     void CopyRecordOf(const Mover& from, ObjectCopier& copier);
+    // The floats the record carries, read or copied (ObjectBounds), then the
+    // angles taken as TakeAngleFromFile takes them.
+    void JudgeFloats();
 
     int mType;
     int mOffset;

@@ -11,6 +11,11 @@ void ObjectBounds::Judge(float value, float low, float high, const char* what)
 {
     if (std::isfinite(value) && value >= low && value <= high)
         return;
+    Refuse(what);
+}
+
+void ObjectBounds::Refuse(const char* what)
+{
     std::wstring message = L"Object record out of range: ";
     for (const char* c = what; c && *c; ++c)
         message += static_cast<wchar_t>(static_cast<unsigned char>(*c));
@@ -30,6 +35,11 @@ void ObjectBounds::JudgeSpeed(float value, const char* what)
 void ObjectBounds::JudgeSize(float value, const char* what)
 {
     Judge(value, -EXTENT_MAX, EXTENT_MAX, what);
+}
+
+void ObjectBounds::JudgeAngle(float value, const char* what)
+{
+    Judge(value, -ANGLE_MAX, ANGLE_MAX, what);
 }
 
 } // namespace Tando

@@ -1,13 +1,13 @@
 #include "Galvor/Objects/ObjectCounters.h"
 
-#include "DataLib/DataReaderException.h"
+#include "Galvor/Objects/ObjectBounds.h"
 
 namespace Tando {
 
-void ObjectCounters::Judge(int32_t count, int32_t low, int32_t high)
+void ObjectCounters::Judge(int32_t count, int32_t low, int32_t high, const char* what)
 {
     if (count < low || count > high)
-        throw DataReaderException(std::wstring());
+        ObjectBounds::Refuse(what);
 }
 
 } // namespace Tando

@@ -15,9 +15,9 @@ public:
     // reaches, far below overflow.
     static constexpr int32_t PLAY_MAX = 1 << 30;
 
-    // Throws DataReaderException for a count outside [low, high]: read, or
-    // copied as reading would take it.
-    static void Judge(int32_t count, int32_t low, int32_t high);
+    // Throws DataReaderException naming `what` for a count outside
+    // [low, high]: read, or copied as reading would take it.
+    static void Judge(int32_t count, int32_t low, int32_t high, const char* what);
     // The count one step up, held at high.
     static int32_t StepUp(int32_t count, int32_t high) { return count < high ? count + 1 : high; }
 };

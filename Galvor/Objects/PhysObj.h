@@ -59,6 +59,9 @@ public:
     // kinds with a record of their own have one each; ObjectCopier calls
     // the one of from's class.
     void CopyRecordOf(PhysObj& from, ObjectCopier& copier);
+    // Throws DataReaderException for a float of the base part outside what
+    // the game writes (ObjectBounds), read or copied.
+    void JudgeBaseFloats() const;
     virtual int GetClass();
     virtual int GetTypeFlags();
     virtual void EditDrawMovement(Graphics* g);

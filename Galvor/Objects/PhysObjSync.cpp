@@ -1,4 +1,5 @@
 #include "DataLib/DataSync.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
@@ -123,6 +124,8 @@ void PhysObj::SyncState(DataSync& sync)
         sync.SyncLong(mSubId);
     if (hasFlipperFlags)
         sync.SyncByte(mFlipperFlags);
+    if (reading)
+        JudgeBaseFloats();
 
     if (hasZid) {
         if (reading)
@@ -134,6 +137,16 @@ void PhysObj::SyncState(DataSync& sync)
 
     if (reading && !sync.GetFastLoad())
         LoadImage();
+}
+
+void PhysObj::JudgeBaseFloats() const
+{
+    ObjectBounds::Judge(mRolly, -ObjectBounds::FACTOR_MAX, ObjectBounds::FACTOR_MAX, "object's roll");
+    ObjectBounds::Judge(mBouncy, -ObjectBounds::FACTOR_MAX, ObjectBounds::FACTOR_MAX, "object's bounce");
+    ObjectBounds::JudgePlace(mImageDX, "object's picture offset x");
+    ObjectBounds::JudgePlace(mImageDY, "object's picture offset y");
+    ObjectBounds::JudgeAngle(mImageRot, "object's picture angle");
+    ObjectBounds::JudgeSpeed(mMaxBounceVel, "object's bounce speed cap");
 }
 
 void PhysObj::CopyRecordOf(PhysObj& from, ObjectCopier& copier)
@@ -175,6 +188,7 @@ void PhysObj::CopyRecordOf(PhysObj& from, ObjectCopier& copier)
     mMaxBounceVel = carried(from.mMaxBounceVel);
     mSubId = from.mSubId;
     mFlipperFlags = from.mFlipperFlags & 0xFF;
+    JudgeBaseFloats();
     if (from.mZidInfo) {
         mZidInfo = new ZidInfo();
         mZidInfo->CopyRecordOf(*from.mZidInfo);

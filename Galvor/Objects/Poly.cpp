@@ -10,6 +10,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "TandoAppFramework/Base/Color.h"
@@ -679,8 +680,6 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
         sync.SyncFloat(mRotation);
     if (hasAngularVel)
         sync.SyncFloat(mAngularVel);
-    if (reading && (!TakeAngleFromFile(mRotation) || !std::isfinite(mAngularVel)))
-        throw DataReaderException(std::wstring());
     if (hasScale)
         sync.SyncFloat(mScale);
     if (hasNormalDir)
@@ -688,6 +687,10 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
     if (hasCenter) {
         sync.SyncFloat(mCenterX);
         sync.SyncFloat(mCenterY);
+    }
+    if (reading) {
+        JudgeShape();
+        TakeAngleFromFile(mRotation);
     }
     if (reading && mMover) {
         mRotation = mMover->mAngle;
@@ -707,8 +710,12 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
             sync.SyncFloat(mBottom);
             DataSync_SyncSTLVectorImplSimple(sync, mLineOffsets, DataSyncFunc_SyncTandoVector2(), true);
             DataSync_SyncSTLVectorImplSimple(sync, mLines, DataSyncFunc_SyncLineRef(), true);
-        } else if (reading)
+            if (reading)
+                JudgeOutline(true);
+        } else if (reading) {
+            JudgeOutline(false);
             InitFromPoints();
+        }
     }
     if (hasGrowCounter)
         sync.SyncByte(mGrowCounter);
@@ -738,14 +745,14 @@ void Poly::CopyCommonOf(Poly& from, ObjectCopier& copier)
         mRotation = from.mRotation;
     if (from.mAngularVel != 0.0f)
         mAngularVel = from.mAngularVel;
-    if (!TakeAngleFromFile(mRotation) || !std::isfinite(mAngularVel))
-        throw DataReaderException(std::wstring());
     if (from.mNormalDir != 1)
         mNormalDir = static_cast<int8_t>(from.mNormalDir);
     if (!hasMover) {
         mCenterX = from.mCenterX;
         mCenterY = from.mCenterY;
     }
+    JudgeShape();
+    TakeAngleFromFile(mRotation);
     if (mMover) {
         mRotation = mMover->mAngle;
         mCenterX = mMover->mX;
@@ -771,9 +778,39 @@ void Poly::CopyCommonOf(Poly& from, ObjectCopier& copier)
             throw DataReaderException(std::wstring());
         mLines.push_back(SmartPtr<Line>(edge));
     }
+    JudgeOutline(true);
     mGrowCounter = from.mGrowCounter & 0xFF;
     mGrowType = from.mGrowType;
     mFlashCounter = from.mFlashCounter & 0xFFFF;
+}
+
+// A level scales its outline when it is made: the scale read is only kept.
+// The points are offsets from the centre.
+void Poly::JudgeShape() const
+{
+    ObjectBounds::JudgeAngle(mRotation, "shape's turn");
+    ObjectBounds::JudgeAngle(mAngularVel, "shape's turning speed");
+    ObjectBounds::JudgeSize(mScale, "shape's scale");
+    ObjectBounds::JudgePlace(mCenterX, "shape's centre x");
+    ObjectBounds::JudgePlace(mCenterY, "shape's centre y");
+}
+
+void Poly::JudgeOutline(bool copyRecord) const
+{
+    for (const TandoVector2& p : mPoints) {
+        ObjectBounds::JudgePlace(p.x, "shape's point x");
+        ObjectBounds::JudgePlace(p.y, "shape's point y");
+    }
+    if (!copyRecord)
+        return;
+    ObjectBounds::JudgePlace(mLeft, "shape's left");
+    ObjectBounds::JudgePlace(mRight, "shape's right");
+    ObjectBounds::JudgePlace(mTop, "shape's top");
+    ObjectBounds::JudgePlace(mBottom, "shape's bottom");
+    for (const TandoVector2& p : mLineOffsets) {
+        ObjectBounds::JudgePlace(p.x, "shape's edge offset x");
+        ObjectBounds::JudgePlace(p.y, "shape's edge offset y");
+    }
 }
 
 bool Poly::EditGetSetValHook(const std::string& key, bool set)

@@ -98,6 +98,11 @@ public:
     void CopyRecordOf(Poly& from, ObjectCopier& copier);
     // The part of the record a brick shares, with the points.
     void CopyCommonOf(Poly& from, ObjectCopier& copier);
+    // The floats the record carries, read or copied (ObjectBounds): the
+    // turn, the scale and the centre; then the outline's points and, in a
+    // copy record, its box and edge offsets.
+    void JudgeShape() const;
+    void JudgeOutline(bool copyRecord) const;
     bool EditGetSetValHook(const std::string& key, bool set) override;
     int GetClass() override;
 

@@ -20,6 +20,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/TestScratchDir.h"
@@ -665,7 +666,8 @@ TEST_F(EmitterTest, TheWorstFastForwardARecordAsksForIsBoundedInWork)
     worst->SetMaxParticles(Emitter::MAX_POOL);
     worst->mFastForward = Emitter::MAX_FAST_FORWARD;
     worst->mRateCurve = 1000.0;
-    worst->mDuration = 1.0e6f;
+    // The longest life a record may give: 10,000 s, past any fast-forward.
+    worst->mDuration = ObjectBounds::FACTOR_MAX;
     SmartPtr<Emitter> e(new Emitter());
     Read(*e, Write(*worst));
     ASSERT_EQ(e->mPendingFastForward, Emitter::MAX_FAST_FORWARD);
@@ -730,7 +732,7 @@ TEST_F(EmitterTest, ManyEmittersWakingAtOnceShareTheFastForwardBound)
     worst->SetMaxParticles(Emitter::MAX_POOL);
     worst->mFastForward = Emitter::MAX_FAST_FORWARD;
     worst->mRateCurve = 50.0;
-    worst->mDuration = 1.0e6f;
+    worst->mDuration = ObjectBounds::FACTOR_MAX;
     const std::vector<uint8_t> record = Write(*worst);
     worst = nullptr;
     std::vector<SmartPtr<Emitter>> board;

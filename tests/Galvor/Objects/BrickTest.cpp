@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "DataLib/DataSync.h"
-
+#include "Galvor/Objects/ObjectBounds.h"
 #include "support/RecordRoundTrip.h"
 
 using namespace Tando;
@@ -109,24 +109,24 @@ TEST(Brick, RecordStoresParametersNotPoints)
     EXPECT_EQ(bytes.size(), plainBytes.size() + 4 + 1 + 8 + 4);
 }
 
-TEST(Brick, RecordWithANonFiniteAngleIsRefused)
+TEST(Brick, RecordWithANonFiniteOrOffScaleAngleIsRefused)
 {
     float Brick::*const fields[] = {&Brick::mLeftAngle, &Brick::mRightAngle, &Brick::mSweep, &Brick::mAngle};
     for (float Brick::*field : fields) {
-        for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1.0e20f}) {
             SmartPtr<Brick> brick(new Brick());
             (*brick).*field = bad;
             std::vector<uint8_t> bytes = ObjectTest::WriteRecord(*brick);
             SmartPtr<Brick> copy(new Brick());
             EXPECT_THROW(ObjectTest::ReadRecord(*copy, bytes), DataReaderException) << bad;
         }
-        // A far but finite angle is read as it is.
+        // A far angle within the bound is read as it is.
         SmartPtr<Brick> brick(new Brick());
-        (*brick).*field = 1.0e20f;
+        (*brick).*field = ObjectBounds::ANGLE_MAX;
         std::vector<uint8_t> bytes = ObjectTest::WriteRecord(*brick);
         SmartPtr<Brick> copy(new Brick());
         EXPECT_EQ(ObjectTest::ReadRecord(*copy, bytes), bytes.size());
-        EXPECT_EQ((*copy).*field, 1.0e20f);
+        EXPECT_EQ((*copy).*field, ObjectBounds::ANGLE_MAX);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "DataLib/DataCommon.h"
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
@@ -481,7 +482,7 @@ TEST(MoverTest, FullRecordRoundTrip)
     EXPECT_EQ(Hex(WriteStream([&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, back); })), Hex(written));
 }
 
-TEST(MoverTest, AnglesFromAFileAreRefusedWhenNotFiniteAndWrappedWhenFar)
+TEST(MoverTest, AnglesFromAFileAreRefusedWhenNotFiniteOrOffScaleAndWrappedWhenFar)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -493,9 +494,12 @@ TEST(MoverTest, AnglesFromAFileAreRefusedWhenNotFiniteAndWrappedWhenFar)
         {0.75f, true, 0.75f},
         {-3.0f * TWO_PI_F / 2.0f, true, -3.0f * TWO_PI_F / 2.0f}, // near: kept bit for bit
         {2.0f * TWO_PI_F, true, 2.0f * TWO_PI_F},
-        {1.0e30f, true, GetCanonicalAngleRad(1.0e30f)},
-        {-1.0e30f, true, GetCanonicalAngleRad(-1.0e30f)},
         {100.0f, true, GetCanonicalAngleRad(100.0f)},
+        {ObjectBounds::ANGLE_MAX, true, GetCanonicalAngleRad(ObjectBounds::ANGLE_MAX)},
+        {-ObjectBounds::ANGLE_MAX, true, GetCanonicalAngleRad(-ObjectBounds::ANGLE_MAX)},
+        {1.0e8f, false, 0.0f},
+        {1.0e30f, false, 0.0f},
+        {-1.0e30f, false, 0.0f},
         {inf, false, 0.0f},
         {-inf, false, 0.0f},
         {nan, false, 0.0f},

@@ -1,7 +1,8 @@
 // The counts a level object reads from a record and then steps: each is
-// taken within what the game writes and refused past it, in a level file and
-// in a saved game alike, the direct copy refuses what the stream copy does,
-// and the steps the objects take hold at the top instead of overflowing.
+// taken within what the game writes and refused past it, naming it, in a
+// level file and in a saved game alike, the direct copy refuses what the
+// stream copy does, and the steps the objects take hold at the top instead
+// of overflowing.
 
 #include "Galvor/Objects/ObjectCounters.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <list>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectCopier.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "support/ObjectStreams.h"
@@ -97,6 +100,27 @@ const CounterCase COUNTER_CASES[] = {
          b.mMoveUpdateCnt = v;
      }),
      [](PhysObj& o) { return o.mMoveUpdateCnt; }, TOP},
+    // A height in board units below the mark of none; the rules subtract it
+    // from the board's height.
+    {"ball's least height since the free-ball touch", -10000, 10000, FlyingBall([](Ball& b, int32_t v) {
+         b.mFreeBallTouchTick = 5;
+         b.mMinYSinceFreeBall = v;
+     }),
+     [](PhysObj& o) { return AsBall(o).mMinYSinceFreeBall; }, std::nullopt},
+    {"hole's width", -10000, 10000,
+     [](int32_t v) {
+         SmartPtr<Hole> hole(new Hole());
+         hole->mWidth = v;
+         return SmartPtr<PhysObj>(hole.get());
+     },
+     [](PhysObj& o) { return static_cast<Hole&>(o).mWidth; }, std::nullopt},
+    {"hole's height", -10000, 10000,
+     [](int32_t v) {
+         SmartPtr<Hole> hole(new Hole());
+         hole->mHeight = v;
+         return SmartPtr<PhysObj>(hole.get());
+     },
+     [](PhysObj& o) { return static_cast<Hole&>(o).mHeight; }, std::nullopt},
     {"launcher's update count", 0, TOP,
      [](int32_t v) {
          SmartPtr<Gun> gun(new Gun());
@@ -179,7 +203,13 @@ TEST_F(ObjectCountersTest, ACountPastWhatTheGameWritesIsRefused)
                 const std::vector<uint8_t> damaged = WithCount(bytes, v);
                 SmartPtr<PhysObj> read(PhysObj::ClassFactory(c.make(MARK)->GetClass()));
                 if (v < c.low || v > c.high) {
-                    EXPECT_THROW(ObjectTest::ReadRecord(*read, damaged, 86, syncType), DataReaderException);
+                    std::wstring refusal;
+                    try {
+                        ObjectTest::ReadRecord(*read, damaged, 86, syncType);
+                    } catch (const DataReaderException& e) {
+                        refusal = e.GetMessage();
+                    }
+                    EXPECT_EQ(refusal, L"Object record out of range: " + std::wstring(c.what, c.what + strlen(c.what)));
                 } else {
                     EXPECT_EQ(ObjectTest::ReadRecord(*read, damaged, 86, syncType), damaged.size());
                     EXPECT_EQ(c.get(*read), v);

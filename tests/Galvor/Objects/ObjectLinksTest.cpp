@@ -180,6 +180,24 @@ TEST(ObjectLinks, ARingIsRefusedWhenRead)
     }
 }
 
+TEST(ObjectLinks, ALaunchersRingIsRefusedNamingIt)
+{
+    ObjectList keep;
+    SmartPtr<Gun> gun(new Gun());
+    SmartPtr<Ball> ball(new Ball(false));
+    gun->Reload(ball.get());
+    ball->mHoleExit = gun.get();
+    Hold(keep, {gun.get()});
+    std::wstring refusal;
+    try {
+        RoundTrip(SmartPtr<PhysObj>(gun.get()));
+    } catch (const DataReaderException& e) {
+        refusal = e.GetMessage();
+    }
+    EXPECT_EQ(refusal, L"Launcher's ball leads back to the launcher.");
+    ObjectLinks::CutAll(keep);
+}
+
 TEST(ObjectLinks, CutAllLeavesOnlyTheListsReferences)
 {
     SmartPtr<Hole> a = MakeHole();

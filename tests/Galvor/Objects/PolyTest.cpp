@@ -10,6 +10,7 @@
 
 #include "DataLib/DataSync.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectBounds.h"
 
 #include "support/RecordRoundTrip.h"
 
@@ -253,9 +254,12 @@ TEST(PolyRecord, FarOrNonFiniteRotationOfItsMover)
     const struct {
         float rotation;
         bool ok;
-    } cases[] = {{1.0e30f, true},
-                 {-3.0e38f, true},
-                 {1.0e7f, true},
+    } cases[] = {{ObjectBounds::ANGLE_MAX, true},
+                 {-ObjectBounds::ANGLE_MAX, true},
+                 {100.0f, true},
+                 {1.0e30f, false},
+                 {-3.0e38f, false},
+                 {1.0e7f, false},
                  {inf, false},
                  {std::numeric_limits<float>::quiet_NaN(), false}};
     for (const auto& c : cases) {
