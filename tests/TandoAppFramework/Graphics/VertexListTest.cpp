@@ -9,7 +9,8 @@ Tando::VERTEX Vertex(float x)
     Tando::VERTEX v;
     v.x = x;
     v.y = -x;
-    v.color = static_cast<unsigned int>(x);
+    // Through int: a negative x is a colour too, with no cast out of range.
+    v.color = static_cast<unsigned int>(static_cast<int>(x));
     v.u = x / 10;
     v.v = x / 20;
     return v;
