@@ -6,6 +6,7 @@
 #include "DataLib/DataSync.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 
@@ -20,6 +21,8 @@ const int VERSION_WITH_VOLUME = 49;
 const float MUSIC_LEVEL_LOW = 0.4f;
 const float MUSIC_LEVEL_HIGH = 1.0f;
 const double FADE_STEP = 0.05;
+// Semitones a queued sound may be turned up or down.
+const float MAX_PITCH = 120.0f;
 
 } // namespace
 
@@ -36,6 +39,13 @@ void SoundMgr::SoundDesc::SyncState(DataSync& sync)
     sync.SyncFloat(mPitch);
     if (sync.GetVersion() >= VERSION_WITH_VOLUME)
         sync.SyncFloat(mVolume);
+    if (sync.GetReader() == nullptr)
+        return;
+    // The queue plays these: a pitch turns into a rate of 2^(semitones / 12),
+    // so ten octaves either way is far past any the game asks for; a volume
+    // is -1 (the sound's own) or a share of full.
+    ObjectBounds::Judge(mPitch, -MAX_PITCH, MAX_PITCH, "queued sound's pitch");
+    ObjectBounds::Judge(mVolume, -1.0f, ObjectBounds::FACTOR_MAX, "queued sound's volume");
 }
 
 SoundMgr::SoundMgr()

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
@@ -232,6 +236,35 @@ TEST_F(SoundMgrTest, SavedBlockKeepsDueStepsAndVolumesFromVersion49)
         EXPECT_EQ(copy.GetTick(), c.tick) << c.version;
         copy.PlaySample(held); // the repeat history is forgotten
         EXPECT_EQ(copy.CountPlayed(99), 2) << c.version;
+    }
+}
+
+TEST_F(SoundMgrTest, SavedPitchOrVolumeOffAnyTheGameAsksForIsRefused)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float pitch, volume;
+        bool kept;
+    };
+    const Case cases[] = {{-120.0f, -1.0f, true},       {120.0f, 10000.0f, true}, {1e30f, 0.5f, false},
+                          {-1e30f, 0.5f, false},        {inf, 0.5f, false},       {-inf, 0.5f, false},
+                          {std::nanf(""), 0.5f, false}, {1e8f, 0.5f, false},      {0.0f, 1e30f, false},
+                          {0.0f, -1e30f, false},        {0.0f, inf, false},       {0.0f, -inf, false},
+                          {0.0f, std::nanf(""), false}, {0.0f, 1e8f, false},      {0.0f, -2.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pitch << " " << c.volume);
+        SoundMgr queue;
+        queue.AddSound(4, c.pitch, 0, 5, 2, c.volume);
+        const ObjectTest::Bytes bytes = ObjectTest::WriteStream([&](DataSync& s) { queue.SyncState(s); });
+        SoundMgr copy;
+        bool refused = false;
+        try {
+            ObjectTest::ReadStream(bytes, [&](DataSync& s) { copy.SyncState(s); });
+        } catch (const DataReaderException& e) {
+            refused = true;
+            EXPECT_NE(e.GetMessage().find(L"queued sound's"), std::wstring::npos);
+        }
+        EXPECT_EQ(refused, !c.kept);
     }
 }
 
