@@ -1,7 +1,9 @@
 // A shared replay whose board holds a lightning bolt between two pegs, one of
-// them a hundred million units off the board, played to the end of its 600
-// frames as `--replay FILE --frames 600` plays it (each frame one update and
-// the board drawn on the real GL view with the bundle's pictures), against
+// them a hundred million units off the board. Its reader now refuses that
+// place, so the bolt is measured with the peg at the farthest place a record
+// may hold (the judge's bound) instead. Each side is played to the end of its
+// 600 frames as `--replay FILE --frames 600` plays it (each frame one update
+// and the board drawn on the real GL view with the bundle's pictures), against
 // the same replay with that peg back on the board. Both sides' time and the
 // vertices they hand to GL a frame are printed beside the ratio (the far
 // peg's over the ordinary's): a bolt's segments do not grow with its length
@@ -12,6 +14,7 @@
 #include "Galvor/Board/LevelStart.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Objects/ObjectBounds.h"
 #include "LinuxShell/HeapSettings.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
@@ -56,8 +59,11 @@ const bool gHeapConfigured = [] {
 }();
 
 constexpr int kFrames = 600;
-constexpr float kFarX = 1e8f;
-// Where the far peg stands in the ordinary replay: on the board.
+// The far peg's x in the shared file.
+constexpr float kSharedX = 1e8f;
+// Where it stands in the two replays played: as far as a record may place
+// it, and on the board.
+constexpr float kFarX = Tando::ObjectBounds::PLACE_MAX;
 constexpr float kOrdinaryX = 400.0f;
 
 BenchSupport::PlaySetup& GetPlay()
@@ -79,27 +85,27 @@ std::vector<char> ReadBytes(const std::string& path)
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The replay with the one float of the far peg's x put back on the board;
-// empty unless that float is found exactly once.
-std::vector<char> WithPegOnTheBoard(const std::vector<char>& bytes)
+// The replay with the one float of the far peg's x set to x; empty unless
+// that float is found exactly once.
+std::vector<char> WithPegAt(const std::vector<char>& bytes, float x)
 {
-    char far[4];
-    char near[4];
-    std::memcpy(far, &kFarX, 4);
-    std::memcpy(near, &kOrdinaryX, 4);
+    char shared[4];
+    char moved[4];
+    std::memcpy(shared, &kSharedX, 4);
+    std::memcpy(moved, &x, 4);
     size_t found = 0;
     size_t at = 0;
     for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
-        if (std::memcmp(&bytes[i], far, 4) == 0) {
+        if (std::memcmp(&bytes[i], shared, 4) == 0) {
             ++found;
             at = i;
         }
     }
     if (found != 1)
         return {};
-    std::vector<char> ordinary = bytes;
-    std::memcpy(&ordinary[at], near, 4);
-    return ordinary;
+    std::vector<char> copy = bytes;
+    std::memcpy(&copy[at], moved, 4);
+    return copy;
 }
 
 struct Played {
@@ -120,8 +126,10 @@ Played PlayReplay(const std::string& path)
     PlayFieldStaging::SetCharacterMgr(board, &characters);
     board.SetGameMode(GameMode::ReplayViewing);
     board.SyncModeOptions(LevelStart{.mMode = GameMode::ReplayViewing});
-    if (board.LoadReplayFile(path)) {
+    if (board.LoadReplayFile(path))
         board.ShowReplay(0, false);
+    // A shot whose board is refused when shown plays nothing.
+    if (board.IsReplayPlaying()) {
         AutoCrit lock(GraphicsCritSect);
         gVertices = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -146,9 +154,11 @@ void BM_BoltToAFarPegAgainstAnOrdinaryReplay(benchmark::State& state)
         return;
     }
     Tando::SetResourceDirOption(BenchSupport::BundleFolder());
-    const std::vector<char> far = ReadBytes(ZINDLE_FUZZ_REGRESSIONS "/ReplayFile/replay-bolt-to-peg-at-x-1e8.qvr");
-    const std::vector<char> ordinary = WithPegOnTheBoard(far);
-    if (ordinary.empty()) {
+    const std::string sharedPath = ZINDLE_FUZZ_REGRESSIONS "/ReplayFile/replay-bolt-to-peg-at-x-1e8.qvr";
+    const std::vector<char> shared = ReadBytes(sharedPath);
+    const std::vector<char> far = WithPegAt(shared, kFarX);
+    const std::vector<char> ordinary = WithPegAt(shared, kOrdinaryX);
+    if (far.empty() || ordinary.empty()) {
         state.SkipWithError("the replay with the far peg is missing, or holds its x other than once");
         return;
     }
@@ -186,6 +196,8 @@ void BM_BoltToAFarPegAgainstAnOrdinaryReplay(benchmark::State& state)
     state.counters["far_peg_ms"] = farSeconds / n * 1e3;
     state.counters["ratio"] = farSeconds / ordinarySeconds;
     state.counters["ordinary_vertices_per_frame"] = ordinarySide.verticesPerFrame;
+    // The file as it was shared: 1 when its shot still plays.
+    state.counters["shared_file_plays"] = PlayReplay(sharedPath).ok ? 1 : 0;
     state.counters["far_peg_vertices_per_frame"] = farSide.verticesPerFrame;
 }
 

@@ -3,9 +3,13 @@
 // units above the board; a bolt to a peg 1e8 units away), played through the
 // application on the generated bundle as the command line plays one: opened
 // once the game has loaded and watched for 600 frames, each frame updated and
-// drawn. Each is either refused as damaged, the player told before any window
-// (the command line's words) and over the menu (the load error), or played to
-// the end of its frames; never undefined, never a crash.
+// drawn. Each is refused and the player told: a file whose layout is broken
+// before any window opens (the command line's words) and over the menu; one
+// whose shot's board holds such a value when the shot is shown, with the same
+// notice over the menu and no replay left playing (its reader judges every
+// place, speed and size). Were one to get past the readers, it must play to
+// the end of its frames, never undefined, never a crash: the test says so
+// before it fails.
 
 #include <gtest/gtest.h>
 
@@ -38,10 +42,10 @@ protected:
     }
 };
 
-TEST_F(DamagedReplayPlay, EachIsRefusedAsDamagedOrPlaysCleanWithItsBoardDrawn)
+TEST_F(DamagedReplayPlay, EachIsRefusedAsDamagedAndNoneIsUndefinedWithItsBoardDrawn)
 {
     const char* const names[] = {
-        // Refused already by its layout: the refusal's road walked each time.
+        // Refused by its layout, before any float is read.
         "block-count-lowered-bytes-after-the-blocks.qvr",
         "replay-ball-y-minus1e30-touched-bucket.qvr",
         "replay-ball-track-y-minus1e30.qvr",
@@ -62,18 +66,23 @@ TEST_F(DamagedReplayPlay, EachIsRefusedAsDamagedOrPlaysCleanWithItsBoardDrawn)
         sApp->ShowReplay(true);
         sApp->mLoadingCompletedCalled = loaded;
         ASSERT_TRUE(sApp->LaunchReplayFile().empty()) << "the replay was not opened";
+        Board* board = sApp->CurBoard();
+        const bool playing = board != nullptr && board->IsReplayPlaying();
+        std::cout << name << ": "
+                  << (!problem.empty() ? "refused before the window, " + problem
+                      : playing        ? std::string("played")
+                                       : std::string("refused when its shot was shown"))
+                  << "\n";
         if (!problem.empty()) {
-            std::cout << name << ": refused, " << problem << "\n";
             EXPECT_EQ(problem, "it is damaged");
+        }
+        if (!playing) {
             Dialog* notice = sApp->GetDialog(DIALOG_REPLAY_LOAD_ERROR);
             ASSERT_NE(notice, nullptr) << "the player is not told";
             EXPECT_EQ(notice->mHeader, L"Replay Load Error");
-            EXPECT_EQ(sApp->CurBoard(), nullptr);
             sApp->DialogButtonDepress(DIALOG_REPLAY_LOAD_ERROR, Dialog::ButtonIdYes);
         } else {
-            std::cout << name << ": played\n";
-            ASSERT_NE(sApp->CurBoard(), nullptr);
-            ASSERT_TRUE(sApp->CurBoard()->IsReplayPlaying());
+            ADD_FAILURE() << "taken as whole";
             for (int i = 0; i < 600; ++i)
                 Frame();
         }
