@@ -126,10 +126,8 @@ Played PlayReplay(const std::string& path)
     PlayFieldStaging::SetCharacterMgr(board, &characters);
     board.SetGameMode(GameMode::ReplayViewing);
     board.SyncModeOptions(LevelStart{.mMode = GameMode::ReplayViewing});
-    if (board.LoadReplayFile(path))
+    if (board.LoadReplayFile(path)) {
         board.ShowReplay(0, false);
-    // A shot whose board is refused when shown plays nothing.
-    if (board.IsReplayPlaying()) {
         AutoCrit lock(GraphicsCritSect);
         gVertices = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -196,8 +194,6 @@ void BM_BoltToAFarPegAgainstAnOrdinaryReplay(benchmark::State& state)
     state.counters["far_peg_ms"] = farSeconds / n * 1e3;
     state.counters["ratio"] = farSeconds / ordinarySeconds;
     state.counters["ordinary_vertices_per_frame"] = ordinarySide.verticesPerFrame;
-    // The file as it was shared: 1 when its shot still plays.
-    state.counters["shared_file_plays"] = PlayReplay(sharedPath).ok ? 1 : 0;
     state.counters["far_peg_vertices_per_frame"] = farSide.verticesPerFrame;
 }
 

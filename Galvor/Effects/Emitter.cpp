@@ -652,20 +652,19 @@ void JudgeCurve(const CurvedVal& curve, const char* what)
 // the pulls are speeds like the ones they spread.
 void Emitter::JudgeFloats() const
 {
-    const float factor = ObjectBounds::FACTOR_MAX;
     ObjectBounds::JudgePlace(mPosX, "emitter's x");
     ObjectBounds::JudgePlace(mPosY, "emitter's y");
     ObjectBounds::JudgeSpeed(mVelX, "emitter's speed x");
     ObjectBounds::JudgeSpeed(mVelY, "emitter's speed y");
-    ObjectBounds::Judge(mHardwareRate, -factor, factor, "emitter's rate");
-    ObjectBounds::Judge(mSoftwareRate, -factor, factor, "emitter's software rate");
-    ObjectBounds::Judge(mRandRate, -factor, factor, "emitter's random rate");
-    ObjectBounds::Judge(mSpiralCount, -factor, factor, "emitter's spiral count");
-    ObjectBounds::Judge(mAlphaFadeAt, -factor, factor, "emitter's fade time");
-    ObjectBounds::Judge(mAlphaInto, -factor, factor, "emitter's fade-in time");
-    ObjectBounds::Judge(mDuration, -factor, factor, "emitter's particle life");
+    ObjectBounds::JudgeFactor(mHardwareRate, "emitter's rate");
+    ObjectBounds::JudgeFactor(mSoftwareRate, "emitter's software rate");
+    ObjectBounds::JudgeFactor(mRandRate, "emitter's random rate");
+    ObjectBounds::JudgeFactor(mSpiralCount, "emitter's spiral count");
+    ObjectBounds::JudgeFactor(mAlphaFadeAt, "emitter's fade time");
+    ObjectBounds::JudgeFactor(mAlphaInto, "emitter's fade-in time");
+    ObjectBounds::JudgeFactor(mDuration, "emitter's particle life");
     ObjectBounds::JudgeAngle(mRotationRand, "emitter's random turn");
-    ObjectBounds::Judge(mScaleRand, -factor, factor, "emitter's random scale");
+    ObjectBounds::JudgeFactor(mScaleRand, "emitter's random scale");
     ObjectBounds::JudgeSpeed(mVelXRand, "emitter's random speed x");
     ObjectBounds::JudgeSpeed(mVelYRand, "emitter's random speed y");
     ObjectBounds::JudgeSpeed(mAccX, "emitter's pull x");

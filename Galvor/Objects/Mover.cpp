@@ -458,12 +458,11 @@ void Mover::SyncState(DataSync& sync)
 // base's last place is only kept while there is a base.
 void Mover::JudgeFloats()
 {
-    const float factor = ObjectBounds::FACTOR_MAX;
     ObjectBounds::JudgePlace(mAnchorX, "mover's anchor x");
     ObjectBounds::JudgePlace(mAnchorY, "mover's anchor y");
-    ObjectBounds::Judge(mPhase, -factor, factor, "mover's phase");
+    ObjectBounds::JudgeFactor(mPhase, "mover's phase");
     ObjectBounds::JudgeAngle(mMoveRotation, "mover's path turn");
-    ObjectBounds::Judge(mPostDelayPhase, -factor, factor, "mover's paused phase");
+    ObjectBounds::JudgeFactor(mPostDelayPhase, "mover's paused phase");
     ObjectBounds::JudgeAngle(mMaxAngle, "mover's swing");
     ObjectBounds::JudgeAngle(mAngle, "mover's angle");
     ObjectBounds::JudgeAngle(mRotation, "mover's base angle");

@@ -42,4 +42,9 @@ void ObjectBounds::JudgeAngle(float value, const char* what)
     Judge(value, -ANGLE_MAX, ANGLE_MAX, what);
 }
 
+void ObjectBounds::JudgeFactor(float value, const char* what)
+{
+    Judge(value, -FACTOR_MAX, FACTOR_MAX, what);
+}
+
 } // namespace Tando

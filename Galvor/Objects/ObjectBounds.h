@@ -40,6 +40,7 @@ public:
     static void JudgeSpeed(float value, const char* what);
     static void JudgeSize(float value, const char* what);
     static void JudgeAngle(float value, const char* what);
+    static void JudgeFactor(float value, const char* what);
     static void Judge(float value, float low, float high, const char* what);
     // Throws the same refusal for a value judged elsewhere.
     [[noreturn]] static void Refuse(const char* what);

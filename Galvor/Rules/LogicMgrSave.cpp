@@ -76,33 +76,20 @@ void SyncCounter(DataSync& sync, int& field, const wchar_t* what)
     SyncIndex(sync, field, -MAX_COUNTER, MAX_COUNTER, what);
 }
 
-// Reads or writes a place on the board; a read value off the board's scale
+// Reads or writes a float; a read value outside [low, high] (or not finite)
 // is refused before it is stored.
+void SyncJudged(DataSync& sync, float& field, float low, float high, const char* what)
+{
+    float value = field;
+    sync.SyncFloat(value);
+    if (sync.GetReader())
+        ObjectBounds::Judge(value, low, high, what);
+    field = value;
+}
+
 void SyncPlace(DataSync& sync, float& field, const char* what)
 {
-    float value = field;
-    sync.SyncFloat(value);
-    if (sync.GetReader())
-        ObjectBounds::JudgePlace(value, what);
-    field = value;
-}
-
-void SyncSpeed(DataSync& sync, float& field, const char* what)
-{
-    float value = field;
-    sync.SyncFloat(value);
-    if (sync.GetReader())
-        ObjectBounds::JudgeSpeed(value, what);
-    field = value;
-}
-
-void SyncAngle(DataSync& sync, float& field, const char* what)
-{
-    float value = field;
-    sync.SyncFloat(value);
-    if (sync.GetReader())
-        ObjectBounds::Judge(value, -MAX_AIM_ANGLE, MAX_AIM_ANGLE, what);
-    field = value;
+    SyncJudged(sync, field, -ObjectBounds::PLACE_MAX, ObjectBounds::PLACE_MAX, what);
 }
 
 bool Within(int value, int bound)
@@ -214,7 +201,7 @@ void LogicMgr::SyncState(DataSync& sync)
     }
 
     SyncIndex(sync, mExtraPowerupPegs, 0, MAX_PEGS_HIT, L"power-up pegs to place");
-    SyncAngle(sync, mAimAngle, "aim angle");
+    SyncJudged(sync, mAimAngle, -MAX_AIM_ANGLE, MAX_AIM_ANGLE, "aim angle");
     SyncIndex(sync, mShotScore, -MAX_SHOT_SCORE, MAX_SHOT_SCORE, L"shot score");
     SyncIndex(sync, mShotZidPoints, 0, MAX_SHOT_ZID_POINTS, L"shot zid points");
     SyncIndex(sync, mScoreMult, 0, MAX_SCORE_MULT, L"score multiplier");
@@ -294,7 +281,7 @@ void LogicMgr::SyncState(DataSync& sync)
         SyncPlace(sync, orb.mBaseY, "lightning orb place");
         SyncCounter(sync, orb.mX, L"lightning orb");
         SyncPlace(sync, orb.mY, "lightning orb place");
-        SyncSpeed(sync, orb.mVelY, "lightning orb speed");
+        SyncJudged(sync, orb.mVelY, -ObjectBounds::SPEED_MAX, ObjectBounds::SPEED_MAX, "lightning orb speed");
         SyncPlace(sync, orb.mTopY, "lightning orb place");
         SyncPlace(sync, orb.mRestY, "lightning orb place");
         SyncCounter(sync, orb.mStateTicks, L"lightning orb ticks");
@@ -354,7 +341,7 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.SyncBoolBit(mDunroShown);
         sync.EndBit();
         if (hasAimDelta)
-            SyncAngle(sync, mAimDelta, "saved aim angle");
+            SyncJudged(sync, mAimDelta, -MAX_AIM_ANGLE, MAX_AIM_ANGLE, "saved aim angle");
     } else if (reading) {
         mFeverSlow = false;
         mZenTrail = false;
